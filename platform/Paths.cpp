@@ -151,8 +151,17 @@ bool MayReplaceFile(const fs::path& file) {
 fs::path FileToReplace(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_symlink(file, ec)) return file;
-    fs::path real = fs::weakly_canonical(file, ec);
-    return ec ? file : real;
+    // Followed link by link: weakly_canonical stops at a target that does not exist yet and
+    // gives back the link itself, which the rename would then turn into a plain file. A loop
+    // ends at the bound; MayReplaceFile refuses such a path anyway.
+    fs::path path = file;
+    for (int hops = 0; hops < 40 && fs::is_symlink(path, ec); ++hops) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) return file;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    fs::path real = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : real;
 }
 
 bool WriteFileAtomic(const fs::path& file, std::string_view bytes) {

@@ -169,6 +169,21 @@ TEST(Paths, WriteFileAtomicWritesThroughLinks) {
     EXPECT_FALSE(WriteFileAtomic(dir / "link.nc", "new"));
     EXPECT_EQ(ReadAll(dir / "parts" / "real.nc"), "chain.nc");
     EXPECT_TRUE(fs::is_symlink(dir / "link.nc"));
+
+    // A link whose target is not there yet is written through as well: the target is made and
+    // the link stays (before, the link itself was replaced by a plain file).
+    fs::create_symlink("parts/new.nc", dir / "ahead.nc");
+    fs::create_symlink("ahead.nc", dir / "ahead2.nc");
+    EXPECT_EQ(FileToReplace(dir / "ahead2.nc"), fs::weakly_canonical(dir / "parts") / "new.nc");
+    ASSERT_TRUE(WriteFileAtomic(dir / "ahead2.nc", "made"));
+    EXPECT_TRUE(fs::is_symlink(dir / "ahead.nc"));
+    EXPECT_TRUE(fs::is_symlink(dir / "ahead2.nc"));
+    EXPECT_EQ(ReadAll(dir / "parts" / "new.nc"), "made");
+    // A loop of links is refused and stays as it was.
+    fs::create_symlink("loop2.nc", dir / "loop1.nc");
+    fs::create_symlink("loop1.nc", dir / "loop2.nc");
+    EXPECT_FALSE(WriteFileAtomic(dir / "loop1.nc", "x"));
+    EXPECT_TRUE(fs::is_symlink(dir / "loop1.nc"));
 }
 
 namespace {
