@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "app/core/AppMessages.h"
 #include "app/core/TextFile.h"
@@ -220,103 +221,156 @@ std::vector<NcSubProgram> SubProgramsInText(const fs::path& mainPath,
 
 namespace {
 
-const NcSubProgram* KnownMarker(const std::vector<NcSubProgram>& known, std::string_view line) {
-    for (const NcSubProgram& k : known)
-        if (k.marker == line) return &k;
-    return nullptr;
-}
+// The known sub-programs by marker line; the first of equal markers counts.
+class KnownMarkers {
+public:
+    explicit KnownMarkers(const std::vector<NcSubProgram>& known) {
+        byMarker_.reserve(known.size());
+        for (const NcSubProgram& k : known) byMarker_.emplace(k.marker, &k);
+    }
+    const NcSubProgram* Find(std::string_view line) const {
+        if (byMarker_.empty() || !StartsWith(line, "(*")) return nullptr;
+        const auto at = byMarker_.find(line);
+        return at == byMarker_.end() ? nullptr : at->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const NcSubProgram*> byMarker_;
+};
 
 // The end of a file's rows before the marker row at: the empty line the merge put before a
 // known sub-program's marker is no file's.
 size_t EndBeforeMarker(const std::vector<std::string>& lines, size_t begin, size_t at,
-                       const std::vector<NcSubProgram>& known) {
+                       const KnownMarkers& known) {
     if (at >= lines.size() || at <= begin) return at;
-    const NcSubProgram* next = KnownMarker(known, lines[at]);
+    const NcSubProgram* next = known.Find(lines[at]);
     return next && next->separated && lines[at - 1].empty() ? at - 1 : at;
 }
 
-}  // namespace
+// The file of a sub-program of the main program name in folder.
+fs::path SubProgramFile(const fs::path& folder, const std::string& name,
+                        const std::string& suffix) {
+    return folder / platform::Cp932ToUtf8(name + suffix + ".spf");
+}
 
-int WriteSubPrograms(const fs::path& mainPath, const std::vector<std::string>& lines,
-                     size_t startRow, platform::UserPrompt* prompt,
-                     const std::vector<NcSubProgram>& known, std::vector<NcSubProgram>* written,
-                     std::vector<size_t>* dropped) {
+// Splits the rows from startRow on into sub-program sections (see WriteSubPrograms).
+void PlanSections(const fs::path& mainPath, const std::vector<std::string>& lines, size_t startRow,
+                  const KnownMarkers& known, NcStorePlan& plan) {
     const fs::path folder = mainPath.parent_path();
     const std::string name = MainNameInText(mainPath);
-    struct Section {
-        NcSubProgram sub;
-        size_t begin = 0, end = 0;
-    };
-    std::vector<Section> sections;
     size_t r = startRow;
     while (r < lines.size()) {
         const std::string& line = lines[r];
         if (!StartsWith(line, "(*")) {
             bool blank = line.find_first_not_of(" \t") == std::string::npos;
-            if (dropped && !blank) dropped->push_back(r);
+            if (!blank) plan.droppedLines.push_back(r);
             ++r;
             continue;
         }
-        Section s;
-        s.begin = r + 1;
-        size_t e = s.begin;
-        if (const NcSubProgram* k = KnownMarker(known, line)) {
+        NcSubProgram sub;
+        const size_t begin = r + 1;
+        size_t e = begin;
+        if (const NcSubProgram* k = known.Find(line)) {
             // A merged sub-program runs to the next merged one, or to the next marker after
             // its "M99": what its file held after "M99" goes back with it.
-            s.sub = *k;
+            sub = *k;
             bool returned = false;
-            while (e < lines.size() && !KnownMarker(known, lines[e]) &&
+            while (e < lines.size() && !known.Find(lines[e]) &&
                    !(returned && StartsWith(lines[e], "(*"))) {
                 if (StartsWith(lines[e], "M99")) returned = true;
                 ++e;
             }
-            s.end = EndBeforeMarker(lines, s.begin, e, known);
         } else {
             std::string_view rest = std::string_view(line).substr(2);
             size_t close = rest.rfind(')');
-            s.sub.marker = line;
-            s.sub.suffix =
+            sub.marker = line;
+            sub.suffix =
                 std::string(close == std::string_view::npos ? rest : rest.substr(0, close));
-            while (e < lines.size() && !StartsWith(lines[e++], "M99")) {
+            // A new section ends with its "M99", or before the next merged sub-program when
+            // the user has not written that yet: it must not swallow one the text still calls.
+            while (e < lines.size() && !known.Find(lines[e]) && !StartsWith(lines[e++], "M99")) {
             }
-            s.end = e;
         }
-        s.sub.path = folder / platform::Cp932ToUtf8(name + s.sub.suffix + ".spf");
-        if (!SafeFileNamePart(s.sub.suffix) || s.sub.suffix.empty()) {
-            ShowSaveFailed(prompt, s.sub.path);
-            return 0;
+        const size_t end = EndBeforeMarker(lines, begin, e, known);
+        sub.path = SubProgramFile(folder, name, sub.suffix);
+        if (!SafeFileNamePart(sub.suffix) || sub.suffix.empty()) {
+            plan.refused = sub.path;
+            return;
         }
-        sections.push_back(std::move(s));
+        plan.subFiles.push_back({sub.path, JoinNcText(lines, begin, end, sub.frame)});
+        plan.subPrograms.push_back(std::move(sub));
         r = e;
     }
+}
 
-    for (const Section& s : sections) {
-        if (!textfile::WriteAtomic(s.sub.path, JoinNcText(lines, s.begin, s.end, s.sub.frame))) {
-            ShowSaveFailed(prompt, s.sub.path);
-            return 0;
+// The sub-program files that lines call (every calling line, not only the first of a number).
+std::set<fs::path> CalledFiles(const fs::path& mainPath, const std::vector<std::string>& lines) {
+    std::set<fs::path> called;
+    const std::string name = MainNameInText(mainPath);
+    if (name.empty()) return called;
+    const fs::path folder = mainPath.parent_path();
+    for (const std::string& line : lines)
+        if (StartsWith(line, name) && SafeFileNamePart(line))
+            called.insert(folder / (platform::Cp932ToUtf8(line) + ".spf"));
+    return called;
+}
+
+}  // namespace
+
+NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& lines,
+                        const NcStoreOptions& options) {
+    NcStorePlan plan;
+    plan.mainFile.path = file;
+    const KnownMarkers known(options.knownSubPrograms);
+    size_t mainEnd = lines.size();
+    if (options.isMpf) {
+        auto m30 = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return StartsWith(l, "M30"); });
+        if (m30 != lines.end()) {
+            plan.split = true;
+            auto marker = std::find_if(m30 + 1, lines.end(),
+                                       [](const std::string& l) { return StartsWith(l, "(*"); });
+            const size_t subStart = size_t(marker - lines.begin());
+            mainEnd = EndBeforeMarker(lines, size_t(m30 - lines.begin()) + 1, subStart, known);
+            PlanSections(file, lines, subStart, known, plan);
         }
     }
-    if (written) {
-        written->clear();
-        for (const Section& s : sections) written->push_back(s.sub);
+    plan.mainFile.bytes = JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
+    if (plan.split && !plan.refused) {
+        // Stale: a known file of this main program's own name and folder (one merged for
+        // another name or folder is still that program's) that no section wrote and no line
+        // of the text still calls.
+        const fs::path folder = file.parent_path();
+        const std::string name = MainNameInText(file);
+        std::set<fs::path> keep = CalledFiles(file, lines);
+        for (const NcSubProgram& w : plan.subPrograms) keep.insert(w.path);
+        for (const NcSubProgram& old : options.knownSubPrograms)
+            if (!keep.count(old.path) && old.path == SubProgramFile(folder, name, old.suffix) &&
+                std::find(plan.staleFiles.begin(), plan.staleFiles.end(), old.path) ==
+                    plan.staleFiles.end())
+                plan.staleFiles.push_back(old.path);
+    }
+    return plan;
+}
+
+int WriteSubPrograms(const NcStorePlan& plan, platform::UserPrompt* prompt) {
+    if (plan.refused) {
+        ShowSaveFailed(prompt, *plan.refused);
+        return 0;
+    }
+    for (const NcFileWrite& f : plan.subFiles) {
+        if (!textfile::WriteAtomic(f.path, f.bytes)) {
+            ShowSaveFailed(prompt, f.path);
+            return 0;
+        }
     }
     return 1;
 }
 
-void RemoveStaleSubPrograms(const fs::path& mainPath, const std::vector<NcSubProgram>& known,
-                            const std::vector<NcSubProgram>& written) {
-    const fs::path folder = mainPath.parent_path();
-    const std::string name = MainNameInText(mainPath);
-    std::set<fs::path> done;
-    for (const NcSubProgram& w : written) done.insert(w.path);
-    for (const NcSubProgram& old : known) {
-        // Only a file this main program's own calls name: one merged for another main name
-        // (AB1.spf of AB.MPF, saved as A.MPF) is still that program's.
-        if (done.count(old.path) ||
-            old.path != folder / platform::Cp932ToUtf8(name + old.suffix + ".spf"))
-            continue;
+void RemoveStaleSubPrograms(const NcStorePlan& plan) {
+    for (const fs::path& stale : plan.staleFiles) {
         std::error_code ec;
-        fs::remove(old.path, ec);
+        fs::remove(stale, ec);
     }
 }
 
@@ -341,32 +395,26 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     NcStoreResult result;
     // A file the user may not write is refused before any of its sub-programs is touched.
     if (!platform::MayReplaceFile(file)) return result;
-    size_t mainEnd = lines.size();
-    size_t subStart = lines.size();
-    if (options.isMpf) {
-        auto m30 = std::find_if(lines.begin(), lines.end(),
-                                [](const std::string& l) { return StartsWith(l, "M30"); });
-        if (m30 != lines.end()) {
-            result.split = true;
-            auto marker = std::find_if(m30 + 1, lines.end(),
-                                       [](const std::string& l) { return StartsWith(l, "(*"); });
-            subStart = size_t(marker - lines.begin());
-            mainEnd = EndBeforeMarker(lines, size_t(m30 - lines.begin()) + 1, subStart,
-                                      options.knownSubPrograms);
-        }
-    }
-    bool subOk = true;
-    if (result.split)
-        subOk = WriteSubPrograms(file, lines, subStart, prompt, options.knownSubPrograms,
-                                 &result.subPrograms, &result.droppedLines) == 1;
-    const std::string text = JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
-    result.mainWritten = textfile::WriteAtomic(file, text);
+    const NcStorePlan plan = PlanNcStore(file, lines, options);
+    result.split = plan.split;
+    result.droppedLines = plan.droppedLines;
+    const bool subOk = !plan.split || WriteSubPrograms(plan, prompt) == 1;
+    if (plan.split && subOk) result.subPrograms = plan.subPrograms;
+    result.mainWritten = textfile::WriteAtomic(file, plan.mainFile.bytes);
     result.ok = result.mainWritten && subOk;
     // A stale file goes only when the main file that no longer calls it is in place: after a
     // failed write the old main file still calls it.
-    if (result.split && result.ok)
-        RemoveStaleSubPrograms(file, options.knownSubPrograms, result.subPrograms);
+    if (result.split && result.ok) RemoveStaleSubPrograms(plan);
     return result;
+}
+
+std::string DroppedLinesText(const std::vector<std::string>& lines,
+                             const std::vector<size_t>& rows) {
+    std::string list;
+    for (size_t i = 0; i < rows.size() && i < 10; ++i)
+        list += std::to_string(rows[i] + 1) + ": " + lines[rows[i]] + "\n";
+    if (rows.size() > 10) list += "...\n";
+    return list;
 }
 
 fs::path BackupPathFor(const fs::path& file) {

@@ -20,6 +20,7 @@ struct NcFileFrame {
     bool lastLineEnded = true;  // the last line had a line end
     std::string rest;           // the bytes the reading left out (from a 0x1A byte, or after
                                 // the second "%" line), written back after the lines
+    bool operator==(const NcFileFrame&) const = default;
 };
 
 struct NcLoadResult {
@@ -115,34 +116,53 @@ struct NcStoreResult {
     std::vector<size_t> droppedLines;       // 0-based non-blank rows after "M30" in no sub-program
 };
 
-// Writes the lines. An .MPF program keeps in its main file everything up to the first
-// sub-program marker after its first "M30" line; the sections from there on go to their
-// sub-program files (WriteSubPrograms). The main file is written in any case; a sub-program
-// failure makes the result not ok. Every file is replaced through a temporary file, so a
-// failed write leaves the old file whole. When every file was written, the known
-// sub-programs not written again are removed (RemoveStaleSubPrograms).
+// One file a store writes: where, and the bytes it gets.
+struct NcFileWrite {
+    std::filesystem::path path;
+    std::string bytes;
+};
+
+// What a store of lines writes, worked out before anything is written. An .MPF program keeps
+// in its main file everything up to the first sub-program marker after its first "M30" line
+// (split); the sections from there on go to their sub-program files. A section under the
+// marker of a known sub-program goes to "<main name><its suffix>.spf" with that file's frame
+// and runs to the next known marker, or to the next "(*" line after its "M99"; any other
+// section goes to "<main name><number>.spf" and ends with its "M99" line, or before the next
+// known marker when it meets that first.
+struct NcStorePlan {
+    bool split = false;
+    NcFileWrite mainFile;
+    std::vector<NcFileWrite> subFiles;      // the sections' files, in the order of the text
+    std::vector<NcSubProgram> subPrograms;  // the sections, as subFiles
+    std::vector<size_t> droppedLines;       // 0-based non-blank rows after "M30" in no section
+    // The known sub-program files that are stale once every file is written: of this main
+    // program's own name and folder, written by no section and called by no line of the text.
+    std::vector<std::filesystem::path> staleFiles;
+    // The file of a section whose number text holds '/', '\' or ".." or is empty: no section
+    // file is then written (20107 names it).
+    std::optional<std::filesystem::path> refused;
+};
+NcStorePlan PlanNcStore(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                        const NcStoreOptions& options);
+
+// Writes the lines as PlanNcStore plans them: the sub-program files (WriteSubPrograms), then
+// the main file in any case; a sub-program failure makes the result not ok. Every file is
+// replaced through a temporary file, so a failed write leaves the old file whole. When every
+// file was written, the stale sub-program files are removed (RemoveStaleSubPrograms).
 NcStoreResult WriteNcFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
                           const NcStoreOptions& options, platform::UserPrompt* prompt);
 
-// Writes each "(*<number>)" section from startRow on to its file in the main program's
-// folder (written lists them). A section under the marker of a known sub-program goes to
-// "<main name><its suffix>.spf" with that file's frame and runs to the next known marker, or
-// to the next "(*" line after its "M99"; any other section goes to "<main name><number>.spf"
-// and ends with its "M99" line. No file is removed here. A number text holding '/', '\' or
-// "..", or a file that cannot be written, shows 20107 with its path and gives 0. 1 when done.
-// Non-blank rows that no section holds go to dropped.
-int WriteSubPrograms(const std::filesystem::path& mainPath, const std::vector<std::string>& lines,
-                     size_t startRow, platform::UserPrompt* prompt,
-                     const std::vector<NcSubProgram>& known = {},
-                     std::vector<NcSubProgram>* written = nullptr,
-                     std::vector<size_t>* dropped = nullptr);
+// Writes the planned sub-program files. A refused section or a file that cannot be written
+// shows 20107 with its path and gives 0 (the files before it are written). 1 when done.
+int WriteSubPrograms(const NcStorePlan& plan, platform::UserPrompt* prompt);
 
-// Removes the files of known that written does not hold and that mainPath's own calls name
-// ("<main name><suffix>.spf" in its folder): a file merged for another main program's name
-// or folder is never touched.
-void RemoveStaleSubPrograms(const std::filesystem::path& mainPath,
-                            const std::vector<NcSubProgram>& known,
-                            const std::vector<NcSubProgram>& written);
+// Removes the plan's stale sub-program files.
+void RemoveStaleSubPrograms(const NcStorePlan& plan);
+
+// The rows of lines a save leaves out, for the message that lists them: "<row>: <line>" each
+// on its own line, 1-based, at most ten and then "...".
+std::string DroppedLinesText(const std::vector<std::string>& lines,
+                             const std::vector<size_t>& rows);
 
 // The backup name: the file name's extension replaced by ".bak", or ".bak" appended when the
 // file name has none (a point in a folder name does not count).

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -418,4 +420,62 @@ TEST(SplitNcText, TellsTheLineWhereAnEndMarkHidesText) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitNcText(c.bytes, c.percent).hiddenAfterLine, c.line) << c.bytes;
+}
+
+// A section the user types runs to its "M99" or stops before the next merged sub-program,
+// whichever comes first, and a save never removes a sub-program file that a line of the text
+// it wrote still calls. Before, a new section without its "M99" swallowed the merged (*001)
+// into PROG005.spf and PROG1.spf was removed while PROG.MPF still called it: reopened, neither
+// showed.
+TEST(WriteNcFile, ANewSectionNeverSwallowsAMergedOneAndACalledFileStays) {
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        std::function<void(Lines&)> edit;  // of the merged text
+        Files after;                       // the folder afterwards
+        Lines reopened;
+    };
+    const Case cases[] = {
+        {"a new section typed before the merged one",
+         [](Lines& l) {
+             l.insert(l.begin() + 3, {"(*005)", "G01X5."});
+         },
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG005.spf", "G01X5.\r\n"}},
+         {"O1", "PROG1", "M30", "", "(*001)", "G01X1.", "M99"}},
+        {"the section taken out, its call kept",
+         [](Lines& l) { l.resize(3); },
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
+         {"O1", "PROG1", "M30", "", "(*001)", "G01X1.", "M99"}},
+        {"the section and its call taken out",
+         [](Lines& l) {
+             l.resize(3);
+             l.erase(l.begin() + 1);
+         },
+         {{"PROG.MPF", "O1\r\nM30\r\n"}},
+         {"O1", "M30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        test::WriteFile(dir / "PROG.MPF", "O1\r\nPROG1\r\nM30\r\n");
+        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+        Lines lines = ReadNcFile(dir / "PROG.MPF", false)->lines;
+        NcStoreOptions opt;
+        opt.isMpf = true;
+        opt.knownSubPrograms = MergeSubPrograms(dir / "PROG.MPF", lines);
+        c.edit(lines);
+        const NcStoreResult res = WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr);
+        EXPECT_TRUE(res.ok);
+        EXPECT_TRUE(res.droppedLines.empty());
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir))
+            files[e.path().filename().string()] = test::ReadFile(e.path());
+        EXPECT_EQ(files, (std::map<std::string, std::string>(c.after.begin(), c.after.end())));
+        Lines again = ReadNcFile(dir / "PROG.MPF", false)->lines;
+        MergeSubPrograms(dir / "PROG.MPF", again);
+        EXPECT_EQ(again, c.reopened);
+    }
 }
