@@ -239,14 +239,15 @@ bool CTessmarkApp::InitInstance(const std::vector<std::string>& args,
     if (!OtherInstanceRunning) {
         std::string recovered;
         std::vector<std::string> unsaved;
+        std::optional<NcStoreOptions> save;
         NcFileSettings settings;
         settings.ignorePercent = SystemData->NcReadInfo.IgnorePercent != 0;
         settings.deleteBlankLines = SystemData->DeleteBlankForSave != 0;
-        const int restored = NcLog.Recover(&recovered, *prompt_, &unsaved, settings);
+        const int restored = NcLog.Recover(&recovered, *prompt_, &unsaved, settings, &save);
         if (restored == 1 && !recovered.empty())
             OpenDocumentFile(recovered);
         else if (restored == 2 && !recovered.empty())
-            OpenRecoveredText(recovered, std::move(unsaved));
+            OpenRecoveredText(recovered, std::move(unsaved), save ? &*save : nullptr);
     }
     frame_->UpdateCommandStates();
     // The first instance can now be found by a later one.
@@ -403,11 +404,12 @@ bool CTessmarkApp::OpenDocumentFile(const std::string& path) {
     return true;
 }
 
-bool CTessmarkApp::OpenRecoveredText(const std::string& path, std::vector<std::string> lines) {
+bool CTessmarkApp::OpenRecoveredText(const std::string& path, std::vector<std::string> lines,
+                                     const NcStoreOptions* save) {
     if (frame_ && !frame_->CommitEditorText()) return false;
     if (!Document->SaveModified()) return false;
     Loading = true;
-    Document->OpenRecovered(path, std::move(lines));
+    Document->OpenRecovered(path, std::move(lines), save);
     Loading = false;
     NcFileName = Document->GetPathName();
     ConvTableName = HeaderHost.ConvTableName;

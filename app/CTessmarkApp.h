@@ -103,9 +103,11 @@ public:
     // New and Open wait for a trace step in the same way.
     bool OpenDocumentFile(const std::string& path);
     // Takes a recovered text that could not be written back to its file as a new document
-    // without a file name, marked modified (CTessmarkDoc::OpenRecovered): Save asks where.
+    // without a file name, marked modified (CTessmarkDoc::OpenRecovered, with the log's save
+    // record when it has one): Save asks where.
     // False when the save question of the document it replaces was cancelled.
-    bool OpenRecoveredText(const std::string& path, std::vector<std::string> lines);
+    bool OpenRecoveredText(const std::string& path, std::vector<std::string> lines,
+                           const NcStoreOptions* save = nullptr);
 
     // --- per-user profile ("Holbrine") --------------------------------------------------------
     // The recent-file list, newest first, at most four entries.

@@ -78,6 +78,9 @@ std::string BuiltInText(int id) {
                    "where to write it; the recovery log is kept until then.";
         case kMsgRecoveredTitle:
             return "%1 (recovered from %2)";
+        case kMsgLogOfAnOlderVersion:
+            return "%1\nThe recovery log was written by an older version: it does not tell how "
+                   "this file was read and saved, so its text is not written into the file.";
         default:
             return {};
     }

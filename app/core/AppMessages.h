@@ -36,6 +36,7 @@ enum AppMessageId : int {
     kMsgSaveBackupFailed = 29121,
     kMsgRecoveredAsNewDocument = 29122,
     kMsgRecoveredTitle = 29123,
+    kMsgLogOfAnOlderVersion = 29124,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

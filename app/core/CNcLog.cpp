@@ -11,7 +11,9 @@
 
 #include "app/core/AppMessages.h"
 #include "app/core/FileTimes.h"
+#include "app/core/NcLogRecord.h"
 #include "app/core/NcProgramFile.h"
+#include "app/core/RecoveryWriteBack.h"
 #include "app/core/TextFile.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -126,13 +128,15 @@ int CNcLog::EnumLogFiles(std::vector<fs::path>* list, int deleteThem) {
     return highest + 1;
 }
 
-int CNcLog::WriteLog(const std::vector<std::string>& lines, std::string_view ncFileName) {
+int CNcLog::WriteLog(const std::vector<std::string>& lines, std::string_view ncFileName,
+                     const NcStoreOptions* save) {
     if (LogFolder.empty() || ncFileName.empty()) return 1;
     std::string text;
     text.reserve(ncFileName.size() + 16);
     text += kHeader;
     text += ncFileName;
     text += "\r\n";
+    if (save) text += EncodeSaveRecord(*save);
     text += textfile::JoinCrLf(lines);
 
     // The new content goes to a locked temporary file first, which then takes the log's name:
@@ -210,26 +214,33 @@ int CNcLog::SelectLogFile(fs::path* result, platform::UserPrompt& prompt) {
     }
 }
 
-std::optional<std::vector<std::string>> CNcLog::ReadLogText(const fs::path& log) {
+std::optional<CNcLog::LogText> CNcLog::ReadLog(const fs::path& log) {
     auto lines = textfile::ReadLines(log, false);
     if (!lines || lines->empty() || (*lines)[0].compare(0, kHeader.size(), kHeader) != 0)
         return std::nullopt;
-    lines->erase(lines->begin());
-    return lines;
+    DecodedSaveRecord record = DecodeSaveRecord(*lines, 1);
+    if (record.damaged) return std::nullopt;
+    LogText text;
+    text.save = std::move(record.save);
+    lines->erase(lines->begin(), lines->begin() + 1 + std::ptrdiff_t(record.lineCount));
+    text.lines = std::move(*lines);
+    return text;
 }
 
-NcStoreResult CNcLog::WriteBack(const std::vector<std::string>& lines, const fs::path& ncPath,
-                                const NcFileSettings& settings, platform::UserPrompt* prompt) {
-    // Written as a save of the file writes it: what the log holds is the document's text,
-    // not the file's bytes.
-    return WriteNcFile(ncPath, lines, StoreOptionsForText(ncPath, lines, settings), prompt);
+std::optional<std::vector<std::string>> CNcLog::ReadLogText(const fs::path& log) {
+    auto text = ReadLog(log);
+    if (!text) return std::nullopt;
+    return std::move(text->lines);
 }
 
 int CNcLog::RestoreFile(const fs::path& logPath, const fs::path& ncPath,
                         const NcFileSettings& settings, platform::UserPrompt* prompt) {
-    auto lines = ReadLogText(logPath);
-    if (!lines) return 0;
-    return WriteBack(*lines, ncPath, settings, prompt).ok ? 1 : 0;
+    auto text = ReadLog(logPath);
+    if (!text) return 0;
+    const RecoveryWriteBack writeBack =
+        PlanRecoveryWriteBack(text->lines, text->save, ncPath, settings);
+    if (!writeBack.refusal.empty()) return 0;
+    return ApplyRecoveryWriteBack(writeBack, prompt).ok ? 1 : 0;
 }
 
 bool CNcLog::AdoptLog(const fs::path& log) {
@@ -250,7 +261,8 @@ bool CNcLog::AdoptLog(const fs::path& log) {
 }
 
 int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
-                    std::vector<std::string>* recovered, const NcFileSettings& settings) {
+                    std::vector<std::string>* recovered, const NcFileSettings& settings,
+                    std::optional<NcStoreOptions>* recoveredSave) {
     using platform::PromptAnswer;
     using platform::PromptButtons;
     using platform::PromptIcon;
@@ -284,7 +296,7 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
                 break;
         }
     }
-    auto text = path.empty() ? std::nullopt : ReadLogText(log);
+    auto text = path.empty() ? std::nullopt : ReadLog(log);
     if (!text) {
         prompt.Message(AppMessage(kMsgLogOpenError), PromptIcon::None, PromptButtons::Ok);
         return 0;
@@ -300,29 +312,36 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
         if (!shown.empty()) prompt.Message(shown, PromptIcon::Error, PromptButtons::Ok);
         AdoptLog(log);
         if (ncPath) *ncPath = path;
-        if (recovered) *recovered = std::move(*text);
+        if (recoveredSave) *recoveredSave = std::move(text->save);
+        if (recovered) *recovered = std::move(text->lines);
         return 2;
     };
     const std::string cannotWrite = FillMessage(AppMessage(kMsgCannotWrite), {path});
     if (!platform::MayReplaceFile(path)) return notWritten(cannotWrite);
-    std::error_code exists;
-    if (fs::exists(path, exists)) {
+    // Everything is checked before anything is written: what changes, that each file can take
+    // it, that the user still wants it over a file changed after the log, and the copies.
+    const RecoveryWriteBack writeBack =
+        PlanRecoveryWriteBack(text->lines, text->save, path, settings);
+    if (!writeBack.refusal.empty()) return notWritten(writeBack.refusal);
+    const auto logTime = GetLastWriteTime(log);
+    for (const RecoveryWriteBack::Change& change : writeBack.changes) {
+        if (!change.exists) continue;
         // A file saved after the log was written holds newer work than the log.
-        const auto fileTime = GetLastWriteTime(path);
-        const auto logTime = GetLastWriteTime(log);
+        const auto fileTime = GetLastWriteTime(change.path);
         if (fileTime && logTime && *fileTime > *logTime &&
             prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
-                                       {path, BackupPathFor(path).string()}),
+                                       {change.path.string(), BackupPathFor(change.path).string()}),
                            PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
             return cleanUp();
-        if (!MakeBackupCopy(path))
-            return notWritten(FillMessage(AppMessage(kMsgRestoreBackupFailed),
-                                          {path, BackupPathFor(path).string()}));
     }
-    const NcStoreResult written = WriteBack(*text, path, settings, &prompt);
-    if (!written.mainWritten) return notWritten(cannotWrite);
+    for (const RecoveryWriteBack::Change& change : writeBack.changes)
+        if (change.exists && !MakeBackupCopy(change.path))
+            return notWritten(
+                FillMessage(AppMessage(kMsgRestoreBackupFailed),
+                            {change.path.string(), BackupPathFor(change.path).string()}));
+    const RecoveryWriteResult written = ApplyRecoveryWriteBack(writeBack, &prompt);
     // A sub-program file that failed has said so; the recovered text is kept whole.
-    if (!written.ok) return notWritten("");
+    if (!written.ok) return notWritten(written.subProgramFailed ? "" : cannotWrite);
     std::error_code ec;
     fs::remove(log, ec);
     if (ncPath) *ncPath = path;

@@ -36,10 +36,12 @@ public:
     // created), writes it back, and picks LogFile after the highest log number in the folder.
     void Init(const std::filesystem::path& iniPath, const std::filesystem::path& defaultFolder);
 
-    // Writes "Log file:" + ncFileName and the lines (CR LF) as this run's log, atomically.
-    // 1 when written or when there is nothing to log (no folder or no file name); 0 when the
-    // log cannot be written (the previous content stays).
-    int WriteLog(const std::vector<std::string>& lines, std::string_view ncFileName);
+    // Writes "Log file:" + ncFileName, the save record of save (how a save of the document
+    // writes it, NcLogRecord.h) when given, and the lines (CR LF) as this run's log,
+    // atomically. 1 when written or when there is nothing to log (no folder or no file name);
+    // 0 when the log cannot be written (the previous content stays).
+    int WriteLog(const std::vector<std::string>& lines, std::string_view ncFileName,
+                 const NcStoreOptions* save = nullptr);
 
     // A save wrote the text the log holds: the log file goes, so that no recovery is offered
     // for it; the next WriteLog claims a log again.
@@ -52,18 +54,21 @@ public:
     // (this one included), in name order; with deleteThem non-zero, those are deleted.
     int EnumLogFiles(std::vector<std::filesystem::path>* list, int deleteThem);
 
-    // The start-up's offer: restores a log the user chooses into its NC file, as a save of
-    // that file with settings writes it (RestoreFile). When the file changed after the log
-    // was written, the user is asked again first; a file that is replaced is kept as its
-    // ".bak" copy. 1 with ncPath set when a log was written back (and deleted). 2 when the NC
-    // file cannot be written (read-only, its folder not writable, or its ".bak" copy fails;
-    // the file is then left as it is) or one of its sub-program files could not be written
-    // (20107 names it): that is shown, ncPath is set and recovered receives the log's text
-    // for the start-up to open as a new, changed document without a file name (the message
-    // says so); the log stays, and when it lies in LogFolder it becomes this run's log (see
-    // AdoptLog). 0 otherwise.
+    // The start-up's offer: writes a log the user chooses back into its NC file, exactly as a
+    // save of the document in the run that wrote the log would have written it (its save
+    // record), and only the files whose bytes that changes. Every file is checked before any
+    // is written: each must be writable, one changed after the log was written is asked about
+    // again (29107), and each is kept as its ".bak" copy. 1 with ncPath set when the log was
+    // written back (and deleted). 2 when it cannot be, which is shown: a file cannot be
+    // written or copied, the save would leave lines after "M30" out (29103), or a log of an
+    // older version cannot tell how the file was read (29124). ncPath is then set, recovered
+    // receives the log's text and recoveredSave its save record (when it has one) for the
+    // start-up to open as a new, changed document without a file name (the message says so);
+    // the log stays, and when it lies in LogFolder it becomes this run's log (see AdoptLog).
+    // 0 otherwise (declined, cancelled, or no log).
     int Recover(std::string* ncPath, platform::UserPrompt& prompt,
-                std::vector<std::string>* recovered = nullptr, const NcFileSettings& settings = {});
+                std::vector<std::string>* recovered = nullptr, const NcFileSettings& settings = {},
+                std::optional<NcStoreOptions>* recoveredSave = nullptr);
     // Makes a log of LogFolder left by an earlier run this run's log, as if this run had
     // written it: the document's next WriteLog replaces it, a save or a new text removes it,
     // a normal end deletes it and a crash leaves it. False (nothing changed) when it is not in
@@ -76,22 +81,25 @@ public:
                       platform::UserPrompt* prompt);
     // Asks for a log file until one whose first line holds "Log file:" is picked; 0 on cancel.
     int SelectLogFile(std::filesystem::path* result, platform::UserPrompt& prompt);
-    // Writes the lines after the header of a log into ncPath as a save of that file does
-    // (WriteNcFile with StoreOptionsForText): the file keeps what its load leaves out, its
-    // byte-order mark and line ends, and an .MPF main program's sub-program sections go to
-    // their own files. The log is read and checked whole first and each file replaced
-    // atomically: when the log cannot be read (0) nothing is touched. 1 when every file was
-    // written. A sub-program file that fails is shown through prompt (when given).
+    // Writes the text of a log into ncPath as Recover does, without its questions and copies.
+    // 1 when every file that changes was written; 0 when the log cannot be read or the text
+    // cannot go back (then nothing is touched). A sub-program file that fails is shown through
+    // prompt (when given).
     static int RestoreFile(const std::filesystem::path& logPath,
                            const std::filesystem::path& ncPath, const NcFileSettings& settings = {},
                            platform::UserPrompt* prompt = nullptr);
-    // The lines after the header of a log; nothing when it cannot be read or has no header.
+
+    // A log's content after its header line.
+    struct LogText {
+        std::vector<std::string> lines;
+        std::optional<NcStoreOptions> save;  // none in a log of an older version
+    };
+    // Nothing when the log cannot be read, has no header or a damaged save record.
+    static std::optional<LogText> ReadLog(const std::filesystem::path& log);
+    // The lines of ReadLog.
     static std::optional<std::vector<std::string>> ReadLogText(const std::filesystem::path& log);
 
 private:
-    static NcStoreResult WriteBack(const std::vector<std::string>& lines,
-                                   const std::filesystem::path& ncPath,
-                                   const NcFileSettings& settings, platform::UserPrompt* prompt);
     static bool HeldByAnInstance(const std::filesystem::path& log);
     int fd_ = -1;  // open and locked while this run's log is claimed
 };

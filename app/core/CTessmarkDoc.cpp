@@ -63,10 +63,13 @@ int CTessmarkDoc::Load(const std::string& path) {
     return 1;
 }
 
-int CTessmarkDoc::OpenRecovered(const std::string& path, std::vector<std::string> lines) {
+int CTessmarkDoc::OpenRecovered(const std::string& path, std::vector<std::string> lines,
+                                const NcStoreOptions* save) {
     // The recovered text already holds the merged sub-programs; the log stays, it stands for
     // this text until it is saved. No file holds the text, so no change on disk is offered.
-    TakeText(path, std::move(lines), NcFileFrame{}, 0, nullptr);
+    TakeText(path, std::move(lines), save ? save->frame : NcFileFrame{}, 0, nullptr);
+    // A save then writes what the crashed run's save would have written.
+    if (save && IsMpf) SubPrograms = save->knownSubPrograms;
     modified_ = true;
     return 1;
 }
@@ -129,27 +132,26 @@ int CTessmarkDoc::OnOpenDocument(const std::string& path) {
     return 1;
 }
 
-int CTessmarkDoc::Store(const std::string& path) {
-    WriteRecoveryLog();
+NcStoreOptions CTessmarkDoc::StoreOptions() const {
     NcStoreOptions options;
     options.deleteBlankLines =
         services_.SystemData && services_.SystemData->DeleteBlankForSave != 0;
     options.isMpf = IsMpf != 0;
     options.frame = FileFrame;
     options.knownSubPrograms = SubPrograms;
-    NcStoreResult result = WriteNcFile(path, Lines, options, Prompt());
+    return options;
+}
+
+int CTessmarkDoc::Store(const std::string& path) {
+    WriteRecoveryLog();
+    NcStoreResult result = WriteNcFile(path, Lines, StoreOptions(), Prompt());
     // A sub-program file that failed has said so itself (the main file was written).
     if (!result.mainWritten) TellCannotWrite(path);
     if (result.split && result.ok) SubPrograms = std::move(result.subPrograms);
-    if (!result.droppedLines.empty() && Prompt()) {
-        std::string list;
-        for (size_t i = 0; i < result.droppedLines.size() && i < 10; ++i)
-            list += std::to_string(result.droppedLines[i] + 1) + ": " +
-                    Lines[result.droppedLines[i]] + "\n";
-        if (result.droppedLines.size() > 10) list += "...\n";
-        Prompt()->Message(FillMessage(AppMessage(kMsgLostLinesOnSave), {list}), PromptIcon::Warning,
-                          PromptButtons::Ok);
-    }
+    if (!result.droppedLines.empty() && Prompt())
+        Prompt()->Message(FillMessage(AppMessage(kMsgLostLinesOnSave),
+                                      {DroppedLinesText(Lines, result.droppedLines)}),
+                          PromptIcon::Warning, PromptButtons::Ok);
     return result.ok ? 1 : 0;
 }
 
@@ -286,7 +288,9 @@ int CTessmarkDoc::WriteRecoveryLog() {
     std::string file = services_.Ctx       ? services_.Ctx->NcFileName.string()
                        : pathName_.empty() ? recoveredFrom_
                                            : pathName_;
-    return services_.NcLog->WriteLog(Lines, file);
+    // The log keeps how a save would write the text, so that its write-back writes just that.
+    const NcStoreOptions save = StoreOptions();
+    return services_.NcLog->WriteLog(Lines, file, &save);
 }
 
 int CTessmarkDoc::ReplaceLinesFromEditor(std::vector<std::string> lines) {

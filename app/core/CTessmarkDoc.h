@@ -92,9 +92,12 @@ public:
     // Takes a recovered text that could not be written back to its file path as a new
     // document without a file name, marked modified: a save asks where to write it, so it
     // never replaces that file unasked. It is read and logged as the program of path (an .MPF
-    // keeps the sub-program names its calls use, SubProgramsInText). The file is not read;
-    // the recovery log is left as it is. Returns 1.
-    int OpenRecovered(const std::string& path, std::vector<std::string> lines);
+    // keeps the sub-program names its calls use, SubProgramsInText). With save (the log's
+    // record of how the crashed run would have saved the text) the file's frame and the
+    // sub-programs come from it instead. The file is not read; the recovery log is left as it
+    // is. Returns 1.
+    int OpenRecovered(const std::string& path, std::vector<std::string> lines,
+                      const NcStoreOptions* save = nullptr);
     // The file whose recovered text the document holds until it is first saved; empty
     // otherwise.
     const std::string& RecoveredFrom() const { return recoveredFrom_; }
@@ -133,6 +136,9 @@ public:
     // time as it was when the text was read.
     int Load(const std::string& path);
     int Store(const std::string& path);
+    // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split and
+    // the known sub-programs.
+    NcStoreOptions StoreOptions() const;
 
 private:
     platform::UserPrompt* Prompt() const;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -12,6 +14,7 @@
 #include "platform/ScriptedPrompt.h"
 
 namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
 using platform::PromptAnswer;
 
 namespace {
@@ -183,90 +186,416 @@ TEST_F(LogFixture, HeaderOnlyLogWritesEmptyFile) {
     EXPECT_EQ(test::ReadFile(nc), "");
 }
 
-// The log holds the document's text; writing it back is a save of the file: what the file's
-// load leaves out (after the second "%" line, from a 0x1A byte), its byte-order mark and its
-// LF line ends stay, and an .MPF main program's sub-program sections go to their own files.
-// Before, the logged lines were written as they stood: the rest was lost, and the recovered
-// sub-program section went into the main file, behind which the old file was merged again.
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The regular files of a folder by name, without the ".bak" copies.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file() && e.path().extension() != ".bak")
+            files[e.path().filename().string()] = test::ReadFile(e.path());
+    return files;
+}
+
+void MakeFolder(const fs::path& dir, const Files& files) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [name, bytes] : files) test::WriteFile(dir / name, bytes);
+}
+
+// What the document of a run that opened program (and saved it as savedAs, when given) holds
+// to save it with: the frame of the file as read, the blank-line setting and the sub-programs
+// merged or written. lines receives the text as loaded.
+NcStoreOptions AsTheDocumentHoldsIt(fs::path& program, const NcFileSettings& settings,
+                                    const char* savedAs, Lines& lines) {
+    NcStoreOptions options;
+    auto read = ReadNcFile(program, settings.ignorePercent);
+    EXPECT_TRUE(read);
+    lines = read->lines;
+    options.frame = read->frame;
+    options.deleteBlankLines = settings.deleteBlankLines;
+    options.isMpf = IsMpfPath(program);
+    if (options.isMpf) options.knownSubPrograms = MergeSubPrograms(program, lines);
+    if (savedAs) {
+        program = program.parent_path() / savedAs;
+        NcStoreResult saved = WriteNcFile(program, lines, options, nullptr);
+        EXPECT_TRUE(saved.ok);
+        options.isMpf = IsMpfPath(program);
+        if (saved.split) options.knownSubPrograms = saved.subPrograms;
+    }
+    return options;
+}
+
+}  // namespace
+
+// Writing a log back is the save the run that wrote it would have made, whatever has changed
+// since: the log carries how that run read the file (its "%" rule, what its load left out, its
+// byte-order mark and line ends), its blank-line setting and the sub-programs it knew. Before,
+// the write-back read the file anew under the next start's settings: with the "%" rule changed
+// the rest after the second "%" was doubled or lost, and after a save under a shorter name the
+// sub-program edit went into a new file. A log of an older version, which carries none of it,
+// is written back only where the file itself leaves no doubt.
 TEST_F(LogFixture, WriteBackIsASaveOfTheFile) {
-    using Files = std::vector<std::pair<std::string, std::string>>;
     struct Case {
         const char* name;
         const char* program;
         Files before;
-        std::vector<std::string> logged;
-        Files after;
-        NcFileSettings settings = {};
+        std::function<void(Lines&)> edit;  // what the user changed before the crash
+        Files after;                       // the files changed; the others stay as they were
+        NcFileSettings crashed = {};       // the settings of the run that wrote the log
+        NcFileSettings restart = {};       // the settings of the next start
+        const char* savedAs = nullptr;     // the crashed run saved the program under this name
+        bool olderLog = false;             // the log has no save record
+        bool declined = false;             // nothing is written
     };
+    const std::string percentFile =
+        "%\r\nO1\r\nG00X1.\r\nM30\r\n%\r\nO0002\r\nG01X5Y5\r\nM30\r\n%\r\n";
+    const std::string percentEdited =
+        "%\r\nO1\r\nG00X2.\r\nM30\r\n%\r\nO0002\r\nG01X5Y5\r\nM30\r\n%\r\n";
+    auto setLine = [](size_t row, std::string text) {
+        return [row, text](Lines& l) { l.at(row) = text; };
+    };
+    const NcFileSettings ruleOn{false, false}, ruleOff{true, false};
     const Case cases[] = {
         {"rest after the second %",
          "prog.nc",
-         {{"prog.nc", "%\r\nO1\r\nM30\r\n%\r\nO0002\r\nG01X5Y5\r\nM30\r\n%\r\n"}},
-         {"%", "O1", "G00X1.", "M30", "%"},
-         {{"prog.nc", "%\r\nO1\r\nG00X1.\r\nM30\r\n%\r\nO0002\r\nG01X5Y5\r\nM30\r\n%\r\n"}}},
+         {{"prog.nc", percentFile}},
+         setLine(2, "G00X2."),
+         {{"prog.nc", percentEdited}}},
+        {"read with the % rule off, restored with it on",
+         "prog.nc",
+         {{"prog.nc", percentFile}},
+         setLine(2, "G00X2."),
+         {{"prog.nc", percentEdited}},
+         ruleOff,
+         ruleOn},
+        {"read with the % rule on, restored with it off",
+         "prog.nc",
+         {{"prog.nc", percentFile}},
+         setLine(2, "G00X2."),
+         {{"prog.nc", percentEdited}},
+         ruleOn,
+         ruleOff},
         {"rest from a 0x1A byte",
          "prog.nc",
          {{"prog.nc", "O1\r\nM30\r\n\x1aHIDDEN"}},
-         {"O1", "G00X1.", "M30"},
+         [](Lines& l) { l.insert(l.begin() + 1, "G00X1."); },
          {{"prog.nc", "O1\r\nG00X1.\r\nM30\r\n\x1aHIDDEN"}}},
         {"byte-order mark",
          "prog.nc",
          {{"prog.nc", "\xEF\xBB\xBFO1\r\nM30\r\n"}},
-         {"O1", "G00X1.", "M30"},
-         {{"prog.nc", "\xEF\xBB\xBFO1\r\nG00X1.\r\nM30\r\n"}}},
+         setLine(0, "O2"),
+         {{"prog.nc", "\xEF\xBB\xBFO2\r\nM30\r\n"}}},
         {"LF line ends",
          "prog.nc",
          {{"prog.nc", "O1\nM30\n"}},
-         {"O1", "G00X1.", "M30"},
-         {{"prog.nc", "O1\nG00X1.\nM30\n"}}},
-        // The file read as its load reads it: with the "%" rule off, nothing is left out.
-        {"the \"%\" rule off",
-         "prog.nc",
-         {{"prog.nc", "%\r\nO1\r\n%\r\nO2\r\n"}},
-         {"%", "O1", "%", "O2", "M30"},
-         {{"prog.nc", "%\r\nO1\r\n%\r\nO2\r\nM30\r\n"}},
-         {true, false}},
-        {"empty lines not saved",
+         setLine(0, "O2"),
+         {{"prog.nc", "O2\nM30\n"}}},
+        {"empty lines not saved in the crashed run",
          "prog.nc",
          {{"prog.nc", "O1\r\nM30\r\n"}},
-         {"O1", "", "M30"},
+         [](Lines& l) { l.insert(l.begin() + 1, ""); },
          {{"prog.nc", "O1\r\nM30\r\n"}},
-         {false, true}},
+         {false, true},
+         {false, false}},
         {"an .MPF main program and its sub-program",
          "PROG.MPF",
          {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "OLD\nM99\n"}},
-         {"O1", "PROG1", "M30", "", "(*001)", "G01X5.", "M99"},
-         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X5.\nM99\n"}}},
+         setLine(5, "G01X5."),
+         {{"PROG1.spf", "G01X5.\nM99\n"}}},
+        // The crashed run had saved AB.MPF as A.MPF: its section went to A1.spf.
+        {"after a save under a shorter name",
+         "AB.MPF",
+         {{"AB.MPF", "O1\r\nAB1\r\nM30\r\n"}, {"AB1.spf", "G01X1.\r\nM99\r\n"}},
+         setLine(5, "G01X9."),
+         {{"A1.spf", "G01X9.\r\nM99\r\n"}},
+         {},
+         {},
+         "A.MPF"},
+        {"an older log where the % rule leaves no doubt",
+         "prog.nc",
+         {{"prog.nc", "O1\r\nM30\r\n"}},
+         setLine(0, "O2"),
+         {{"prog.nc", "O2\r\nM30\r\n"}},
+         {},
+         {},
+         nullptr,
+         true},
+        {"an older log of an .MPF program",
+         "PROG.MPF",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "OLD\nM99\n"}},
+         setLine(5, "G01X5."),
+         {{"PROG1.spf", "G01X5.\nM99\n"}},
+         {},
+         {},
+         nullptr,
+         true},
+        {"an older log where the % rule matters",
+         "prog.nc",
+         {{"prog.nc", percentFile}},
+         setLine(2, "G00X2."),
+         {},
+         ruleOff,
+         ruleOn,
+         nullptr,
+         true,
+         true},
+        {"an older log after a save under a shorter name",
+         "AB.MPF",
+         {{"AB.MPF", "O1\r\nAB1\r\nM30\r\n"}, {"AB1.spf", "G01X1.\r\nM99\r\n"}},
+         setLine(5, "G01X9."),
+         {},
+         {},
+         {},
+         "A.MPF",
+         true,
+         true},
     };
+    const fs::path dir = tmp.path() / "nc";
     for (const Case& c : cases) {
         for (bool atStart : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (atStart ? ", at start" : ", RestoreFile"));
-            const fs::path dir = tmp.path() / "nc";
-            fs::remove_all(dir);
             fs::remove_all(folder);
-            const fs::path log = folder / "MOR00.LOG";
-            std::string logText = "Log file:" + (dir / c.program).string() + "\r\n";
-            for (const std::string& l : c.logged) logText += l + "\r\n";
-            test::WriteFile(log, logText);
-            for (const auto& [name, bytes] : c.before) {
-                test::WriteFile(dir / name, bytes);
-                fs::last_write_time(dir / name,
-                                    fs::last_write_time(log) - std::chrono::seconds(60));
-            }
+            MakeFolder(dir, c.before);
+            fs::path program = dir / c.program;
+            Lines lines;
+            const NcStoreOptions held = AsTheDocumentHoldsIt(program, c.crashed, c.savedAs, lines);
+            c.edit(lines);
+            std::map<std::string, std::string> expected = Snapshot(dir);
+            // The crashed run logs the edit; its files are older than the log.
+            CNcLog crashed;
+            InitLog(crashed);
+            ASSERT_EQ(crashed.WriteLog(lines, program.string(), c.olderLog ? nullptr : &held), 1);
+            crashed.KeepLog();
+            const fs::path log = crashed.LogFile;
+            for (const auto& e : fs::directory_iterator(dir))
+                fs::last_write_time(e.path(), fs::last_write_time(log) - std::chrono::seconds(60));
+
             if (atStart) {
                 CNcLog recover;
                 InitLog(recover);
                 platform::ScriptedPrompt p;
                 p.answers = {PromptAnswer::Yes};
                 std::string path;
-                ASSERT_EQ(recover.Recover(&path, p, nullptr, c.settings), 1);
-                EXPECT_EQ(p.asked.size(), 1u);
+                std::vector<std::string> text;
+                ASSERT_EQ(recover.Recover(&path, p, &text, c.restart), c.declined ? 2 : 1);
+                // A declined log stays as this run's.
+                EXPECT_EQ(fs::exists(log), c.declined);
+                if (c.declined) {
+                    EXPECT_EQ(text, lines);
+                    ASSERT_EQ(p.asked.size(), 2u);
+                    EXPECT_EQ(p.asked[1].text,
+                              FillMessage(AppMessage(kMsgLogOfAnOlderVersion), {program.string()}) +
+                                  "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+                } else {
+                    EXPECT_EQ(p.asked.size(), 1u);
+                }
             } else {
-                ASSERT_EQ(CNcLog::RestoreFile(log, dir / c.program, c.settings), 1);
+                ASSERT_EQ(CNcLog::RestoreFile(log, program, c.restart), c.declined ? 0 : 1);
             }
-            for (const auto& [name, bytes] : c.after)
-                EXPECT_EQ(test::ReadFile(dir / name), bytes) << name;
+            for (const auto& [name, bytes] : c.after) expected[name] = bytes;
+            EXPECT_EQ(Snapshot(dir), expected);
+            if (c.declined) continue;
+            // Just what a save of the crashed run's document writes.
+            MakeFolder(dir, c.before);
+            fs::path saved = dir / c.program;
+            Lines again;
+            AsTheDocumentHoldsIt(saved, c.crashed, c.savedAs, again);
+            EXPECT_TRUE(WriteNcFile(saved, lines, held, nullptr).ok);
+            EXPECT_EQ(Snapshot(dir), expected);
         }
+    }
+}
+
+// Every file the write-back would change gets the care of the main file before any is
+// written: a sub-program file changed after the log was written is asked about and kept as its
+// ".bak" copy; one that cannot be written, or a text whose save would leave lines out, stops
+// the write-back before any file or copy is made, and the text comes back to be opened as a
+// new document. Before, a sub-program file changed after the log was replaced unasked and
+// without a copy, the main file was already replaced when a sub-program file failed, and the
+// lines after "M30" in no sub-program were dropped without a word.
+TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(Lines&)> edit;
+        std::function<void(const fs::path& dir)> meanwhile;  // after the log was written
+        std::vector<PromptAnswer> answers;
+        int result;
+        Files after;  // the folder afterwards, ".bak" copies included; empty: as before
+        std::function<std::string(const fs::path& dir)> told = {};  // the last message
+    };
+    const Files before = {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                          {"PROG1.spf", "G01X1.\r\nM99\r\n"}};
+    auto changedOutside = [](const fs::path& dir) {
+        test::WriteFile(dir / "PROG1.spf", "OUTSIDE\r\nM99\r\n");
+        fs::last_write_time(dir / "PROG1.spf",
+                            fs::file_time_type::clock::now() + std::chrono::seconds(60));
+    };
+    auto editMainAndSub = [](Lines& l) {
+        l.at(0) = "O2";
+        l.at(5) = "G01X2.";
+    };
+    const Case cases[] = {
+        {"a sub-program file changed after the log, Yes",
+         [](Lines& l) { l.at(0) = "O2"; },
+         changedOutside,
+         {PromptAnswer::Yes, PromptAnswer::Yes},
+         1,
+         {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.bak", "OUTSIDE\r\nM99\r\n"}}},
+        {"a sub-program file changed after the log, No",
+         [](Lines& l) { l.at(0) = "O2"; },
+         changedOutside,
+         {PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No},
+         0,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "OUTSIDE\r\nM99\r\n"}}},
+        {"a read-only sub-program file",
+         editMainAndSub,
+         [](const fs::path& dir) {
+             fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::group_read);
+         },
+         {PromptAnswer::Yes},
+         2,
+         {},
+         [](const fs::path& dir) {
+             return FillMessage(AppMessage(kMsgSubProgramSaveFailed),
+                                {(dir / "PROG1.spf").string()});
+         }},
+        {"a folder where a sub-program file goes",
+         editMainAndSub,
+         [](const fs::path& dir) {
+             fs::remove(dir / "PROG1.spf");
+             fs::create_directories(dir / "PROG1.spf" / "x");
+         },
+         {PromptAnswer::Yes},
+         2,
+         {},
+         [](const fs::path& dir) {
+             return FillMessage(AppMessage(kMsgSubProgramSaveFailed),
+                                {(dir / "PROG1.spf").string()});
+         }},
+        {"lines after M30 in no sub-program",
+         [](Lines& l) {
+             l.at(0) = "O2";
+             l.insert(l.end(), {"(*002)", "G01Y1.", "M99", "(KEEP ME)"});
+         },
+         nullptr,
+         {PromptAnswer::Yes},
+         2,
+         {},
+         [](const fs::path&) {
+             return FillMessage(AppMessage(kMsgLostLinesOnSave), {"11: (KEEP ME)\n"});
+         }},
+    };
+    const fs::path dir = tmp.path() / "nc";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::remove_all(dir);
+        MakeFolder(dir, before);
+        fs::path program = dir / "PROG.MPF";
+        Lines lines;
+        const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+        c.edit(lines);
+        CNcLog crashed;
+        InitLog(crashed);
+        ASSERT_EQ(crashed.WriteLog(lines, program.string(), &held), 1);
+        crashed.KeepLog();
+        const fs::path log = crashed.LogFile;
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::last_write_time(e.path(), fs::last_write_time(log) - std::chrono::seconds(60));
+        if (c.meanwhile) c.meanwhile(dir);
+        const std::map<std::string, std::string> unchanged = Snapshot(dir);
+
+        CNcLog recover;
+        InitLog(recover);
+        platform::ScriptedPrompt p;
+        p.answers.assign(c.answers.begin(), c.answers.end());
+        std::string path;
+        std::vector<std::string> text;
+        EXPECT_EQ(recover.Recover(&path, p, &text), c.result);
+        std::map<std::string, std::string> now;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) now[e.path().filename().string()] = test::ReadFile(e.path());
+        if (c.after.empty()) {
+            EXPECT_EQ(now, unchanged);
+        } else {
+            EXPECT_EQ(now, (std::map<std::string, std::string>(c.after.begin(), c.after.end())));
+        }
+        EXPECT_EQ(fs::exists(log), c.result != 1);
+        if (c.result == 2) {
+            EXPECT_EQ(text, lines);
+            EXPECT_EQ(p.asked.back().text,
+                      c.told(dir) + "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+        }
+        if (c.answers.size() > 1) {
+            ASSERT_GE(p.asked.size(), 2u);
+            EXPECT_EQ(p.asked[1].text,
+                      FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
+                                  {(dir / "PROG1.spf").string(), (dir / "PROG1.bak").string()}));
+        }
+        if (fs::is_regular_file(dir / "PROG1.spf"))
+            fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// The log's save record carries every byte of what it records (line ends, tabs, "%" and 0x1A
+// bytes in a rest after the text, CP932 names); a damaged record makes the log unreadable
+// instead of a text with stray lines.
+TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
+    NcStoreOptions save;
+    save.deleteBlankLines = true;
+    save.isMpf = true;
+    save.frame = {true, true, false, std::string("%\r\nO2\n\t%41\x1a\0end", 16)};
+    NcSubProgram sub;
+    sub.marker = "(*001)";
+    sub.suffix = "1\t\x83\x54";
+    sub.path = "/nc/\xe3\x82\xb5 dir/PROG1.spf";
+    sub.separated = true;
+    sub.frame = {false, true, true, "\x1a\x1a"};
+    save.knownSubPrograms = {sub, sub};
+    save.knownSubPrograms[1].separated = false;
+    CNcLog log;
+    InitLog(log);
+    const Lines lines = {"O1", "", "\x1aMORVALEN SAVE 1", "M30"};
+    ASSERT_EQ(log.WriteLog(lines, "/nc/PROG.MPF", &save), 1);
+    auto read = CNcLog::ReadLog(log.LogFile);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lines, lines);
+    ASSERT_TRUE(read->save);
+    EXPECT_EQ(read->save->deleteBlankLines, true);
+    EXPECT_EQ(read->save->isMpf, true);
+    EXPECT_EQ(read->save->frame, save.frame);
+    ASSERT_EQ(read->save->knownSubPrograms.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const NcSubProgram& r = read->save->knownSubPrograms[i];
+        const NcSubProgram& w = save.knownSubPrograms[i];
+        EXPECT_EQ(r.marker, w.marker);
+        EXPECT_EQ(r.suffix, w.suffix);
+        EXPECT_EQ(r.path, w.path);
+        EXPECT_EQ(r.separated, w.separated);
+        EXPECT_EQ(r.frame, w.frame);
+    }
+    // Without a record the log reads as before.
+    ASSERT_EQ(log.WriteLog(lines, "/nc/PROG.MPF"), 1);
+    read = CNcLog::ReadLog(log.LogFile);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lines, lines);
+    EXPECT_FALSE(read->save);
+
+    const std::string header = "Log file:/nc/a.nc\r\n";
+    for (const char* damaged :
+         {"\x1aMORVALEN SAVE 1\t9\r\nstore\t0\t0\r\n",
+          "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t0\r\nframe\t0\t0\t1\t%4\r\n",
+          "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t2\r\nframe\t0\t0\t1\t\r\n",
+          "\x1aMORVALEN SAVE 1\t1\r\nstore\t0\t0\r\nO1\r\n", "\x1aMORVALEN SAVE 1\r\nO1\r\n"}) {
+        SCOPED_TRACE(damaged);
+        test::WriteFile(tmp.path() / "bad.LOG", header + damaged + "O1\r\n");
+        EXPECT_FALSE(CNcLog::ReadLog(tmp.path() / "bad.LOG"));
     }
 }
 

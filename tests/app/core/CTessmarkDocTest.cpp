@@ -284,6 +284,41 @@ TEST_F(DocFixture, ARecoveredTextOpensUnnamedAndKeepsItsSubProgramNames) {
     EXPECT_TRUE(prompt.asked.empty());
 }
 
+// The recovery log carries how a save of the document writes it (the frame of the file as it
+// was read, the blank-line setting, the sub-programs it knows), and a recovered text opened
+// with that record saves as the crashed run would have: after AB.MPF was saved as A.MPF, the
+// sub-program goes to A1.spf, and the rest after the second "%" of the file as read stays.
+// Before, the log held the lines alone: the recovered text's save wrote the section into a
+// new A001.spf and lost the rest of the file.
+TEST_F(DocFixture, TheLogCarriesHowTheTextIsSavedAndARecoveredTextSavesSo) {
+    test::WriteFile(dir / "AB.MPF", "%\r\nO1\r\nAB1\r\nM30\r\n%\r\nREST\r\n");
+    test::WriteFile(dir / "AB1.spf", "G01X1.\r\nM99\r\n");
+    ASSERT_EQ(doc->OnOpenDocument((dir / "AB.MPF").string()), 1);
+    ASSERT_EQ(doc->OnSaveDocument((dir / "A.MPF").string()), 1);
+    doc->Lines.at(7) = "G01X9.";
+    doc->SetModifiedFlag();
+    ASSERT_EQ(doc->WriteRecoveryLog(), 1);
+    auto logged = CNcLog::ReadLog(log.LogFile);
+    ASSERT_TRUE(logged && logged->save);
+    EXPECT_EQ(logged->lines, doc->Lines);
+    EXPECT_EQ(logged->save->frame, doc->FileFrame);
+    EXPECT_EQ(logged->save->frame.rest, "REST\r\n");
+    ASSERT_EQ(logged->save->knownSubPrograms.size(), 1u);
+    EXPECT_EQ(logged->save->knownSubPrograms[0].path, dir / "A1.spf");
+
+    // The next run opens the log's text as a recovered document and saves it over A.MPF.
+    CTessmarkDoc::Services s;
+    s.Ctx = &ctx;
+    s.SystemData = sd.get();
+    CTessmarkDoc next(s);
+    ASSERT_EQ(next.OpenRecovered((dir / "A.MPF").string(), logged->lines, &*logged->save), 1);
+    ASSERT_EQ(next.OnSaveDocument((dir / "A.MPF").string()), 1);
+    EXPECT_EQ(test::ReadFile(dir / "A.MPF"), "%\r\nO1\r\nAB1\r\nM30\r\n%\r\nREST\r\n");
+    EXPECT_EQ(test::ReadFile(dir / "A1.spf"), "G01X9.\r\nM99\r\n");
+    EXPECT_FALSE(fs::exists(dir / "A001.spf"));
+    EXPECT_EQ(test::ReadFile(dir / "AB1.spf"), "G01X1.\r\nM99\r\n");
+}
+
 TEST_F(DocFixture, ChangedFileOfferedOncePerChange) {
     test::WriteFile(dir / "a.nc", "O1\r\n");
     ASSERT_EQ(doc->OnOpenDocument((dir / "a.nc").string()), 1);
@@ -404,7 +439,8 @@ TEST_F(DocFixture, ADrivenCloseWhoseSaveFailsKeepsTheRecoveryLog) {
     const fs::path kept = log.LogFile;
     // The log is no longer this run's: the end of the program (as ClearLog) leaves it.
     log.ClearLog();
-    EXPECT_EQ(test::ReadFile(kept), "Log file:" + (dir / "a.nc").string() + "\r\nO1\r\nG00X5.\r\n");
+    EXPECT_EQ(test::ReadLines(kept).at(0), "Log file:" + (dir / "a.nc").string());
+    EXPECT_EQ(CNcLog::ReadLogText(kept), (Lines{"O1", "G00X5."}));
 }
 
 TEST_F(DocFixture, AnotherProgramOrANewOneDropsTheLogOfTheTextGivenUp) {

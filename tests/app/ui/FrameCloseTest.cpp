@@ -39,10 +39,15 @@ protected:
             if (e.path().extension() == ".LOG") logs.push_back(e.path());
         return logs;
     }
-    // The lines of the one recovery log there is (none when there is not exactly one).
+    // The header line and the text of the one recovery log there is (none when there is not
+    // exactly one).
     std::vector<std::string> TheLog() const {
         const auto logs = Logs();
-        return logs.size() == 1 ? test::ReadLines(logs[0]) : std::vector<std::string>{};
+        if (logs.size() != 1) return {};
+        std::vector<std::string> lines = {test::ReadLines(logs[0]).at(0)};
+        const auto text = CNcLog::ReadLogText(logs[0]);
+        if (text) lines.insert(lines.end(), text->begin(), text->end());
+        return lines;
     }
     // A copy of the laser sample in the test's folder.
     std::string CopyOfSample() {

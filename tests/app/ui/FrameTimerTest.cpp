@@ -151,8 +151,9 @@ TEST_F(FrameTimer, ConversionTableAnsweredNoLeavesTheConvertedTextInTheRecoveryL
     ASSERT_TRUE(app_->OpenDocumentFile(path));
     ASSERT_TRUE(app_->Document->IsModified());
     EXPECT_TRUE(Frame()->isWindowModified());
-    const auto lines = test::ReadLines(app_->NcLog.LogFile);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Log file:" + path, "(CTB=conv)", "M06", "M30"}));
+    EXPECT_EQ(test::ReadLines(app_->NcLog.LogFile).at(0), "Log file:" + path);
+    EXPECT_EQ(CNcLog::ReadLogText(app_->NcLog.LogFile),
+              (std::vector<std::string>{"(CTB=conv)", "M06", "M30"}));
 }
 
 TEST_F(FrameTimer, TypingIsCommittedBeforeTheQuestionOfAFileChangedOnDisk) {

@@ -391,7 +391,7 @@ TEST_F(StartUp, CrashRecoveryNeverTakesOverALogOutsideTheLogFolder) {
     Frame()->NcOps().LinesChanged();
     EXPECT_EQ(test::ReadFile(outside), picked);
     EXPECT_NE(app_->NcLog.LogFile.parent_path(), outside.parent_path());
-    EXPECT_EQ(test::ReadLines(app_->NcLog.LogFile).at(1), "G00X3.Y4.");
+    EXPECT_EQ(CNcLog::ReadLogText(app_->NcLog.LogFile).value().at(0), "G00X3.Y4.");
 
     prompt_->fileNames = {(dir_.path() / "nc" / "saved.nc").string()};
     ASSERT_TRUE(app_->OnFileSaveAs());

@@ -1,0 +1,148 @@
+// The save record of a crash-recovery log: escaped fields separated by tabs, one record a line.
+#include "app/core/NcLogRecord.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kMagic = "\x1aMORVALEN SAVE 1";
+
+// Control bytes (line ends, tabs, 0x1A) and '%' as "%XX": every field stays on its line.
+void AppendEscaped(std::string& out, std::string_view field) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char ch : field) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || c == '%') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+std::optional<std::string> Unescaped(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '%') {
+            out += field[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= field.size()) return std::nullopt;
+        const auto r = std::from_chars(field.data() + i + 1, field.data() + i + 3, value, 16);
+        if (r.ec != std::errc() || r.ptr != field.data() + i + 3) return std::nullopt;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const size_t tab = line.find('\t');
+        fields.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos) return fields;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+void AppendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+    bool first = true;
+    for (std::string_view f : fields) {
+        if (!first) out += '\t';
+        first = false;
+        AppendEscaped(out, f);
+    }
+    out += "\r\n";
+}
+
+std::string_view Flag(bool b) {
+    return b ? "1" : "0";
+}
+
+std::optional<bool> FlagOf(std::string_view f) {
+    if (f == "1") return true;
+    if (f == "0") return false;
+    return std::nullopt;
+}
+
+// bom, lfOnly, lastLineEnded, rest from four fields.
+bool FrameOf(const std::vector<std::string_view>& f, size_t at, NcFileFrame& frame) {
+    auto bom = FlagOf(f[at]), lf = FlagOf(f[at + 1]), ended = FlagOf(f[at + 2]);
+    auto rest = Unescaped(f[at + 3]);
+    if (!bom || !lf || !ended || !rest) return false;
+    frame = {*bom, *lf, *ended, std::move(*rest)};
+    return true;
+}
+
+}  // namespace
+
+std::string EncodeSaveRecord(const NcStoreOptions& options) {
+    std::string body;
+    AppendLine(body, {"store", Flag(options.deleteBlankLines), Flag(options.isMpf)});
+    const NcFileFrame& f = options.frame;
+    AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
+    for (const NcSubProgram& s : options.knownSubPrograms)
+        AppendLine(
+            body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated), Flag(s.frame.bom),
+                   Flag(s.frame.lfOnly), Flag(s.frame.lastLineEnded), s.frame.rest});
+    std::string out(kMagic);
+    out += '\t';
+    out += std::to_string(2 + options.knownSubPrograms.size());
+    out += "\r\n";
+    out += body;
+    return out;
+}
+
+DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t first) {
+    DecodedSaveRecord result;
+    if (first >= lines.size()) return result;
+    std::string_view head = lines[first];
+    if (head.substr(0, kMagic.size()) != kMagic) return result;
+    result.damaged = true;
+    if (head.size() <= kMagic.size() || head[kMagic.size()] != '\t') return result;
+    head.remove_prefix(kMagic.size() + 1);
+    size_t count = 0;
+    const auto r = std::from_chars(head.data(), head.data() + head.size(), count);
+    if (r.ec != std::errc() || r.ptr != head.data() + head.size() || count < 2 ||
+        count > lines.size() - first - 1)
+        return result;
+    NcStoreOptions save;
+    bool store = false, frame = false;
+    for (size_t i = first + 1; i <= first + count; ++i) {
+        const std::vector<std::string_view> f = Fields(lines[i]);
+        if (f[0] == "store" && f.size() == 3) {
+            auto blank = FlagOf(f[1]), mpf = FlagOf(f[2]);
+            if (!blank || !mpf) return result;
+            save.deleteBlankLines = *blank;
+            save.isMpf = *mpf;
+            store = true;
+        } else if (f[0] == "frame" && f.size() == 5) {
+            if (!FrameOf(f, 1, save.frame)) return result;
+            frame = true;
+        } else if (f[0] == "sub" && f.size() == 9) {
+            NcSubProgram sub;
+            auto marker = Unescaped(f[1]), suffix = Unescaped(f[2]), path = Unescaped(f[3]);
+            auto separated = FlagOf(f[4]);
+            if (!marker || !suffix || !path || !separated || !FrameOf(f, 5, sub.frame))
+                return result;
+            sub.marker = std::move(*marker);
+            sub.suffix = std::move(*suffix);
+            sub.path = std::move(*path);
+            sub.separated = *separated;
+            save.knownSubPrograms.push_back(std::move(sub));
+        } else {
+            return result;
+        }
+    }
+    if (!store || !frame) return result;
+    result.damaged = false;
+    result.lineCount = count + 1;
+    result.save = std::move(save);
+    return result;
+}

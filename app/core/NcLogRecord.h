@@ -1,0 +1,23 @@
+// How a save of the logged document writes it, kept in the crash-recovery log beside its text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/NcProgramFile.h"
+
+// The record's lines (each ended by CR LF), written between a log's header and its text: the
+// frame of the file as it was read, the blank-line setting, the .MPF split and the sub-programs
+// the document knows. Its first line starts with a 0x1A byte, which no line read from an NC file
+// holds, so a log of an older version is never taken for one.
+std::string EncodeSaveRecord(const NcStoreOptions& options);
+
+struct DecodedSaveRecord {
+    std::size_t lineCount = 0;           // lines the record takes (0: none, an older log)
+    std::optional<NcStoreOptions> save;  // set when the record was read
+    bool damaged = false;                // a record that cannot be read
+};
+// Reads a record from lines[first] on.
+DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, std::size_t first);
