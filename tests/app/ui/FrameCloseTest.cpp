@@ -273,6 +273,10 @@ TEST_F(FrameClose, TypingReachesTheRecoveryLogWhenItPauses) {
     EXPECT_EQ(lines[0], "Log file:" + file);
     EXPECT_EQ(lines[1], "(typed)");
     EXPECT_EQ(lines.size(), app_->Document->Lines.size() + 2);
+    // With how the document's save writes it, for the write-back at the next start.
+    const auto logged = CNcLog::ReadLog(Logs().at(0));
+    ASSERT_TRUE(logged && logged->save);
+    EXPECT_EQ(logged->save->frame, app_->Document->FileFrame);
 }
 
 }  // namespace

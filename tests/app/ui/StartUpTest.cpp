@@ -311,8 +311,9 @@ TEST_F(StartUp, CrashRecoveryIntoAFileItCannotWriteOpensTheTextAsANewDocument) {
         QTest::keyClicks(Frame()->Editor(), "(typed)");
         QTest::keyClick(Frame()->Editor(), Qt::Key_Return);
         Frame()->LogEditorText();
-        EXPECT_EQ(test::ReadLines(log), (std::vector<std::string>{"Log file:" + nc.string(),
-                                                                  "(typed)", "G00X1.Y2.", "M30"}));
+        EXPECT_EQ(test::ReadLines(log).at(0), "Log file:" + nc.string());
+        EXPECT_EQ(CNcLog::ReadLogText(log),
+                  (std::vector<std::string>{"(typed)", "G00X1.Y2.", "M30"}));
         Frame()->ToggleEditMode();
 
         // Save asks where, starting in the folder the text came from; cancelled, nothing is
