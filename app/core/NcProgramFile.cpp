@@ -345,9 +345,8 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
         std::set<fs::path> keep = CalledFiles(file, lines);
         for (const NcSubProgram& w : plan.subPrograms) keep.insert(w.path);
         for (const NcSubProgram& old : options.knownSubPrograms)
-            if (!keep.count(old.path) && old.path == SubProgramFile(folder, name, old.suffix) &&
-                std::find(plan.staleFiles.begin(), plan.staleFiles.end(), old.path) ==
-                    plan.staleFiles.end())
+            if (old.path == SubProgramFile(folder, name, old.suffix) &&
+                keep.insert(old.path).second)
                 plan.staleFiles.push_back(old.path);
     }
     return plan;
