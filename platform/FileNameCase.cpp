@@ -12,7 +12,8 @@ namespace platform {
 namespace fs = std::filesystem;
 
 fs::path FindFileAnyCase(const fs::path& named) {
-    const std::string& wanted = named.filename().native();
+    // By value: filename() gives a temporary path.
+    const std::string wanted = named.filename().native();
     if (wanted.empty() || wanted == "." || wanted == "..") return named;
     std::error_code ec;
     // An entry of that exact name is meant, also a link whose file is missing (a write through
@@ -25,7 +26,7 @@ fs::path FindFileAnyCase(const fs::path& named) {
     if (ec) return named;
     std::string best;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string& name = it->path().filename().native();
+        const std::string name = it->path().filename().native();
         if (!EqualsNoCase(name, wanted)) continue;
         std::error_code typeEc;
         if (it->is_directory(typeEc)) continue;
