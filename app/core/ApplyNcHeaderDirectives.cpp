@@ -10,6 +10,7 @@
 #include "nc/machine/CPunchTool.h"
 #include "nc/machine/CSystemData.h"
 #include "platform/Cp932.h"
+#include "platform/FileNameCase.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "platform/TextCodec.h"
@@ -82,7 +83,9 @@ bool MachineByExtension(const std::string& fileName, NcHeaderHost& host) {
         std::string machine = platform::Cp932OrUtf8ToUtf8(ini.GetString(section, "Machine", ""));
         std::string expanded = machine;
         ctx.ExpandLocalAppPath(expanded);
-        fs::path full = ctx.MakeConfigPath(expanded);
+        // The row names the file as the system it was written on found it: whatever the case of
+        // its letters. The settings remember the file found.
+        fs::path full = platform::FindFileAnyCase(ctx.MakeConfigPath(expanded));
         std::error_code ec;
         if (fs::is_regular_file(full, ec)) {
             host.SystemData->NcReadInfo.FileName = machine;
@@ -127,11 +130,14 @@ int ApplyNcHeaderDirectives(std::vector<std::string>& lines, const std::string& 
         if ((at = platform::FindText(line, "NMD=")) != std::string::npos) {
             std::string v = WithFileExtension(DirectiveValue(line, at + 4), ".NMD", ".nmd", ".Nmd");
             // An absolute name is used as it is; others are in the configuration folder, or,
-            // when not there, beside the program (the punch sample ships its machine so).
-            fs::path machine = ctx.MakeConfigPath(v);
+            // when not there, beside the program (the punch sample ships its machine so). In
+            // each folder the file name is matched whatever the case of its letters: the
+            // appended ".NMD" names "MV_Machine.nmd" as it did where programs are written.
+            fs::path machine = platform::FindFileAnyCase(ctx.MakeConfigPath(v));
             std::error_code ec;
             if (!fs::exists(machine, ec) && !fs::path(v).is_absolute()) {
-                const fs::path beside = fs::path(fileName).parent_path() / v;
+                const fs::path beside =
+                    platform::FindFileAnyCase(fs::path(fileName).parent_path() / v);
                 if (fs::is_regular_file(beside, ec)) machine = beside;
             }
             host.SystemData->NcReadInfo.FileName = machine.string();

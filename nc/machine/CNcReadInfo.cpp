@@ -11,6 +11,7 @@
 #include "nc/machine/CPunchTool.h"
 #include "nc/machine/MachineStrings.h"
 #include "nc/machine/ProfileText.h"
+#include "platform/FileNameCase.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 
@@ -136,7 +137,7 @@ void CNcReadInfo::Attach(const NcAppContext* ctx, fs::path workingCopy) {
 }
 
 fs::path CNcReadInfo::MachineFilePath() const {
-    return ctx_ ? ctx_->MakeConfigPath(FileName) : fs::path(FileName);
+    return platform::FindFileAnyCase(ctx_ ? ctx_->MakeConfigPath(FileName) : fs::path(FileName));
 }
 
 void CNcReadInfo::SetDefaults() {

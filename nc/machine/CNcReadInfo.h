@@ -47,7 +47,9 @@ public:
     int LoadFrom(const std::filesystem::path& file);
     int SaveTo(const std::filesystem::path& file);
 
-    // The full path of FileName (made absolute against the configuration folder).
+    // The machine file FileName names: made absolute against the configuration folder, its
+    // file name matched whatever the case of its letters (platform::FindFileAnyCase), so that
+    // the loads and the saves reach the file the name meant on the system it came from.
     std::filesystem::path MachineFilePath() const;
 
     // Every member but FileName and the parameter blocks back to the empty-file defaults.

@@ -19,6 +19,7 @@
 #include "nc/machine/MachineStrings.h"
 #include "nc/machine/ProfileText.h"
 #include "platform/Cp932.h"
+#include "platform/FileNameCase.h"
 #include "platform/FileRead.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -210,17 +211,9 @@ std::string CNcReplaceInfo::WithExtension(std::string_view name) {
 }
 
 fs::path CNcReplaceInfo::TablePath(std::string_view name) const {
-    std::string file = WithExtension(name);
-    fs::path exact = TableFolder / file;
-    std::error_code ec;
-    if (fs::exists(exact, ec)) return exact;
     // Tables written on Windows keep the case they were given there; names are matched as
     // Windows matched them.
-    for (fs::directory_iterator it(TableFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (platform::EqualsNoCase(entry, file)) return it->path();
-    }
-    return exact;
+    return platform::FindFileAnyCase(TableFolder / WithExtension(name));
 }
 
 void CNcReplaceInfo::Message(int id, std::initializer_list<std::string_view> args,

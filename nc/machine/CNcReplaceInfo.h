@@ -58,8 +58,8 @@ public:
 
     // The name with ".CTB" appended unless it already ends in ".CTB" (any case).
     static std::string WithExtension(std::string_view name);
-    // The table's file: an existing file of the folder whose name matches without case, else
-    // the folder and the name (extension rule applied).
+    // The table's file: the folder and the name (extension rule applied), its file name matched
+    // whatever the case of its letters (platform::FindFileAnyCase).
     std::filesystem::path TablePath(std::string_view name) const;
 
     std::filesystem::path TableFolder;

@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "platform/FileNameCase.h"
+
 namespace fs = std::filesystem;
 
 namespace diefile {
@@ -11,12 +13,12 @@ fs::path ResolveName(std::string_view name, const fs::path& configFolder,
                      const fs::path& machineFile) {
     if (name.empty()) return {};
     const fs::path given(name);
-    if (given.is_absolute()) return given;
-    const fs::path inConfig = configFolder / given;
+    if (given.is_absolute()) return platform::FindFileAnyCase(given);
+    const fs::path inConfig = platform::FindFileAnyCase(configFolder / given);
     std::error_code ec;
     if (machineFile.empty() || fs::exists(inConfig, ec)) return inConfig;
     const fs::path machine = machineFile.is_absolute() ? machineFile : configFolder / machineFile;
-    const fs::path beside = machine.parent_path() / given;
+    const fs::path beside = platform::FindFileAnyCase(machine.parent_path() / given);
     return fs::exists(beside, ec) ? beside : inConfig;
 }
 

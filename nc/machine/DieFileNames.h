@@ -12,7 +12,10 @@ namespace diefile {
 // relative one lies in the configuration folder, or, when it is not there but beside the
 // machine file (a machine shipped in a folder of its own with its die files), beside the
 // machine file. A relative machineFile is taken in the configuration folder; an empty one has
-// no "beside". An empty name reaches nothing (empty path).
+// no "beside". An empty name reaches nothing (empty path). In each folder the file name is
+// matched whatever the case of its letters (platform::FindFileAnyCase), as on the systems the
+// machine files come from; a file in neither folder is the name in the configuration folder
+// as written.
 std::filesystem::path ResolveName(std::string_view name, const std::filesystem::path& configFolder,
                                   const std::filesystem::path& machineFile);
 

@@ -5,6 +5,7 @@
 
 #include "kernel/io/DrawingFileRead.h"
 #include "nc/NcAppContext.h"
+#include "platform/FileNameCase.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -57,7 +58,15 @@ std::filesystem::path PunchFigureCache::FigurePath(const NcAppContext* app,
         iniStamp_ = iniStamp;
         folderKnown_ = true;
     }
-    return std::filesystem::path(folder_ + Slashes(shapeFile));
+    const std::filesystem::path written(folder_ + Slashes(shapeFile));
+    // Adding, removing or renaming a file changes its folder's stamp.
+    std::optional<platform::FileStamp> folder = platform::StampOf(written.parent_path());
+    auto at = found_.find(written.string());
+    if (at == found_.end() || !folder || at->second.folder != folder) {
+        Found f{folder, platform::FindFileAnyCase(written)};
+        at = found_.insert_or_assign(written.string(), std::move(f)).first;
+    }
+    return at->second.file;
 }
 
 const CDtbEngine* PunchFigureCache::Figure(const NcAppContext* app, std::string_view shapeFile) {

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kernel/db/CDtbEngine.h"
+#include "platform/FileRead.h"
 
 struct NcAppContext;
 
@@ -24,7 +26,9 @@ public:
     // expanded, a relative folder is taken in the configuration folder, and a '/' ends it.
     // app may be null (default folder, relative to the working folder).
     static std::string FigureFolder(const NcAppContext* app);
-    // The figure file of shapeFile (backslashes become '/') in FigureFolder.
+    // The figure file of shapeFile (backslashes become '/') in FigureFolder, its file name
+    // matched whatever the case of its letters (platform::FindFileAnyCase), as on the systems
+    // the die files come from.
     std::filesystem::path FigurePath(const NcAppContext* app, std::string_view shapeFile);
     // The figure's elements as read from the file, or null when the file is missing or cannot
     // be read. The engine stays valid until the next call.
@@ -44,6 +48,13 @@ private:
         bool readable = false;
         CDtbEngine elements;
     };
+    // The file a written name found, kept while its folder is unchanged: a name in another case
+    // would otherwise list the folder at every hit.
+    struct Found {
+        std::optional<platform::FileStamp> folder;
+        std::filesystem::path file;
+    };
+    std::map<std::string, Found> found_;
     std::filesystem::path iniPath_;
     Stamp iniStamp_;
     bool folderKnown_ = false;

@@ -118,6 +118,57 @@ TEST_F(HeaderFixture, NmdDirectiveRelativeOrAbsoluteLeavesSettingsFile) {
     EXPECT_EQ(IniFileName(), "");
 }
 
+// Programs and settings come from systems whose file names ignore the case of letters: a name
+// in the header or in an extension row finds its file however either is cased, and the
+// machine is the one found, not the defaults of a missing file.
+TEST_F(HeaderFixture, NamedFilesAreFoundWhateverTheCaseOfTheirLetters) {
+    test::WriteFile(ctx.ConfigFolder / "MV_Machine.nmd", "[NcRead]\r\nFrameX=1500.000\r\n");
+    test::WriteFile(tmp.path() / "nc" / "Shipped.Nmd", "[NcRead]\r\nFrameX=1600.000\r\n");
+    test::WriteFile(ctx.IniPath, "[ExtMachine00]\r\nExt=lsr\r\nMachine=LASER.NMD\r\n");
+    struct Case {
+        const char* file;  // the program, below the temporary folder
+        const char* line;
+        std::string machine;  // FileName afterwards
+        double frameX;
+        std::string remembered;  // [NcRead] FileName of the settings afterwards
+    } const cases[] = {
+        {"nc/a.txt", "(NMD=MV_Machine)", (ctx.ConfigFolder / "MV_Machine.nmd").string(), 1500.0,
+         ""},
+        {"nc/a.txt", "(NMD=mv_machine.NMD)", (ctx.ConfigFolder / "MV_Machine.nmd").string(), 1500.0,
+         ""},
+        // Not in the configuration folder: beside the program.
+        {"nc/a.txt", "(NMD=SHIPPED)", (tmp.path() / "nc" / "Shipped.Nmd").string(), 1600.0, ""},
+        {"nc/a.lsr", "O1", "LASER.NMD", 3000.0, (ctx.ConfigFolder / "laser.nmd").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        platform::WriteProfileString("NcRead", "FileName", std::nullopt, ctx.IniPath);
+        sd->NcReadInfo.FileName.clear();
+        prompt.asked.clear();
+        Lines lines{"O1", c.line};
+        ApplyNcHeaderDirectives(lines, (tmp.path() / c.file).string(), host);
+        EXPECT_EQ(sd->NcReadInfo.FileName, c.machine);
+        EXPECT_DOUBLE_EQ(sd->NcReadInfo.FrameX, c.frameX);
+        EXPECT_EQ(IniFileName(), c.remembered);
+        EXPECT_TRUE(prompt.asked.empty());
+    }
+
+    // A conversion table saved as ".ctb" is the one "CTB=" names with ".CTB" appended.
+    {
+        CNcReplaceInfo t(ctx);
+        ASSERT_EQ(t.CreateTable("conv.ctb", "test"), 1);
+        t.BeforeTexts = {"M05"};
+        t.AfterTexts = {"M06"};
+        t.StartLines = {0};
+        t.EndLines = {0};
+        ASSERT_EQ(t.SaveTable("conv.ctb", "test"), 0);
+    }
+    Lines lines{"O1", "(CTB=CONV)", "M05"};
+    ApplyNcHeaderDirectives(lines, "/nc/a.txt", host);
+    EXPECT_EQ(lines, (Lines{"O1", "(CTB=CONV)", "M06"}));
+    EXPECT_TRUE(prompt.asked.empty());
+}
+
 TEST_F(HeaderFixture, ConversionTableRunsAndIsRemembered) {
     {
         CNcReplaceInfo t(ctx);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "MachineTestSupport.h"
 #include "nc/machine/CPunchTool.h"
 #include "platform/Profile.h"
@@ -352,6 +355,33 @@ TEST(CNcReadInfo, WorkingCopyIsAByteCopyAndReloadsEdits) {
     EXPECT_EQ(
         platform::GetProfileInt("NcRead", "HeadType", 0, f.dir.path() / "machines" / "Laser.NMD"),
         5);
+}
+
+// A machine file named in another case than its file's (settings written where names ignore
+// case) is that file: it is read, written back and saved into, and no second file appears
+// beside it. A machine file that does not exist yet is created under the name as written.
+TEST(CNcReadInfo, NameInAnotherCaseReadsAndSavesTheFileItNames) {
+    ConfigFixture f;
+    const fs::path file = f.dir.path() / "punch.nmd";
+    fs::copy_file(Fixture("full.nmd"), file);
+    const fs::path work = f.dir.path() / "work.tmp";
+    CNcReadInfo m(&f.ctx, work);
+    m.FileName = "PUNCH.NMD";
+    EXPECT_EQ(m.MachineFilePath(), file);
+    EXPECT_EQ(m.LoadMachineFile(0), 1);
+    EXPECT_EQ(m.ZeroTimes, 100);
+    EXPECT_EQ(ReadAll(work), ReadAll(Fixture("full.nmd")));
+    m.HeadType = 5;
+    EXPECT_EQ(m.SaveMachineFile(0), 1);
+    EXPECT_EQ(platform::GetProfileInt("NcRead", "HeadType", 0, file), 5);
+
+    m.FileName = "New.NMD";
+    EXPECT_EQ(m.SaveMachineFile(0), 1);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(f.dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"New.NMD", "punch.nmd", "work.tmp"}));
 }
 
 TEST(CNcReadInfo, WithoutWorkingCopyTheWorkingCopyCallsFail) {

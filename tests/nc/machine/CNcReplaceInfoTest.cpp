@@ -365,6 +365,33 @@ TEST(CNcReplaceInfo, ListExistsAndDelete) {
     EXPECT_EQ(t.ListTables(), 0);
 }
 
+// A table name finds its file whatever the case of its letters, as on the systems the tables
+// and programs come from; among several such files the first in byte order, whatever order the
+// folder lists them in, so that the same program always gets the same table.
+TEST(CNcReplaceInfo, NameFindsTheFirstTableOfAnyCaseInByteOrder) {
+    ConfigFixture f;
+    // Every spelling of "t1.ctb" but "T1.CTB", the one "T1" asks for; each replaces "A" by
+    // its own name.
+    std::vector<std::string> files;
+    for (int bits = 0; bits < 16; ++bits) {
+        std::string name = "t1.ctb";
+        for (int i = 0, letter = 0; i < int(name.size()); ++i) {
+            if (name[size_t(i)] < 'a' || name[size_t(i)] > 'z') continue;
+            if (bits & (1 << letter++)) name[size_t(i)] = char(name[size_t(i)] - 'a' + 'A');
+        }
+        if (name == "T1.CTB") continue;
+        WriteAll(f.dir.path() / name, "*DATA\r\n*REPLACE_DATA\r\n\"A\",\"" + name + "\",1,1\r\n");
+        files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.front(), "T1.CTb");
+    CNcReplaceInfo t(f.ctx);
+    EXPECT_EQ(t.TablePath("T1"), f.dir.path() / "T1.CTb");
+    ASSERT_EQ(t.ReadTable("T1"), 1);
+    EXPECT_EQ(t.AfterTexts, (std::vector<std::string>{"T1.CTb"}));
+    EXPECT_EQ(t.TablePath("t1.ctb"), f.dir.path() / "t1.ctb");  // the exact name first
+}
+
 TEST(CNcReplaceInfo, TableFolderFollowsTheMachineFile) {
     struct Case {
         const char* fileName;  // [NcRead] FileName; nullptr: no key

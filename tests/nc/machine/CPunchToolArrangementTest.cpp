@@ -1,6 +1,10 @@
 // Turret arrangement file: every version, counts, tapping tools, look-ups, golden write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "DieTestSupport.h"
 #include "TempDir.h"
 #include "nc/machine/CPunchTool.h"
@@ -272,6 +276,43 @@ TEST(DieFileNames, LoadAndSaveThroughTheMachineFile) {
     EXPECT_EQ(tool.LoadFileNames(dir.path() / "none.nmd"), 1);
     EXPECT_EQ(tool.PossessedToolFileName, "pch_tool.dat");
     EXPECT_EQ(tool.ArrangedToolFileName, "sample.arr");
+}
+
+// Machine files from systems whose file names ignore case name their die files in any case:
+// the names read the files they mean, and the writes go back into those files, with no second
+// file beside them.
+TEST(DieFileNames, NamesInAnotherCaseReadAndWriteTheFilesTheyName) {
+    test::TempDir dir;
+    dietest::Context ctx(dir.path());
+    std::filesystem::copy_file(Fixture("pch_v4.dat"), dir.path() / "pch_tool.dat");
+    std::filesystem::copy_file(Fixture("arr_v4.arr"), dir.path() / "Sample.arr");
+    const auto machine = dir.path() / "m.nmd";
+    dietest::WriteBytes(machine,
+                        "[Punch]\r\nPossessedToolFileName=PCH_TOOL.DAT\r\n"
+                        "ArrangedToolFileName=SAMPLE.ARR\r\n");
+    CPunchTool tool(&ctx.app);
+    tool.MachineFileName = [machine] { return machine.string(); };
+    ASSERT_EQ(tool.LoadFileNames(machine), 1);
+    EXPECT_EQ(tool.PossessedPath(), dir.path() / "pch_tool.dat");
+    EXPECT_EQ(tool.ArrangementPath(), dir.path() / "Sample.arr");
+    EXPECT_EQ(tool.ReadWritePossessed(1), 0);
+    EXPECT_EQ(tool.Header.DieCount, 4);
+    tool.ReadWriteArrangement(1);
+    EXPECT_EQ(tool.Arrangement.StationCount, 5);
+    EXPECT_EQ(tool.Arrangement.TurretName, "T-30");
+
+    EXPECT_EQ(tool.ReadWritePossessed(2), 0);
+    EXPECT_EQ(tool.ReadWriteArrangement(2), 0);
+    EXPECT_EQ(dietest::ReadBytes(dir.path() / "pch_tool.dat").substr(0, 6), "TITLE ");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sample.arr", "m.nmd", "pch_tool.dat"}));
+    CPunchTool again(&ctx.app);
+    again.PossessedToolFileName = "PCH_TOOL.DAT";
+    EXPECT_EQ(again.ReadWritePossessed(1), 0);
+    EXPECT_EQ(again.Header.DieCount, 4);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ TEST_F(DieFileNamesRule, ANameReachesTheConfigurationFolderFirstThenTheMachinesF
         {"beside.dat", other / "m.nmd", config / "beside.dat"},
         // A relative machine file is in the configuration folder.
         {"beside.dat", "../shipped/m.nmd", config / "../shipped/beside.dat"},
+        // Names written where file names ignore case reach their files in any case, in each
+        // folder in turn; a name that reaches none stays as written.
+        {"IN.DAT", shipped / "m.nmd", config / "in.dat"},
+        {"Beside.DAT", shipped / "m.nmd", shipped / "beside.dat"},
+        {"BOTH.DAT", shipped / "m.nmd", config / "both.dat"},
+        {(shipped / "BESIDE.DAT").string(), {}, shipped / "beside.dat"},
+        {"NONE.DAT", shipped / "m.nmd", config / "NONE.DAT"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(diefile::ResolveName(c.name, config, c.machine), c.reached)
@@ -64,6 +71,7 @@ TEST_F(DieFileNamesRule, ANameStaysAsItWasWhileItReachesTheSameFileFromTheMachin
         // miss its file.
         {shipped / "beside.dat", "beside.dat", other / "x.nmd", (shipped / "beside.dat").string()},
         {config / "in.dat", "in.dat", other / "x.nmd", "in.dat"},
+        {config / "in.dat", "IN.DAT", other / "x.nmd", "IN.DAT"},
         {config / "./in.dat", (config / "in.dat").string(), other / "x.nmd",
          (config / "in.dat").string()},
         // Another file is stored as its full path.

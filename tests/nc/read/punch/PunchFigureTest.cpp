@@ -84,6 +84,11 @@ TEST(PunchFigure, FolderOfTheFigureFiles) {
          "(10.000,0.000,1.000)->(13.000,4.000,1.000)"},
         {"default folder", nullptr, "key.dxf", "config/TOOL/key.dxf", "config/TOOL/", kShapeSpecial,
          -20.0, 5.0, 180.0, LineFigure(1, 2, 4, 2), "(-21.000,3.000,1.000)->(-24.000,3.000,1.000)"},
+        // Die files come from systems whose file names ignore case: the file name matches in
+        // any case (the folders as they are written).
+        {"figure name in another case", "Dies\\Special\\", "Sub\\KEY.DXF",
+         "config/Dies/Special/Sub/key.Dxf", "config/Dies/Special/", kShapeSpecial, 10.0, 0.0, 0.0,
+         LineFigure(0, 0, 3, 4), "(10.000,0.000,1.000)->(13.000,4.000,1.000)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +129,15 @@ TEST(PunchFigure, FigureChangedOnDiskIsReadAgain) {
     EXPECT_NE(f.Hit(0.0, 0.0, 0.0).find("(22.000,0.000,1.000)"), std::string::npos);
     fs::remove(file);
     EXPECT_EQ(f.Hit(0.0, 0.0, 0.0).find("  L 8"), std::string::npos);
+
+    // The file the name finds in another case is followed as the folder changes: it appears,
+    // is renamed, and gives way to a file of the exact name.
+    Write(file.parent_path() / "KEY.DXF", LineFigure(0, 0, 33, 0));
+    EXPECT_NE(f.Hit(0.0, 0.0, 0.0).find("(33.000,0.000,1.000)"), std::string::npos);
+    fs::rename(file.parent_path() / "KEY.DXF", file.parent_path() / "Key.dxf");
+    EXPECT_NE(f.Hit(0.0, 0.0, 0.0).find("(33.000,0.000,1.000)"), std::string::npos);
+    Write(file, LineFigure(0, 0, 44, 0));
+    EXPECT_NE(f.Hit(0.0, 0.0, 0.0).find("(44.000,0.000,1.000)"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// Tests of the look-up that finds a file named in text whatever the case of its letters.
+#include "platform/FileNameCase.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TestFiles.h"
+#include "Unprivileged.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+TEST(FindFileAnyCase, ExactNameFirstElseFirstOtherCaseElseAsWritten) {
+    struct Case {
+        std::vector<std::string> files;  // in the folder, each holding its own name
+        std::string named;
+        std::string found;  // the file name the look-up gives
+    } cases[] = {
+        {{"MV_Machine.nmd"}, "MV_Machine.nmd", "MV_Machine.nmd"},
+        {{"MV_Machine.nmd"}, "MV_Machine.NMD", "MV_Machine.nmd"},
+        {{"punch.dat"}, "PUNCH.DAT", "punch.dat"},
+        {{"punch.dat", "Punch.dat"}, "PUNCH.DAT", "Punch.dat"},  // 'P' < 'p'
+        {{"pUNCH.DAT", "punch.dat"}, "PUNCH.DAT", "pUNCH.DAT"},
+        {{"abc1.spf", "ABC1.spf", "Abc1.Spf"}, "ABC1.SPF", "ABC1.spf"},
+        {{"ABC1.spf", "abc1.SPF", "ABC1.SPF"}, "ABC1.SPF", "ABC1.SPF"},  // exact beside others
+        {{"other.dat"}, "PUNCH.DAT", "PUNCH.DAT"},
+        {{}, "punch.dat", "punch.dat"},
+        {{"PUNCH.DAT.bak", "PUNCH.DA"}, "punch.dat", "punch.dat"},  // whole names only
+        // Bytes other than ASCII letters compare exactly: "\xc3\xa9" is e-acute, "\xc3\x89"
+        // its capital in UTF-8.
+        {{"caf\xc3\xa9.dat"}, "CAF\xc3\x89.DAT", "CAF\xc3\x89.DAT"},
+        {{"caf\xc3\xa9.dat"}, "CAF\xc3\xa9.DAT", "caf\xc3\xa9.dat"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir tmp;
+        for (const std::string& f : c.files) test::WriteFile(tmp.path() / f, f);
+        EXPECT_EQ(FindFileAnyCase(tmp.path() / c.named), tmp.path() / c.found) << c.named;
+    }
+}
+
+// The folder part is taken as written; a name without a folder is looked for in the current one.
+TEST(FindFileAnyCase, FolderAsWrittenAndNameWithoutFolder) {
+    test::TempDir tmp;
+    test::WriteFile(tmp.path() / "Dies" / "pch.dat", "");
+    EXPECT_EQ(FindFileAnyCase(tmp.path() / "dies" / "PCH.DAT"), tmp.path() / "dies" / "PCH.DAT");
+    EXPECT_EQ(FindFileAnyCase(tmp.path() / "Dies" / "PCH.DAT"), tmp.path() / "Dies" / "pch.dat");
+    const fs::path before = fs::current_path();
+    fs::current_path(tmp.path() / "Dies");
+    EXPECT_EQ(FindFileAnyCase("PCH.DAT"), fs::path("pch.dat"));
+    EXPECT_EQ(FindFileAnyCase("./PCH.DAT"), fs::path("./pch.dat"));
+    fs::current_path(before);
+    EXPECT_EQ(FindFileAnyCase(""), fs::path());
+    EXPECT_EQ(FindFileAnyCase(tmp.path() / ""), tmp.path() / "");
+}
+
+// What a hostile folder holds: a folder under the name in another case is no file; a link
+// whose file is missing is still the entry of that name; a folder that cannot be listed finds
+// nothing but the exact name.
+TEST(FindFileAnyCase, FoldersLinksAndUnlistableFolders) {
+    test::TempDir tmp;
+    const fs::path d = tmp.path();
+    fs::create_directories(d / "mv_machine.nmd");
+    EXPECT_EQ(FindFileAnyCase(d / "MV_Machine.NMD"), d / "MV_Machine.NMD");
+    test::WriteFile(d / "mv_MACHINE.nmd", "");
+    EXPECT_EQ(FindFileAnyCase(d / "MV_Machine.NMD"), d / "mv_MACHINE.nmd");
+    fs::create_directories(d / "MV_Machine.NMD");
+    EXPECT_EQ(FindFileAnyCase(d / "MV_Machine.NMD"),
+              d / "MV_Machine.NMD");  // exact, though a folder
+
+    fs::create_symlink(d / "gone.dat", d / "punch.dat");
+    test::WriteFile(d / "PUNCH.DAT", "");
+    EXPECT_EQ(FindFileAnyCase(d / "punch.dat"), d / "punch.dat");
+    EXPECT_EQ(FindFileAnyCase(d / "Punch.Dat"), d / "PUNCH.DAT");
+
+    const fs::path locked = d / "locked";
+    test::WriteFile(locked / "abc1.spf", "");
+    test::WriteFile(locked / "ABC2.SPF", "");
+    test::GiveToEveryone(locked, d.parent_path());
+    fs::permissions(locked, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    EXPECT_TRUE(test::RunUnprivileged([&] {
+        return FindFileAnyCase(locked / "ABC1.SPF") == locked / "ABC1.SPF" &&
+               FindFileAnyCase(locked / "ABC2.SPF") == locked / "ABC2.SPF";
+    }));
+    fs::permissions(locked, fs::perms::none);
+    EXPECT_TRUE(test::RunUnprivileged(
+        [&] { return FindFileAnyCase(locked / "ABC2.SPF") == locked / "ABC2.SPF"; }));
+    fs::permissions(locked, fs::perms::owner_all);
+}
