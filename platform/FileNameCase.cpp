@@ -1,40 +1,69 @@
-// One folder listing per missed name: the exact name is tried first, so the common case costs
-// a single status call.
+// The exact name is tried first, so the common case costs a single status call; a folder is
+// listed only for a name it does not hold exactly.
 #include "platform/FileNameCase.h"
 
-#include <string>
 #include <system_error>
-
-#include "platform/Cp932.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
-fs::path FindFileAnyCase(const fs::path& named) {
-    // By value: filename() gives a temporary path.
-    const std::string wanted = named.filename().native();
-    if (wanted.empty() || wanted == "." || wanted == "..") return named;
-    std::error_code ec;
-    // An entry of that exact name is meant, also a link whose file is missing (a write through
-    // it keeps the link); an error other than "not found" leaves nothing to list either.
-    fs::symlink_status(named, ec);
-    if (ec != std::errc::no_such_file_or_directory) return named;
+namespace {
 
-    const fs::path folder = named.has_parent_path() ? named.parent_path() : fs::path(".");
-    fs::directory_iterator it(folder, ec);
-    if (ec) return named;
-    std::string best;
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return folded;
+}
+
+}  // namespace
+
+FolderFilesAnyCase::FolderFilesAnyCase(fs::path folder) : folder_(std::move(folder)) {}
+
+void FolderFilesAnyCase::List() {
+    listed_ = true;
+    std::error_code ec;
+    fs::directory_iterator it(folder_.empty() ? fs::path(".") : folder_, ec);
+    if (ec) return;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().native();
-        if (!EqualsNoCase(name, wanted)) continue;
+        std::string name = it->path().filename().native();
         std::error_code typeEc;
-        if (it->is_directory(typeEc)) continue;
+        const bool folder = it->is_directory(typeEc);
+        entries_.insert(name);
+        if (folder) continue;
         // std::string orders by unsigned bytes, so the choice does not depend on the listing.
-        if (best.empty() || name < best) best = name;
+        std::string& first = files_[Folded(name)];
+        if (first.empty() || name < first) first = std::move(name);
     }
-    if (ec || best.empty()) return named;
-    return named.has_parent_path() ? named.parent_path() / best : fs::path(best);
+    // A listing cut short by an error finds nothing in another case.
+    if (ec) files_.clear();
+}
+
+fs::path FolderFilesAnyCase::Find(std::string_view fileName) {
+    const fs::path named = folder_ / fileName;
+    if (fileName.empty() || fileName == "." || fileName == ".." ||
+        fileName.find('/') != std::string_view::npos)
+        return named;
+    if (!listed_) {
+        std::error_code ec;
+        // An entry of that exact name is meant, also a link whose file is missing (a write
+        // through it keeps the link); an error other than "not found" leaves nothing to list.
+        (void)fs::symlink_status(named, ec);
+        if (ec != std::errc::no_such_file_or_directory) return named;
+        List();
+    } else if (entries_.count(std::string(fileName))) {
+        return named;
+    }
+    const auto at = files_.find(Folded(fileName));
+    return at == files_.end() ? named : folder_ / at->second;
+}
+
+fs::path FindFileAnyCase(const fs::path& named) {
+    const std::string name = named.filename().native();
+    if (name.empty()) return named;
+    return FolderFilesAnyCase(named.has_parent_path() ? named.parent_path() : fs::path())
+        .Find(name);
 }
 
 }  // namespace platform

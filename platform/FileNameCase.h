@@ -2,6 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 
@@ -13,5 +17,23 @@ namespace platform {
 // letters compare exactly. Folders among the entries are passed over: a name means a file. A
 // folder that cannot be listed gives the path as written. Never throws.
 std::filesystem::path FindFileAnyCase(const std::filesystem::path& named);
+
+// Many names looked up in one folder (the sub-program files of a main program): Find gives what
+// FindFileAnyCase gives for the folder and the name, but the folder is listed once, at the first
+// name it does not hold exactly, instead of once for every such name. Meant for the span of one
+// read or one save, while the folder does not change under it.
+class FolderFilesAnyCase {
+public:
+    explicit FolderFilesAnyCase(std::filesystem::path folder);
+    std::filesystem::path Find(std::string_view fileName);
+
+private:
+    void List();
+    std::filesystem::path folder_;
+    bool listed_ = false;
+    std::unordered_set<std::string> entries_;  // every name of the listing, exactly
+    // The first file name in byte order of each name with its ASCII letters in lower case.
+    std::unordered_map<std::string, std::string> files_;
+};
 
 }  // namespace platform

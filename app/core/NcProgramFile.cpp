@@ -8,6 +8,7 @@
 
 #include "app/core/AppMessages.h"
 #include "app/core/TextFile.h"
+#include "platform/FileNameCase.h"
 #include "platform/FileRead.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
@@ -54,6 +55,13 @@ std::string Marker(long long number) {
     return "(*" + std::string(number < 0 ? "-" : "") + digits + ")";
 }
 
+// The sub-program file "<stem>.spf" of the main program's folder, in whatever case of its
+// letters the folder holds it (programs come from systems that never told the cases apart);
+// as written when the folder holds none.
+fs::path SubProgramFile(platform::FolderFilesAnyCase& folder, const std::string& stem) {
+    return folder.Find(platform::Cp932ToUtf8(stem + ".spf"));
+}
+
 // A line of a main program that calls a sub-program: it starts with the main program's name,
 // its number was not called before (seen; the first calling line of a number decides the
 // file) and it is safe as a file name. The file is "<line>.spf" in the main program's folder.
@@ -63,12 +71,12 @@ struct SubProgramCall {
     fs::path path;
 };
 std::optional<SubProgramCall> CallOf(const std::string& line, const std::string& name,
-                                     const fs::path& folder, std::set<long long>& seen) {
+                                     platform::FolderFilesAnyCase& folder,
+                                     std::set<long long>& seen) {
     if (!StartsWith(line, name)) return std::nullopt;
     const long long number = platform::ParseLeadingInt(std::string_view(line).substr(name.size()));
     if (!seen.insert(number).second || !SafeFileNamePart(line)) return std::nullopt;
-    return SubProgramCall{number, line.substr(name.size()),
-                          folder / (platform::Cp932ToUtf8(line) + ".spf")};
+    return SubProgramCall{number, line.substr(name.size()), SubProgramFile(folder, line)};
 }
 
 void ShowSaveFailed(platform::UserPrompt* prompt, const fs::path& file) {
@@ -161,7 +169,7 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
     std::vector<NcSubProgram> merged;
     const std::string name = MainNameInText(mainPath);
     if (name.empty()) return merged;
-    const fs::path folder = mainPath.parent_path();
+    platform::FolderFilesAnyCase folder(mainPath.parent_path());
     std::set<long long> seen;
     // Lines appended here are examined too: sub-programs named inside merged ones are merged.
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -193,7 +201,7 @@ std::vector<NcSubProgram> SubProgramsInText(const fs::path& mainPath,
     std::vector<NcSubProgram> found;
     const std::string name = MainNameInText(mainPath);
     if (name.empty()) return found;
-    const fs::path folder = mainPath.parent_path();
+    platform::FolderFilesAnyCase folder(mainPath.parent_path());
     // The first row of each marker line. As in the save, only the lines after the main
     // program's first "M30" are sub-programs: a marker-like line before it is the main's own.
     std::map<std::string_view, size_t> markers;
@@ -247,16 +255,10 @@ size_t EndBeforeMarker(const std::vector<std::string>& lines, size_t begin, size
     return next && next->separated && lines[at - 1].empty() ? at - 1 : at;
 }
 
-// The file of a sub-program of the main program name in folder.
-fs::path SubProgramFile(const fs::path& folder, const std::string& name,
-                        const std::string& suffix) {
-    return folder / platform::Cp932ToUtf8(name + suffix + ".spf");
-}
-
 // Splits the rows from startRow on into sub-program sections (see WriteSubPrograms).
 void PlanSections(const fs::path& mainPath, const std::vector<std::string>& lines, size_t startRow,
-                  const KnownMarkers& known, NcStorePlan& plan) {
-    const fs::path folder = mainPath.parent_path();
+                  const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
+                  NcStorePlan& plan) {
     const std::string name = MainNameInText(mainPath);
     size_t r = startRow;
     while (r < lines.size()) {
@@ -292,7 +294,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
             }
         }
         const size_t end = EndBeforeMarker(lines, begin, e, known);
-        sub.path = SubProgramFile(folder, name, sub.suffix);
+        sub.path = SubProgramFile(folder, name + sub.suffix);
         if (!SafeFileNamePart(sub.suffix) || sub.suffix.empty()) {
             plan.refused = sub.path;
             return;
@@ -304,14 +306,15 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
 }
 
 // The sub-program files that lines call (every calling line, not only the first of a number).
-std::set<fs::path> CalledFiles(const fs::path& mainPath, const std::vector<std::string>& lines) {
+std::set<fs::path> CalledFiles(const fs::path& mainPath, const std::vector<std::string>& lines,
+                               platform::FolderFilesAnyCase& folder) {
     std::set<fs::path> called;
     const std::string name = MainNameInText(mainPath);
     if (name.empty()) return called;
-    const fs::path folder = mainPath.parent_path();
+    std::set<std::string_view> calls;
     for (const std::string& line : lines)
-        if (StartsWith(line, name) && SafeFileNamePart(line))
-            called.insert(folder / (platform::Cp932ToUtf8(line) + ".spf"));
+        if (StartsWith(line, name) && SafeFileNamePart(line)) calls.insert(line);
+    for (std::string_view line : calls) called.insert(SubProgramFile(folder, std::string(line)));
     return called;
 }
 
@@ -322,6 +325,8 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
     NcStorePlan plan;
     plan.mainFile.path = file;
     const KnownMarkers known(options.knownSubPrograms);
+    // Sections go back into the files of their names in whatever case the folder holds them.
+    platform::FolderFilesAnyCase folder(file.parent_path());
     size_t mainEnd = lines.size();
     if (options.isMpf) {
         auto m30 = std::find_if(lines.begin(), lines.end(),
@@ -332,7 +337,7 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
                                        [](const std::string& l) { return StartsWith(l, "(*"); });
             const size_t subStart = size_t(marker - lines.begin());
             mainEnd = EndBeforeMarker(lines, size_t(m30 - lines.begin()) + 1, subStart, known);
-            PlanSections(file, lines, subStart, known, plan);
+            PlanSections(file, lines, subStart, known, folder, plan);
         }
     }
     plan.mainFile.bytes = JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
@@ -340,12 +345,11 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
         // Stale: a known file of this main program's own name and folder (one merged for
         // another name or folder is still that program's) that no section wrote and no line
         // of the text still calls.
-        const fs::path folder = file.parent_path();
         const std::string name = MainNameInText(file);
-        std::set<fs::path> keep = CalledFiles(file, lines);
+        std::set<fs::path> keep = CalledFiles(file, lines, folder);
         for (const NcSubProgram& w : plan.subPrograms) keep.insert(w.path);
         for (const NcSubProgram& old : options.knownSubPrograms)
-            if (old.path == SubProgramFile(folder, name, old.suffix) &&
+            if (old.path == SubProgramFile(folder, name + old.suffix) &&
                 keep.insert(old.path).second)
                 plan.staleFiles.push_back(old.path);
     }

@@ -39,6 +39,11 @@ TEST(FindFileAnyCase, ExactNameFirstElseFirstOtherCaseElseAsWritten) {
         test::TempDir tmp;
         for (const std::string& f : c.files) test::WriteFile(tmp.path() / f, f);
         EXPECT_EQ(FindFileAnyCase(tmp.path() / c.named), tmp.path() / c.found) << c.named;
+        // Many look-ups in one folder give the same, also once the folder has been listed.
+        FolderFilesAnyCase folder(tmp.path());
+        EXPECT_EQ(folder.Find(c.named), tmp.path() / c.found) << c.named;
+        folder.Find("no such file");
+        EXPECT_EQ(folder.Find(c.named), tmp.path() / c.found) << c.named;
     }
 }
 

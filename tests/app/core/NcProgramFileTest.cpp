@@ -479,3 +479,58 @@ TEST(WriteNcFile, ANewSectionNeverSwallowsAMergedOneAndACalledFileStays) {
         EXPECT_EQ(again, c.reopened);
     }
 }
+
+// A call finds its sub-program file whatever the case of its letters, as on the systems such
+// programs come from, and the save writes the section back into that file and removes that
+// file when it is stale: no second file in the written case appears beside it. Before, ABC1 did
+// not merge ABC1.SPF, and the program showed without its sub-program.
+TEST(MergeSubPrograms, AFileInAnotherCaseIsReadAndWrittenThere) {
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        Files before;                      // beside ABC.MPF ("O1", "ABC1", "M30")
+        std::function<void(Lines&)> edit;  // of the merged text
+        Files after;                       // beside ABC.MPF afterwards
+    };
+    auto editSub = [](Lines& l) { l.at(5) = "G01X2."; };
+    const Case cases[] = {
+        {"only another case",
+         {{"ABC1.SPF", "G01X1.\r\nM99\r\n"}},
+         editSub,
+         {{"ABC1.SPF", "G01X2.\r\nM99\r\n"}}},
+        {"two other cases: the first in byte order",
+         {{"abc1.spf", "LOWER\r\nM99\r\n"}, {"ABC1.Spf", "G01X1.\r\nM99\r\n"}},
+         editSub,
+         {{"abc1.spf", "LOWER\r\nM99\r\n"}, {"ABC1.Spf", "G01X2.\r\nM99\r\n"}}},
+        {"the exact name beside another case",
+         {{"ABC1.spf", "G01X1.\r\nM99\r\n"}, {"ABC1.SPF", "UPPER\r\nM99\r\n"}},
+         editSub,
+         {{"ABC1.spf", "G01X2.\r\nM99\r\n"}, {"ABC1.SPF", "UPPER\r\nM99\r\n"}}},
+        {"stale in another case",
+         {{"ABC1.SPF", "G01X1.\r\nM99\r\n"}},
+         [](Lines& l) {
+             l.resize(3);
+             l.erase(l.begin() + 1);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        test::WriteFile(dir / "ABC.MPF", "O1\r\nABC1\r\nM30\r\n");
+        for (const auto& [name, bytes] : c.before) test::WriteFile(dir / name, bytes);
+        Lines lines = ReadNcFile(dir / "ABC.MPF", false)->lines;
+        NcStoreOptions opt;
+        opt.isMpf = true;
+        opt.knownSubPrograms = MergeSubPrograms(dir / "ABC.MPF", lines);
+        ASSERT_EQ(lines, (Lines{"O1", "ABC1", "M30", "", "(*001)", "G01X1.", "M99"}));
+        c.edit(lines);
+        EXPECT_TRUE(WriteNcFile(dir / "ABC.MPF", lines, opt, nullptr).ok);
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != "ABC.MPF")
+                files[e.path().filename().string()] = test::ReadFile(e.path());
+        EXPECT_EQ(files, (std::map<std::string, std::string>(c.after.begin(), c.after.end())));
+    }
+}
