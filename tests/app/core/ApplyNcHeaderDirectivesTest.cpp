@@ -49,6 +49,18 @@ struct HeaderFixture : ::testing::Test {
     std::string IniFileName() {
         return platform::GetProfileString("NcRead", "FileName", "", ctx.IniPath);
     }
+    // Saves the conversion table name that turns "M05" into "M06" on every line.
+    void SaveM05ToM06Table(const std::string& name, int confirm = 0, int deleteCtbLines = 0) {
+        CNcReplaceInfo t(ctx);
+        ASSERT_EQ(t.CreateTable(name, "test"), 1);
+        t.BeforeTexts = {"M05"};
+        t.AfterTexts = {"M06"};
+        t.StartLines = {0};
+        t.EndLines = {0};
+        t.ConfirmOnReplace = confirm;
+        t.DeleteCtbLines = deleteCtbLines;
+        ASSERT_EQ(t.SaveTable(name, "test"), 0);
+    }
 };
 
 }  // namespace
@@ -154,15 +166,7 @@ TEST_F(HeaderFixture, NamedFilesAreFoundWhateverTheCaseOfTheirLetters) {
     }
 
     // A conversion table saved as ".ctb" is the one "CTB=" names with ".CTB" appended.
-    {
-        CNcReplaceInfo t(ctx);
-        ASSERT_EQ(t.CreateTable("conv.ctb", "test"), 1);
-        t.BeforeTexts = {"M05"};
-        t.AfterTexts = {"M06"};
-        t.StartLines = {0};
-        t.EndLines = {0};
-        ASSERT_EQ(t.SaveTable("conv.ctb", "test"), 0);
-    }
+    SaveM05ToM06Table("conv.ctb");
     Lines lines{"O1", "(CTB=CONV)", "M05"};
     ApplyNcHeaderDirectives(lines, "/nc/a.txt", host);
     EXPECT_EQ(lines, (Lines{"O1", "(CTB=CONV)", "M06"}));
@@ -170,17 +174,7 @@ TEST_F(HeaderFixture, NamedFilesAreFoundWhateverTheCaseOfTheirLetters) {
 }
 
 TEST_F(HeaderFixture, ConversionTableRunsAndIsRemembered) {
-    {
-        CNcReplaceInfo t(ctx);
-        ASSERT_EQ(t.CreateTable("conv", "test"), 1);
-        t.BeforeTexts = {"M05"};
-        t.AfterTexts = {"M06"};
-        t.StartLines = {0};
-        t.EndLines = {0};
-        t.ConfirmOnReplace = 1;
-        t.DeleteCtbLines = 1;
-        ASSERT_EQ(t.SaveTable("conv", "test"), 0);
-    }
+    SaveM05ToM06Table("conv", 1, 1);
     Lines lines{"O1", "(CTB=conv)", "M05", "M30"};
     ApplyNcHeaderDirectives(lines, "/nc/a.txt", host);
     EXPECT_EQ(lines, (Lines{"O1", "M06", "M30"}));

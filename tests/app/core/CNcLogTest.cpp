@@ -26,6 +26,20 @@ struct LogFixture : ::testing::Test {
     platform::ScriptedPrompt prompt;
 
     void InitLog(CNcLog& log) { log.Init(ini, folder); }
+
+    // The log a run leaves behind when it crashes after it logged lines of program (with save,
+    // its save record); the files of dir are older than it. Its path.
+    fs::path CrashedRunsLog(const std::vector<std::string>& lines, const fs::path& program,
+                            const NcStoreOptions* save, const fs::path& dir) {
+        CNcLog crashed;
+        InitLog(crashed);
+        EXPECT_EQ(crashed.WriteLog(lines, program.string(), save), 1);
+        crashed.KeepLog();
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::last_write_time(e.path(),
+                                fs::last_write_time(crashed.LogFile) - std::chrono::seconds(60));
+        return crashed.LogFile;
+    }
 };
 
 }  // namespace
@@ -190,11 +204,11 @@ namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-// The regular files of a folder by name, without the ".bak" copies.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+// The regular files of a folder by name, with or without the ".bak" copies.
+std::map<std::string, std::string> Snapshot(const fs::path& dir, bool backups = false) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file() && e.path().extension() != ".bak")
+        if (e.is_regular_file() && (backups || e.path().extension() != ".bak"))
             files[e.path().filename().string()] = test::ReadFile(e.path());
     return files;
 }
@@ -378,14 +392,7 @@ TEST_F(LogFixture, WriteBackIsASaveOfTheFile) {
             const NcStoreOptions held = AsTheDocumentHoldsIt(program, c.crashed, c.savedAs, lines);
             c.edit(lines);
             std::map<std::string, std::string> expected = Snapshot(dir);
-            // The crashed run logs the edit; its files are older than the log.
-            CNcLog crashed;
-            InitLog(crashed);
-            ASSERT_EQ(crashed.WriteLog(lines, program.string(), c.olderLog ? nullptr : &held), 1);
-            crashed.KeepLog();
-            const fs::path log = crashed.LogFile;
-            for (const auto& e : fs::directory_iterator(dir))
-                fs::last_write_time(e.path(), fs::last_write_time(log) - std::chrono::seconds(60));
+            const fs::path log = CrashedRunsLog(lines, program, c.olderLog ? nullptr : &held, dir);
 
             if (atStart) {
                 CNcLog recover;
@@ -515,13 +522,7 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
         Lines lines;
         const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
         c.edit(lines);
-        CNcLog crashed;
-        InitLog(crashed);
-        ASSERT_EQ(crashed.WriteLog(lines, program.string(), &held), 1);
-        crashed.KeepLog();
-        const fs::path log = crashed.LogFile;
-        for (const auto& e : fs::directory_iterator(dir))
-            fs::last_write_time(e.path(), fs::last_write_time(log) - std::chrono::seconds(60));
+        const fs::path log = CrashedRunsLog(lines, program, &held, dir);
         if (c.meanwhile) c.meanwhile(dir);
         const std::map<std::string, std::string> unchanged = Snapshot(dir);
 
@@ -532,9 +533,7 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
         std::string path;
         std::vector<std::string> text;
         EXPECT_EQ(recover.Recover(&path, p, &text), c.result);
-        std::map<std::string, std::string> now;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) now[e.path().filename().string()] = test::ReadFile(e.path());
+        const std::map<std::string, std::string> now = Snapshot(dir, true);
         if (c.after.empty()) {
             EXPECT_EQ(now, unchanged);
         } else {

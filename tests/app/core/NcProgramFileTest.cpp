@@ -25,6 +25,16 @@ fs::path CopyMpfFixture(const test::TempDir& tmp) {
     return dir;
 }
 
+// Reads the .MPF main program as the document loads it: lines receives the merged text; the
+// options of its save are returned.
+NcStoreOptions LoadMpf(const fs::path& main, Lines& lines) {
+    lines = ReadNcFile(main, false)->lines;
+    NcStoreOptions opt;
+    opt.isMpf = true;
+    opt.knownSubPrograms = MergeSubPrograms(main, lines);
+    return opt;
+}
+
 // A sub-program the document knows, merged from "ABC<suffix>.spf" in dir.
 NcSubProgram Known(const char* marker, const char* suffix, const fs::path& dir) {
     NcSubProgram k;
@@ -130,10 +140,8 @@ TEST(MergeSubPrograms, ACallNamesAFileOfItsFolderAtItsFirstLine) {
         fs::create_directories(dir / "ABC");
         test::WriteFile(dir / "x.spf", "OUTSIDE\r\n");
         test::WriteFile(dir / "ABC1" / "x.spf", "IN A FOLDER\r\n");
-        Lines lines = ReadNcFile(dir / "ABC.MPF", false)->lines;
-        NcStoreOptions opt;
-        opt.isMpf = true;
-        opt.knownSubPrograms = MergeSubPrograms(dir / "ABC.MPF", lines);
+        Lines lines;
+        NcStoreOptions opt = LoadMpf(dir / "ABC.MPF", lines);
         EXPECT_EQ(lines, c.merged);
         platform::ScriptedPrompt prompt;
         EXPECT_TRUE(WriteNcFile(dir / "ABC.MPF", lines, opt, &prompt).ok);
@@ -462,10 +470,8 @@ TEST(WriteNcFile, ANewSectionNeverSwallowsAMergedOneAndACalledFileStays) {
         const fs::path dir = tmp.path();
         test::WriteFile(dir / "PROG.MPF", "O1\r\nPROG1\r\nM30\r\n");
         test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
-        Lines lines = ReadNcFile(dir / "PROG.MPF", false)->lines;
-        NcStoreOptions opt;
-        opt.isMpf = true;
-        opt.knownSubPrograms = MergeSubPrograms(dir / "PROG.MPF", lines);
+        Lines lines;
+        NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
         c.edit(lines);
         const NcStoreResult res = WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr);
         EXPECT_TRUE(res.ok);
@@ -520,10 +526,8 @@ TEST(MergeSubPrograms, AFileInAnotherCaseIsReadAndWrittenThere) {
         const fs::path dir = tmp.path();
         test::WriteFile(dir / "ABC.MPF", "O1\r\nABC1\r\nM30\r\n");
         for (const auto& [name, bytes] : c.before) test::WriteFile(dir / name, bytes);
-        Lines lines = ReadNcFile(dir / "ABC.MPF", false)->lines;
-        NcStoreOptions opt;
-        opt.isMpf = true;
-        opt.knownSubPrograms = MergeSubPrograms(dir / "ABC.MPF", lines);
+        Lines lines;
+        NcStoreOptions opt = LoadMpf(dir / "ABC.MPF", lines);
         ASSERT_EQ(lines, (Lines{"O1", "ABC1", "M30", "", "(*001)", "G01X1.", "M99"}));
         c.edit(lines);
         EXPECT_TRUE(WriteNcFile(dir / "ABC.MPF", lines, opt, nullptr).ok);
