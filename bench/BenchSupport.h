@@ -33,8 +33,8 @@ inline benchmark::internal::Benchmark* WithMinMax(benchmark::internal::Benchmark
     return b->ComputeStatistics("min", Min)->ComputeStatistics("max", Max);
 }
 
-// A benchmark whose every run is a process of its own, timed by hand: one run per repetition,
-// five repetitions, milliseconds.
+// A benchmark timed by hand (every run a process of its own, or timed in the benchmark as
+// TimeGrowth does): one run per repetition, five repetitions, milliseconds.
 inline benchmark::internal::Benchmark* ProcessRuns(benchmark::internal::Benchmark* b) {
     return WithMinMax(
         b->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond));
@@ -138,6 +138,32 @@ inline std::string LaserProgram(int parts, bool forRs274) {
     }
     s += forRs274 ? "M2\n" : "M30\n";
     return s;
+}
+
+// The seconds fn takes.
+template <class Fn>
+double Seconds(Fn&& fn) {
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// How the time of a run grows with its input: run(size) makes its input outside its timing and
+// returns the seconds of the run alone; each repetition runs size n (the benchmark's argument)
+// and 2n and reports both and their ratio (growth: 2 for a linear cost, 4 for a square one). The
+// time of the benchmark is the one at 2n.
+template <class Run>
+void TimeGrowth(benchmark::State& state, Run run) {
+    const int n = static_cast<int>(state.range(0));
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        small = run(n);
+        large = run(2 * n);
+        state.SetIterationTime(large);
+    }
+    state.counters["n_ms"] = small * 1e3;
+    state.counters["2n_ms"] = large * 1e3;
+    state.counters["growth"] = small > 0 ? large / small : 0.0;
 }
 
 // A folder of its own under the system's temporary folder, removed with the object.

@@ -53,7 +53,8 @@ public:
 
     int GetNcType() const { return State.NcType; }
 
-    // Line searches over Lines; each returns a line index or -1.
+    // Line searches over Lines; each returns a line index or -1. The program and address
+    // searches go through the index of Lines, made at the first search of a reading run.
     // The program line (first character the CodeMainPro letter) with number programNo, from
     // the top; programNo -1 walks back from fromLine (inclusive) to the nearest program line.
     // With seqNo not -1 the result is the first line from there on beginning with N seqNo.
@@ -176,6 +177,9 @@ public:
     const NcAppContext* App = nullptr;          // the application context, not owned (may be null)
     // Figures of special dies read during this run (made on the first special hit).
     std::shared_ptr<PunchFigureCache> PunchFigures;
+    // true: the searches walk the lines instead of asking their index (the tests hold the
+    // index's answers against the walks').
+    bool WalkSearches = false;
 
 private:
     int SetUp(CNcReadInfo* settings, CToolData* conditions, int noTextConvert);

@@ -5,6 +5,7 @@
 #include "nc/NcAppContext.h"
 #include "nc/machine/CNcReadInfo.h"
 #include "nc/read/CNcRead.h"
+#include "nc/read/NcLineIndex.h"
 #include "nc/read/convert/ConvertText.h"
 #include "nc/read/convert/PunchDialectRun.h"
 
@@ -45,8 +46,10 @@ void RewriteGridRepeats(CNcRead& reader, const PunchDialectRun& run) {
         auto w = CountWord(line, 'W');
         if (!x || !y || !ii || !jj || !h || !k || !v || !w) continue;
         const int self = static_cast<int>(i);
-        const int first = reader.FindAddressLine('N', *v, self, 1);
-        const int last = reader.FindAddressLine('N', *w, self, 1);
+        // Lines go in between the searches of this pass, which would make the index anew for
+        // each: the walk, from this line to the block it repeats, is the cheaper search here.
+        const int first = WalkAddressLine(lines, 'N', *v, self, 1);
+        const int last = WalkAddressLine(lines, 'N', *w, self, 1);
         if (first == -1 || last == -1 || last < first || first < self) continue;
         if (first == self) {
             // The block would hold its own repetition: repeating it never ends.

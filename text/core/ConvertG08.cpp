@@ -243,13 +243,21 @@ G08Counts ConvertG08Lines(std::vector<std::string>& lines, const ConvG08Params& 
                           const NcAppContext* app) {
     G08Counts counts;
     HoleReader reader(lines, machine, conditions, app);
+    // The new text is built in one pass: each line goes over as it is looked at, and a hole is
+    // rewritten at the end of what went over so far, where its lines lie (erasing them in the
+    // whole text moved the rest of the program for every hole).
+    std::vector<std::string> source = std::move(lines);
+    lines.clear();
+    lines.reserve(source.size());
     G08HoleMarkers m;
     bool skip = false;
     int removed = 0;
     int mode = 0;          // the distance mode after the line
     int positionMode = 0;  // the distance mode of the positioning block
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const std::string& line = lines[size_t(i)];
+    for (std::string& next : source) {
+        lines.push_back(std::move(next));
+        const int i = int(lines.size()) - 1;
+        const std::string& line = lines.back();
         mode = DistanceMode(line, mode);
         if (StartsWith(line, "W0")) {
             m.W0 = i;
@@ -314,10 +322,8 @@ G08Counts ConvertG08Lines(std::vector<std::string>& lines, const ConvG08Params& 
         double r = 0.0;
         (void)CVectoMatrix::UnitVector(centre, V(st.CirclePoint1), unit, r);
         if (p.ConvertDia >= 0.001 && 2.0 * r > p.ConvertDia + 1e-8) continue;
-        const int gone =
+        removed +=
             FormatConvertedBlock(lines, hole, CxyzData(centre[0], centre[1], centre[2]), r, p);
-        i -= gone;
-        removed += gone;
         ++counts.Converted;
     }
     return counts;
