@@ -1,19 +1,17 @@
 // Saving an .MPF main program with many merged sub-programs, as the user waits for it: the
-// program and its sub-program files are read and merged once, then saved (every file written
-// through its temporary file) and, apart, only planned (what each file gets, without the
-// disk), and saved without the disk's flushes. At 5,000 and 10,000 sub-programs, so that the growth
-// shows; it prints how the time grows from one to the other.
+// program and its sub-program files are read and merged outside the timing, then saved (every
+// file written through its temporary file and flushed). Each benchmark runs n and 2n
+// sub-programs (n = 5,000) and reports both times and their ratio (goal: at most 2.5 per
+// doubling, 2 being linear). BM_MpfSaveUnflushed: the same save with the disk's flushes left
+// out, what the save itself costs, which the flushes of 10,000 files would otherwise hide.
+// BM_MpfSavePlan: only the plan of what each file gets, without the disk.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/core/NcProgramFile.h"
 #include "platform/Paths.h"
 
@@ -21,101 +19,72 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder with PROG.MPF calling PROG<i> for i in [1, count] and each PROG<i>.spf.
+constexpr int kSubPrograms = 5000;  // n
+
+// A folder with PROG.MPF calling PROG<i> for i in [1, count] and each PROG<i>.spf, read and
+// merged as the document loads it.
 struct MpfFolder {
     explicit MpfFolder(int count) {
-        root = fs::temp_directory_path() /
-               ("mpf-save-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
-        fs::create_directories(root);
-        std::ofstream main(root / "PROG.MPF", std::ios::binary);
+        std::ofstream main(folder.path() / "PROG.MPF", std::ios::binary);
         main << "O0001\r\n";
         for (int i = 1; i <= count; ++i) {
             main << "G00X" << i % 1000 << ".Y" << i % 700 << ".\r\nPROG" << i << "\r\n";
-            std::ofstream(root / ("PROG" + std::to_string(i) + ".spf"), std::ios::binary)
+            std::ofstream(folder.path() / ("PROG" + std::to_string(i) + ".spf"), std::ios::binary)
                 << "G01X" << i % 90 << ".\r\nG01Y" << i % 70 << ".\r\nM99\r\n";
         }
         main << "M30\r\n";
         main.close();
-        lines = ReadNcFile(root / "PROG.MPF", false)->lines;
+        lines = ReadNcFile(Main(), false)->lines;
         options.isMpf = true;
-        options.knownSubPrograms = MergeSubPrograms(root / "PROG.MPF", lines);
+        options.knownSubPrograms = MergeSubPrograms(Main(), lines);
     }
-    ~MpfFolder() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
+    fs::path Main() const { return folder.path() / "PROG.MPF"; }
+    bench::TempFolder folder;
     std::vector<std::string> lines;
     NcStoreOptions options;
 };
 
-void BM_MpfSave(benchmark::State& state) {
-    MpfFolder folder(int(state.range(0)));
-    if (folder.options.knownSubPrograms.size() != size_t(state.range(0)))
-        state.SkipWithError("not merged");
-    for (auto _ : state) {
-        NcStoreResult result =
-            WriteNcFile(folder.root / "PROG.MPF", folder.lines, folder.options, nullptr);
-        if (!result.ok || result.subPrograms.size() != size_t(state.range(0)))
-            state.SkipWithError("not saved");
-    }
+double SaveSeconds(int count) {
+    MpfFolder f(count);
+    NcStoreResult result;
+    const double seconds =
+        bench::Seconds([&] { result = WriteNcFile(f.Main(), f.lines, f.options, nullptr); });
+    if (!result.ok || result.subPrograms.size() != size_t(count)) std::abort();
+    return seconds;
 }
-BENCHMARK(BM_MpfSave)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same save with the disk's flushes left out (files written and renamed as always): what
-// the save itself costs, which the flushes of 10,000 files would otherwise hide.
+void BM_MpfSave(benchmark::State& state) {
+    bench::TimeGrowth(state, SaveSeconds);
+}
+
 void BM_MpfSaveUnflushed(benchmark::State& state) {
     platform::DiskSyncCalls& calls = platform::CurrentDiskSyncCalls();
     const platform::DiskSyncCalls saved = calls;
     calls.syncFile = [](int) { return 0; };
     calls.syncFolder = [](const char*) { return 0; };
-    BM_MpfSave(state);
+    bench::TimeGrowth(state, SaveSeconds);
     calls = saved;
 }
-BENCHMARK(BM_MpfSaveUnflushed)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MpfSavePlan(benchmark::State& state) {
-    MpfFolder folder(int(state.range(0)));
-    for (auto _ : state) {
-        NcStorePlan plan = PlanNcStore(folder.root / "PROG.MPF", folder.lines, folder.options);
-        if (plan.subFiles.size() != size_t(state.range(0))) state.SkipWithError("not planned");
-        benchmark::DoNotOptimize(plan.mainFile.bytes.data());
-    }
+    bench::TimeGrowth(state, [](int count) {
+        MpfFolder f(count);
+        NcStorePlan plan;
+        const double seconds =
+            bench::Seconds([&] { plan = PlanNcStore(f.Main(), f.lines, f.options); });
+        if (plan.subFiles.size() != size_t(count)) std::abort();
+        return seconds;
+    });
 }
-BENCHMARK(BM_MpfSavePlan)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Prints, after the usual report, how each benchmark's time grows from its smaller to its
-// larger size.
-class GrowthReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.run_name.function_name][std::stoll(r.run_name.args)] =
-                    r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [name, bySize] : times_) {
-            if (bySize.size() < 2) continue;
-            const auto& [small, tSmall] = *bySize.begin();
-            const auto& [large, tLarge] = *bySize.rbegin();
-            std::printf("%s grows %.2fx from %lld to %lld sub-programs\n", name.c_str(),
-                        tLarge / tSmall, small, large);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<long long, double>> times_;
-};
+void Sizes(benchmark::internal::Benchmark* b) {
+    bench::ProcessRuns(b->Arg(kSubPrograms)->ArgNames({"subprograms"}));
+}
+// The flushed save takes many seconds a run: three repetitions.
+BENCHMARK(BM_MpfSave)->Apply(Sizes)->Repetitions(3);
+BENCHMARK(BM_MpfSaveUnflushed)->Apply(Sizes);
+BENCHMARK(BM_MpfSavePlan)->Apply(Sizes);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

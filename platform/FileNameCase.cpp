@@ -1,5 +1,5 @@
 // The exact name is tried first, so the common case costs a single status call; a folder is
-// listed only for a name it does not hold exactly.
+// listed only for a name it does not hold exactly, or once many names are looked up in it.
 #include "platform/FileNameCase.h"
 
 #include <system_error>
@@ -45,6 +45,8 @@ fs::path FolderFilesAnyCase::Find(std::string_view fileName) {
     if (fileName.empty() || fileName == "." || fileName == ".." ||
         fileName.find('/') != std::string_view::npos)
         return named;
+    // Past a few names one listing answers the rest with no call to the system at all.
+    if (!listed_ && ++lookups_ > kLookupsBeforeListing) List();
     if (!listed_) {
         std::error_code ec;
         // An entry of that exact name is meant, also a link whose file is missing (a write

@@ -20,8 +20,8 @@ std::filesystem::path FindFileAnyCase(const std::filesystem::path& named);
 
 // Many names looked up in one folder (the sub-program files of a main program): Find gives what
 // FindFileAnyCase gives for the folder and the name, but the folder is listed once, at the first
-// name it does not hold exactly, instead of once for every such name. Meant for the span of one
-// read or one save, while the folder does not change under it.
+// name it does not hold exactly or after a few names, and answers the rest from that listing.
+// Meant for the span of one read or one save, while the folder does not change under it.
 class FolderFilesAnyCase {
 public:
     explicit FolderFilesAnyCase(std::filesystem::path folder);
@@ -29,8 +29,10 @@ public:
 
 private:
     void List();
+    static constexpr int kLookupsBeforeListing = 16;
     std::filesystem::path folder_;
     bool listed_ = false;
+    int lookups_ = 0;
     std::unordered_set<std::string> entries_;  // every name of the listing, exactly
     // The first file name in byte order of each name with its ASCII letters in lower case.
     std::unordered_map<std::string, std::string> files_;

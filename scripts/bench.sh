@@ -2,8 +2,8 @@
 # Builds the benchmarks (release) and runs them: the open of the 1.2M-block program and the
 # reader against LinuxCNC's rs274 (installed here if missing), the element view's repaint and
 # navigation, the element database, the NC list and the trace; how opening a program grows with
-# its calls and recalls, and the interpreting operations (G08 conversion, Check NC, the trace) with
-# the program. Each figure with min, median and max.
+# its calls and recalls, the interpreting operations (G08 conversion, Check NC, the trace) with
+# the program, and the .MPF save with its sub-programs. Each figure with min, median and max.
 # Usage: scripts/bench.sh [benchmark-filter]   (results also in build/bench/results.txt)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
@@ -18,7 +18,7 @@ FILTER="${1:-.}"
 OUT="$BUILD/results.txt"
 : >"$OUT"
 for bench in OpenProgramBench NcReadBench NcCallsBench ElemViewPaintBench ElementDatabaseBench \
-    NcListOpenBench TraceBench NcOpsBench; do
+    NcListOpenBench TraceBench NcOpsBench MpfSaveBench; do
     [ -x "$BUILD/bin/$bench" ] || continue
     echo "== $bench" | tee -a "$OUT"
     QT_QPA_PLATFORM=offscreen "$BUILD/bin/$bench" --benchmark_filter="$FILTER" \

@@ -44,6 +44,10 @@ TEST(FindFileAnyCase, ExactNameFirstElseFirstOtherCaseElseAsWritten) {
         EXPECT_EQ(folder.Find(c.named), tmp.path() / c.found) << c.named;
         folder.Find("no such file");
         EXPECT_EQ(folder.Find(c.named), tmp.path() / c.found) << c.named;
+        // Many names are answered from one listing.
+        FolderFilesAnyCase many(tmp.path());
+        for (int i = 0; i < 40; ++i) many.Find("name " + std::to_string(i));
+        EXPECT_EQ(many.Find(c.named), tmp.path() / c.found) << c.named;
     }
 }
 
