@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "app/core/AppMessages.h"
+#include "fuzz/checks/RecoveryLogCheck.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
 
@@ -600,6 +601,15 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     EXPECT_EQ(read->lines, lines);
     EXPECT_FALSE(read->save);
 
+    // The fuzz target's check holds for a record written, the shipped seed and damaged ones.
+    EXPECT_EQ(fuzzcheck::CheckRecoveryLog(test::ReadFile(log.LogFile)), "");
+    const fs::path seed = fs::path(MORVALEN_TEST_DATA) / "app" / "log" / "MOR00.LOG";
+    EXPECT_EQ(fuzzcheck::CheckRecoveryLog(test::ReadFile(seed)), "");
+    auto seedLog = CNcLog::ReadLog(seed);
+    ASSERT_TRUE(seedLog && seedLog->save);
+    EXPECT_EQ(seedLog->save->frame.rest, "%O0002\r\n\x1aX");
+    EXPECT_EQ(seedLog->lines.size(), 7u);
+
     const std::string header = "Log file:/nc/a.nc\r\n";
     for (const char* damaged :
          {"\x1aMORVALEN SAVE 1\t9\r\nstore\t0\t0\r\n",
@@ -609,6 +619,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
         SCOPED_TRACE(damaged);
         test::WriteFile(tmp.path() / "bad.LOG", header + damaged + "O1\r\n");
         EXPECT_FALSE(CNcLog::ReadLog(tmp.path() / "bad.LOG"));
+        EXPECT_EQ(fuzzcheck::CheckRecoveryLog(header + damaged + "O1\r\n"), "");
     }
 }
 
