@@ -166,6 +166,25 @@ void TimeGrowth(benchmark::State& state, Run run) {
     state.counters["growth"] = small > 0 ? large / small : 0.0;
 }
 
+// The generated laser program (LaserProgram) of about the given number of lines, one string a
+// line, as a document holds it.
+inline std::vector<std::string> LaserProgramLines(int lines) {
+    const std::string text = LaserProgram(lines / 12, false);
+    std::vector<std::string> v;
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        v.push_back(text.substr(start, nl - start));
+    return v;
+}
+
+// The program keeps its heap between operations: freed memory is not handed back to the
+// system after every run (the first touch of fresh pages would otherwise be timed, more or
+// less of it from run to run).
+inline void KeepHeapBetweenRuns() {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+}
+
 // A folder of its own under the system's temporary folder, removed with the object.
 class TempFolder {
 public:

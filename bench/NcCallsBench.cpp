@@ -25,14 +25,6 @@ namespace {
 
 constexpr int kLines = 40000;  // n of the growth benchmarks
 
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(text.substr(start, nl - start));
-    return lines;
-}
-
 std::vector<std::string> HoleLayout(int lines) {
     std::vector<std::string> v{"%", "O1000"};
     char line[96];
@@ -53,7 +45,7 @@ std::vector<std::string> Recalls(int lines) {
 }
 
 std::vector<std::string> PlainProgram(int lines) {
-    return Split(bench::LaserProgram(lines / 12, false));
+    return bench::LaserProgramLines(lines);
 }
 
 std::vector<std::string> MissingProgramCalls(int lines) {
@@ -118,11 +110,7 @@ BENCHMARK(BM_MissingProgramCalls)->Apply(Lines200k);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // The program keeps its heap between operations: freed memory is not handed back to the
-    // system after every run (the first touch of fresh pages would otherwise be timed, more
-    // or less of it from run to run).
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    bench::KeepHeapBetweenRuns();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

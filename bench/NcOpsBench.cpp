@@ -30,12 +30,7 @@ namespace {
 constexpr int kLines = 40000;  // n
 
 std::vector<std::string> LaserLines(int lines) {
-    const std::string text = bench::LaserProgram(lines / 12, false);
-    std::vector<std::string> v;
-    size_t start = 0;
-    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-        v.push_back(text.substr(start, nl - start));
-    return v;
+    return bench::LaserProgramLines(lines);
 }
 
 // The laser program with a W5 or W0 line as every 8th line.
@@ -240,11 +235,7 @@ BENCHMARK(BM_TracePlain)->Apply(Sizes);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // The program keeps its heap between operations: freed memory is not handed back to the
-    // system after every run (the first touch of fresh pages would otherwise be timed, more
-    // or less of it from run to run).
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    bench::KeepHeapBetweenRuns();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -185,8 +185,7 @@ int main(int argc, char** argv) {
     // A long-running program keeps its heap between rebuilds: freed memory is not handed back
     // to the system after every run (the first touch of fresh pages would otherwise be timed).
     if (std::getenv("NCREAD_BENCH_COLD_HEAP") == nullptr) {
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        bench::KeepHeapBetweenRuns();
     }
     if (argc > 1) {
         if (!LoadFile(argv[1])) {
