@@ -33,6 +33,7 @@ PromptAnswer SafeAnswer(PromptButtons buttons) {
         case PromptButtons::Ok:
             return PromptAnswer::Ok;
         case PromptButtons::YesNo:
+        case PromptButtons::YesNoDefaultNo:
             return PromptAnswer::No;
         case PromptButtons::AbortRetryIgnore:
             return PromptAnswer::Abort;
@@ -141,6 +142,7 @@ PromptAnswer QtUserPrompt::MessageTitled(std::string_view caption, std::string_v
             set = QMessageBox::Ok | QMessageBox::Cancel;
             break;
         case PromptButtons::YesNo:
+        case PromptButtons::YesNoDefaultNo:
             set = QMessageBox::Yes | QMessageBox::No;
             break;
         case PromptButtons::YesNoCancel:
@@ -154,6 +156,7 @@ PromptAnswer QtUserPrompt::MessageTitled(std::string_view caption, std::string_v
             break;
     }
     box.setStandardButtons(set);
+    if (buttons == PromptButtons::YesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
     KeepCaptionWhole(box);
     switch (box.exec()) {
         case QMessageBox::Cancel:
@@ -170,7 +173,8 @@ PromptAnswer QtUserPrompt::MessageTitled(std::string_view caption, std::string_v
             return PromptAnswer::Ignore;
         default:
             // Closing the box by its title bar answers what Escape would.
-            if (buttons == PromptButtons::YesNo) return PromptAnswer::No;
+            if (buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoDefaultNo)
+                return PromptAnswer::No;
             if (buttons == PromptButtons::Ok) return PromptAnswer::Ok;
             return PromptAnswer::Cancel;
     }

@@ -69,6 +69,7 @@ PromptAnswer QtInstallerUi::Message(unsigned id, const std::vector<std::string>&
     std::vector<Choice> choices;
     switch (buttons) {
         case PromptButtons::YesNo:
+        case PromptButtons::YesNoDefaultNo:
             choices = {{msg::kYes, PromptAnswer::Yes, QMessageBox::YesRole},
                        {msg::kNo, PromptAnswer::No, QMessageBox::NoRole}};
             break;
@@ -81,7 +82,8 @@ PromptAnswer QtInstallerUi::Message(unsigned id, const std::vector<std::string>&
     }
     std::vector<QAbstractButton*> made;
     for (const Choice& c : choices) made.push_back(box.addButton(Text(c.textId), c.role));
-    box.setDefaultButton(qobject_cast<QPushButton*>(made.front()));
+    box.setDefaultButton(qobject_cast<QPushButton*>(
+        buttons == PromptButtons::YesNoDefaultNo ? made.back() : made.front()));
     if (choices.size() > 1) box.setEscapeButton(made.back());
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)

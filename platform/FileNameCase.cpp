@@ -8,16 +8,12 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Folded(std::string_view name) {
+std::string FoldedName(std::string_view name) {
     std::string folded(name);
     for (char& c : folded)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return folded;
 }
-
-}  // namespace
 
 FolderFilesAnyCase::FolderFilesAnyCase(fs::path folder) : folder_(std::move(folder)) {}
 
@@ -33,7 +29,7 @@ void FolderFilesAnyCase::List() {
         entries_.insert(name);
         if (folder) continue;
         // std::string orders by unsigned bytes, so the choice does not depend on the listing.
-        std::string& first = files_[Folded(name)];
+        std::string& first = files_[FoldedName(name)];
         if (first.empty() || name < first) first = std::move(name);
     }
     // A listing cut short by an error finds nothing in another case.
@@ -57,7 +53,7 @@ fs::path FolderFilesAnyCase::Find(std::string_view fileName) {
     } else if (entries_.count(std::string(fileName))) {
         return named;
     }
-    const auto at = files_.find(Folded(fileName));
+    const auto at = files_.find(FoldedName(fileName));
     return at == files_.end() ? named : folder_ / at->second;
 }
 

@@ -18,6 +18,10 @@ namespace platform {
 // folder that cannot be listed gives the path as written. Never throws.
 std::filesystem::path FindFileAnyCase(const std::filesystem::path& named);
 
+// The file name with its ASCII letters in lower case: two names that FindFileAnyCase takes for
+// one file fold to the same text.
+std::string FoldedName(std::string_view name);
+
 // Many names looked up in one folder (the sub-program files of a main program): Find gives what
 // FindFileAnyCase gives for the folder and the name, but the folder is listed once, at the first
 // name it does not hold exactly or after a few names, and answers the rest from that listing.

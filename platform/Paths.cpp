@@ -172,21 +172,23 @@ bool WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     return temp && temp->Write(bytes) && temp->CommitTo(path);
 }
 
-bool TempFile::CommitTo(const fs::path& target) {
-    bool ok = !path_.empty();
-    if (ok && fd_ >= 0) {
-        mode_t mode;
-        struct stat st;
-        if (::stat(target.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ok = ::fchmod(fd_, mode) == 0;
+bool TempFile::Seal(const fs::path& target) {
+    if (path_.empty() || fd_ < 0) return false;
+    mode_t mode;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
     }
-    ok = Close() && ok;
+    const bool ok = ::fchmod(fd_, mode) == 0;
+    return Close() && ok;
+}
+
+bool TempFile::CommitTo(const fs::path& target) {
+    bool ok = !path_.empty() && (fd_ < 0 || Seal(target));
     if (ok) ok = CurrentDiskSyncCalls().rename(path_.c_str(), target.c_str()) == 0;
     if (ok) {
         keep_ = true;

@@ -72,9 +72,12 @@ public:
     bool Write(std::string_view bytes);
     // Flushes to disk and closes; false on any error. Idempotent.
     bool Close();
-    // Closes the file, gives it the permissions the target has (or those of a new file under
-    // the process umask) and renames it over target, so that readers see either the old or
-    // the whole new file; then flushes target's folder. False on any error before the rename
+    // Gives the file the permissions target has (or those of a new file under the process
+    // umask), flushes it to disk and closes it: all that is left of CommitTo is the rename.
+    // False on any error (a full disk is met here, before anything replaces target).
+    bool Seal(const std::filesystem::path& target);
+    // Seals the file (when Seal has not) and renames it over target, so that readers see either the
+    // old or the whole new file; then flushes target's folder. False on any error before the rename
     // is done; the temporary file is then removed. A folder that cannot be flushed (some file
     // systems refuse) is no error: the new file is in place.
     bool CommitTo(const std::filesystem::path& target);

@@ -9,13 +9,25 @@
 namespace platform {
 
 enum class PromptIcon { None, Information, Warning, Error, Question };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+// YesNoDefaultNo: Yes and No with No as the default button, for a question whose Yes destroys
+// work (Enter must not).
+enum class PromptButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel,
+    AbortRetryIgnore,
+    YesNoDefaultNo
+};
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
-// The answer of a box's first button (its default one), as a box answered without a person
-// gives it: Yes, Retry, Abort or Ok.
+// The answer of a box's default button (its first one, but for YesNoDefaultNo), as a box
+// answered by Enter gives it: Yes, No, Retry, Abort or Ok.
 inline PromptAnswer FirstAnswer(PromptButtons buttons) {
     switch (buttons) {
+        case PromptButtons::YesNoDefaultNo:
+            return PromptAnswer::No;
         case PromptButtons::YesNo:
         case PromptButtons::YesNoCancel:
             return PromptAnswer::Yes;

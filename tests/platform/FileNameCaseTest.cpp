@@ -27,6 +27,17 @@ TEST(FindFileAnyCase, ExactNameFirstElseFirstOtherCaseElseAsWritten) {
         {{"pUNCH.DAT", "punch.dat"}, "PUNCH.DAT", "pUNCH.DAT"},
         {{"abc1.spf", "ABC1.spf", "Abc1.Spf"}, "ABC1.SPF", "ABC1.spf"},
         {{"ABC1.spf", "abc1.SPF", "ABC1.SPF"}, "ABC1.SPF", "ABC1.SPF"},  // exact beside others
+        {{"ABC1.spf", "ABC1.SPF"}, "ABC1.spf", "ABC1.spf"},  // exact, though not first in order
+        // Every ASCII letter folds, and nothing else does: '@' and '[' stand beside 'A' and
+        // 'Z' as '`' and '{' beside 'a' and 'z'.
+        {{"abcdefghijklmnopqrstuvwxyz.spf"},
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ.SPF",
+         "abcdefghijklmnopqrstuvwxyz.spf"},
+        {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ.SPF"},
+         "abcdefghijklmnopqrstuvwxyz.spf",
+         "ABCDEFGHIJKLMNOPQRSTUVWXYZ.SPF"},
+        {{"`{.spf"}, "@[.spf", "@[.spf"},
+        {{"@[.spf"}, "`{.spf", "`{.spf"},
         {{"other.dat"}, "PUNCH.DAT", "PUNCH.DAT"},
         {{}, "punch.dat", "punch.dat"},
         {{"PUNCH.DAT.bak", "PUNCH.DA"}, "punch.dat", "punch.dat"},  // whole names only

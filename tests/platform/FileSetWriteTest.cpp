@@ -1,0 +1,121 @@
+// Tests of several files replaced as one.
+#include "platform/FileSetWrite.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "SmallDisk.h"
+#include "TempDir.h"
+#include "TestFiles.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every entry of a folder by name, with what a regular file holds ("<folder>" else).
+std::map<std::string, std::string> Entries(const fs::path& dir) {
+    std::map<std::string, std::string> entries;
+    for (const auto& e : fs::directory_iterator(dir))
+        entries[e.path().filename().string()] =
+            e.is_regular_file() ? test::ReadFile(e.path()) : "<folder>";
+    return entries;
+}
+
+// The rename that puts a file named `failing` in place fails (EIO); the others go through.
+class FailingRename {
+public:
+    explicit FailingRename(std::string failing) : saved_(CurrentDiskSyncCalls()) {
+        failing_ = std::move(failing);
+        CurrentDiskSyncCalls().rename = [](const char* from, const char* to) {
+            if (fs::path(to).filename() == failing_) {
+                errno = EIO;
+                return -1;
+            }
+            return ::rename(from, to);
+        };
+    }
+    ~FailingRename() { CurrentDiskSyncCalls() = saved_; }
+
+private:
+    DiskSyncCalls saved_;
+    static inline std::string failing_;
+};
+
+}  // namespace
+
+TEST(FileSetWrite, EveryFileTakesItsBytesAndKeepsItsMode) {
+    test::TempDir tmp;
+    const fs::path d = tmp.path();
+    test::WriteFile(d / "a.spf", "A0");
+    test::WriteFile(d / "real.nc", "R0");
+    fs::permissions(d / "real.nc", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real.nc", d / "link.nc");
+    FileSetWrite files;
+    ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
+    ASSERT_TRUE(files.Stage(d / "new.spf", "N1"));
+    ASSERT_TRUE(files.Stage(d / "link.nc", "R1"));
+    // Nothing changes before the commit.
+    EXPECT_EQ(test::ReadFile(d / "a.spf"), "A0");
+    EXPECT_FALSE(fs::exists(d / "new.spf"));
+    ASSERT_TRUE(files.Commit());
+    EXPECT_TRUE(files.Failed().empty());
+    EXPECT_EQ(Entries(d),
+              (std::map<std::string, std::string>{
+                  {"a.spf", "A1"}, {"new.spf", "N1"}, {"real.nc", "R1"}, {"link.nc", "R1"}}));
+    EXPECT_TRUE(fs::is_symlink(d / "link.nc"));
+    EXPECT_EQ(fs::status(d / "real.nc").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A file that cannot be put in place undoes the files put in place before it: each gets its old
+// bytes back and a new one goes again, so the folder is as it was.
+TEST(FileSetWrite, AFailedRenameLeavesEveryFileAsItWas) {
+    test::TempDir tmp;
+    const fs::path d = tmp.path();
+    test::WriteFile(d / "a.spf", "A0");
+    test::WriteFile(d / "c.MPF", "C0");
+    const auto before = Entries(d);
+    FailingRename failing("c.MPF");
+    FileSetWrite files;
+    ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
+    ASSERT_TRUE(files.Stage(d / "b.spf", "B1"));
+    ASSERT_TRUE(files.Stage(d / "c.MPF", "C1"));
+    EXPECT_FALSE(files.Commit());
+    EXPECT_EQ(files.Failed(), d / "c.MPF");
+    EXPECT_EQ(Entries(d), before);
+}
+
+// A file that may not be replaced, or bytes that do not fit on the disk, stop the set before
+// any file changes, and leave no temporary file behind.
+TEST(FileSetWrite, ARefusedOrFullStageChangesNothing) {
+    test::TempDir tmp;
+    const fs::path d = tmp.path();
+    test::WriteFile(d / "a.spf", "A0");
+    test::WriteFile(d / "ro.spf", "R0");
+    fs::permissions(d / "ro.spf", fs::perms::owner_read);
+    const auto before = Entries(d);
+    FileSetWrite files;
+    ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
+    EXPECT_FALSE(files.Stage(d / "ro.spf", "R1"));
+    EXPECT_EQ(files.Failed(), d / "ro.spf");
+    EXPECT_FALSE(files.Commit());
+    EXPECT_EQ(Entries(d), before);
+
+    test::SmallDisk disk("64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    test::WriteFile(disk.path() / "a.spf", "A0");
+    const auto full = Entries(disk.path());
+    {
+        FileSetWrite onDisk;
+        ASSERT_TRUE(onDisk.Stage(disk.path() / "a.spf", "A1"));
+        EXPECT_FALSE(onDisk.Stage(disk.path() / "big.spf", std::string(128 * 1024, 'X')));
+        EXPECT_EQ(onDisk.Failed(), disk.path() / "big.spf");
+        EXPECT_FALSE(onDisk.Commit());
+    }
+    EXPECT_EQ(Entries(disk.path()), full);
+}
