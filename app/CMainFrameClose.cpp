@@ -114,8 +114,6 @@ void CMainFrame::LogEditorText() {
     // Text without a CP932 form never gets into the editor; should it, the log keeps the last
     // text that had one.
     if (!EditTextToLines(editor->Text().toStdString(), lines)) return;
-    // Under the program the document logs its text as (a recovered text has no file name),
-    // with how the document's save would write it.
-    const NcStoreOptions save = app_->Document->StoreOptions();
-    app_->NcLog.WriteLog(lines, app_->Context.NcFileName.string(), &save);
+    // Logged as the document logs its own lines, with how its save would write them.
+    app_->Document->WriteRecoveryLog(lines);
 }

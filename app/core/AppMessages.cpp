@@ -81,6 +81,13 @@ std::string BuiltInText(int id) {
         case kMsgLogOfAnOlderVersion:
             return "%1\nThe recovery log was written by an older version: it does not tell how "
                    "this file was read and saved, so its text is not written into the file.";
+        case kMsgSectionsIntoOneFile:
+            return "Two sub-programs would be saved into one file:\n%1\n%2 and %3\nNothing was "
+                   "saved. Give one of them another number.";
+        case kMsgLogOfARecoveredText:
+            return "%1\nThe recovery log holds a text recovered at an earlier start and not saved "
+                   "since. A save of it asks where to write it, so its text is not written into "
+                   "this file.";
         default:
             return {};
     }

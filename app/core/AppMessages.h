@@ -37,6 +37,8 @@ enum AppMessageId : int {
     kMsgRecoveredAsNewDocument = 29122,
     kMsgRecoveredTitle = 29123,
     kMsgLogOfAnOlderVersion = 29124,
+    kMsgSectionsIntoOneFile = 29125,
+    kMsgLogOfARecoveredText = 29126,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

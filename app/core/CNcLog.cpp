@@ -129,14 +129,14 @@ int CNcLog::EnumLogFiles(std::vector<fs::path>* list, int deleteThem) {
 }
 
 int CNcLog::WriteLog(const std::vector<std::string>& lines, std::string_view ncFileName,
-                     const NcStoreOptions* save) {
+                     const NcStoreOptions* save, bool recovered) {
     if (LogFolder.empty() || ncFileName.empty()) return 1;
     std::string text;
     text.reserve(ncFileName.size() + 16);
     text += kHeader;
     text += ncFileName;
     text += "\r\n";
-    if (save) text += EncodeSaveRecord(*save);
+    text += EncodeSaveRecord(save, recovered);
     text += textfile::JoinCrLf(lines);
 
     // The new content goes to a locked temporary file first, which then takes the log's name:
@@ -222,6 +222,7 @@ std::optional<CNcLog::LogText> CNcLog::ReadLog(const fs::path& log) {
     if (record.damaged) return std::nullopt;
     LogText text;
     text.save = std::move(record.save);
+    text.recovered = record.recovered;
     lines->erase(lines->begin(), lines->begin() + 1 + std::ptrdiff_t(record.lineCount));
     text.lines = std::move(*lines);
     return text;
@@ -234,13 +235,13 @@ std::optional<std::vector<std::string>> CNcLog::ReadLogText(const fs::path& log)
 }
 
 int CNcLog::RestoreFile(const fs::path& logPath, const fs::path& ncPath,
-                        const NcFileSettings& settings, platform::UserPrompt* prompt) {
+                        const NcFileSettings& settings) {
     auto text = ReadLog(logPath);
-    if (!text) return 0;
+    if (!text || text->recovered) return 0;
     const RecoveryWriteBack writeBack =
         PlanRecoveryWriteBack(text->lines, text->save, ncPath, settings);
     if (!writeBack.refusal.empty()) return 0;
-    return ApplyRecoveryWriteBack(writeBack, prompt).ok ? 1 : 0;
+    return ApplyRecoveryWriteBack(writeBack, false).empty() ? 1 : 0;
 }
 
 bool CNcLog::AdoptLog(const fs::path& log) {
@@ -270,9 +271,10 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     EnumLogFiles(&logs, 0);
     if (logs.empty()) return 0;
 
+    // The clean-up deletes the crashed runs' work: Enter keeps it.
     auto cleanUp = [&] {
         if (prompt.Message(AppMessage(kMsgAskCleanLogFolder), PromptIcon::Warning,
-                           PromptButtons::YesNo) == PromptAnswer::Yes)
+                           PromptButtons::YesNoDefaultNo) == PromptAnswer::Yes)
             EnumLogFiles(nullptr, 1);
         return 0;
     };
@@ -309,39 +311,40 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
         std::string shown = message;
         if (recovered)
             shown += (shown.empty() ? "" : "\n\n") + AppMessage(kMsgRecoveredAsNewDocument);
-        if (!shown.empty()) prompt.Message(shown, PromptIcon::Error, PromptButtons::Ok);
+        if (!shown.empty())
+            prompt.Message(shown, message.empty() ? PromptIcon::Information : PromptIcon::Error,
+                           PromptButtons::Ok);
         AdoptLog(log);
         if (ncPath) *ncPath = path;
         if (recoveredSave) *recoveredSave = std::move(text->save);
         if (recovered) *recovered = std::move(text->lines);
         return 2;
     };
-    const std::string cannotWrite = FillMessage(AppMessage(kMsgCannotWrite), {path});
-    if (!platform::MayReplaceFile(path)) return notWritten(cannotWrite);
+    // A save of a recovered text asks where to write it: no recovery writes it on its own.
+    if (text->recovered)
+        return notWritten(FillMessage(AppMessage(kMsgLogOfARecoveredText), {path}));
+    if (!platform::MayReplaceFile(path))
+        return notWritten(FillMessage(AppMessage(kMsgCannotWrite), {path}));
     // Everything is checked before anything is written: what changes, that each file can take
-    // it, that the user still wants it over a file changed after the log, and the copies.
+    // it, and that the user still wants it over a file changed after the log.
     const RecoveryWriteBack writeBack =
         PlanRecoveryWriteBack(text->lines, text->save, path, settings);
     if (!writeBack.refusal.empty()) return notWritten(writeBack.refusal);
     const auto logTime = GetLastWriteTime(log);
-    for (const RecoveryWriteBack::Change& change : writeBack.changes) {
+    for (const NcFileChange& change : writeBack.changes) {
         if (!change.exists) continue;
-        // A file saved after the log was written holds newer work than the log.
+        // A file saved after the log was written holds newer work than the log. Declined, the
+        // log's text is still the crashed run's work: it opens as a document of its own.
         const auto fileTime = GetLastWriteTime(change.path);
         if (fileTime && logTime && *fileTime > *logTime &&
             prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
-                                       {change.path.string(), BackupPathFor(change.path).string()}),
+                                       {change.path.string(), change.copy.string()}),
                            PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
-            return cleanUp();
+            return notWritten("");
     }
-    for (const RecoveryWriteBack::Change& change : writeBack.changes)
-        if (change.exists && !MakeBackupCopy(change.path))
-            return notWritten(
-                FillMessage(AppMessage(kMsgRestoreBackupFailed),
-                            {change.path.string(), BackupPathFor(change.path).string()}));
-    const RecoveryWriteResult written = ApplyRecoveryWriteBack(writeBack, &prompt);
-    // A sub-program file that failed has said so; the recovered text is kept whole.
-    if (!written.ok) return notWritten(written.subProgramFailed ? "" : cannotWrite);
+    // The files and their copies, all or none; the recovered text is kept whole otherwise.
+    if (std::string failed = ApplyRecoveryWriteBack(writeBack, true); !failed.empty())
+        return notWritten(failed);
     std::error_code ec;
     fs::remove(log, ec);
     if (ncPath) *ncPath = path;

@@ -36,12 +36,13 @@ public:
     // created), writes it back, and picks LogFile after the highest log number in the folder.
     void Init(const std::filesystem::path& iniPath, const std::filesystem::path& defaultFolder);
 
-    // Writes "Log file:" + ncFileName, the save record of save (how a save of the document
-    // writes it, NcLogRecord.h) when given, and the lines (CR LF) as this run's log,
-    // atomically. 1 when written or when there is nothing to log (no folder or no file name);
-    // 0 when the log cannot be written (the previous content stays).
+    // Writes "Log file:" + ncFileName, the save record (NcLogRecord.h: save, how a save of the
+    // document writes it, when known; recovered, the text is a recovered one not saved since)
+    // and the lines (CR LF) as this run's log, atomically. 1 when written or when there is
+    // nothing to log (no folder or no file name); 0 when the log cannot be written (the
+    // previous content stays).
     int WriteLog(const std::vector<std::string>& lines, std::string_view ncFileName,
-                 const NcStoreOptions* save = nullptr);
+                 const NcStoreOptions* save = nullptr, bool recovered = false);
 
     // A save wrote the text the log holds: the log file goes, so that no recovery is offered
     // for it; the next WriteLog claims a log again.
@@ -56,16 +57,19 @@ public:
 
     // The start-up's offer: writes a log the user chooses back into its NC file, exactly as a
     // save of the document in the run that wrote the log would have written it (its save
-    // record), and only the files whose bytes that changes. Every file is checked before any
-    // is written: each must be writable, one changed after the log was written is asked about
-    // again (29107), and each is kept as its ".bak" copy. 1 with ncPath set when the log was
-    // written back (and deleted). 2 when it cannot be, which is shown: a file cannot be
-    // written or copied, the save would leave lines after "M30" out (29103), or a log of an
-    // older version cannot tell how the file was read (29124). ncPath is then set, recovered
-    // receives the log's text and recoveredSave its save record (when it has one) for the
-    // start-up to open as a new, changed document without a file name (the message says so);
-    // the log stays, and when it lies in LogFolder it becomes this run's log (see AdoptLog).
-    // 0 otherwise (declined, cancelled, or no log).
+    // record), and only the files whose bytes that changes, all of them or none. Every file
+    // is checked before any is written: each must be writable, one changed after the log was
+    // written is asked about again (29107), and each is kept as its copy (RecoveryCopyPathFor).
+    // 1 with ncPath set when the log was written back (and deleted). 2 when it is not, which is
+    // shown: a file cannot be written or copied, the save would leave lines after "M30" out
+    // (29103), a log of an older version cannot tell how the file was read (29124), the log
+    // holds a recovered text not saved since (29126: a save of it would ask where to write
+    // it), or the user declined to replace a file changed after the log. ncPath is then set,
+    // recovered receives the log's text and recoveredSave its save record (when it has one)
+    // for the start-up to open as a new, changed document without a file name (the message
+    // says so); the log stays, and when it lies in LogFolder it becomes this run's log (see
+    // AdoptLog). 0 otherwise (declined, cancelled, or no log). The question whether to clean
+    // up the log folder, which deletes unsaved work, has No as its default answer.
     int Recover(std::string* ncPath, platform::UserPrompt& prompt,
                 std::vector<std::string>* recovered = nullptr, const NcFileSettings& settings = {},
                 std::optional<NcStoreOptions>* recoveredSave = nullptr);
@@ -83,16 +87,16 @@ public:
     int SelectLogFile(std::filesystem::path* result, platform::UserPrompt& prompt);
     // Writes the text of a log into ncPath as Recover does, without its questions and copies.
     // 1 when every file that changes was written; 0 when the log cannot be read or the text
-    // cannot go back (then nothing is touched). A sub-program file that fails is shown through
-    // prompt (when given).
+    // cannot go back (then nothing is touched).
     static int RestoreFile(const std::filesystem::path& logPath,
-                           const std::filesystem::path& ncPath, const NcFileSettings& settings = {},
-                           platform::UserPrompt* prompt = nullptr);
+                           const std::filesystem::path& ncPath,
+                           const NcFileSettings& settings = {});
 
     // A log's content after its header line.
     struct LogText {
         std::vector<std::string> lines;
         std::optional<NcStoreOptions> save;  // none in a log of an older version
+        bool recovered = false;  // a recovered text that no save has written into its file
     };
     // Nothing when the log cannot be read, has no header or a damaged save record.
     static std::optional<LogText> ReadLog(const std::filesystem::path& log);

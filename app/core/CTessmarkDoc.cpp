@@ -45,6 +45,7 @@ int CTessmarkDoc::OnNewDocument() {
     IsMpf = 0;
     FileFrame = {};
     SubPrograms.clear();
+    saveKnown_ = true;
     modified_ = false;
     return 1;
 }
@@ -70,6 +71,8 @@ int CTessmarkDoc::OpenRecovered(const std::string& path, std::vector<std::string
     TakeText(path, std::move(lines), save ? save->frame : NcFileFrame{}, 0, nullptr);
     // A save then writes what the crashed run's save would have written.
     if (save && IsMpf) SubPrograms = save->knownSubPrograms;
+    // Without a record the frame is made up: no later log may pass it off as the file's.
+    saveKnown_ = save != nullptr;
     modified_ = true;
     return 1;
 }
@@ -106,6 +109,7 @@ void CTessmarkDoc::TakeText(const std::string& path, std::vector<std::string> li
     pathName_ = read ? program : std::string();
     recoveredFrom_ = read ? std::string() : program;
     FileTime = fileTime;
+    saveKnown_ = true;
     if (services_.Ctx) services_.Ctx->NcFileName = program;
     IsMpf = IsMpfPath(program) ? 1 : 0;
     SubPrograms.clear();
@@ -142,11 +146,9 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
     return options;
 }
 
-int CTessmarkDoc::Store(const std::string& path) {
+int CTessmarkDoc::Store(const std::string& path, const std::string& backup) {
     WriteRecoveryLog();
-    NcStoreResult result = WriteNcFile(path, Lines, StoreOptions(), Prompt());
-    // A sub-program file that failed has said so itself (the main file was written).
-    if (!result.mainWritten) TellCannotWrite(path);
+    NcStoreResult result = WriteNcFile(path, Lines, StoreOptions(), Prompt(), backup);
     if (result.split && result.ok) SubPrograms = std::move(result.subPrograms);
     if (!result.droppedLines.empty() && Prompt())
         Prompt()->Message(FillMessage(AppMessage(kMsgLostLinesOnSave),
@@ -161,24 +163,16 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path) {
         TellCannotWrite(path);
         return 0;
     }
-    std::error_code ec;
-    if (modified_ && services_.SystemData && services_.SystemData->CreateBackupFile &&
-        fs::exists(path, ec) && !MakeBackupCopy(path)) {
-        // The backup was asked for: the file is not replaced without it, and the user hears
-        // why the save did not happen.
-        if (Prompt())
-            Prompt()->Message(
-                FillMessage(AppMessage(kMsgSaveBackupFailed), {path, BackupPathFor(path).string()}),
-                PromptIcon::Error, PromptButtons::Ok);
-        return 0;
-    }
-    int ok = Store(path);
+    // The backup is asked for: the file is not replaced without it (the store says why).
+    const bool backup = modified_ && services_.SystemData && services_.SystemData->CreateBackupFile;
+    int ok = Store(path, backup ? BackupPathFor(path).string() : std::string());
     FileTime = GetLastWriteTime(path).value_or(0);
     if (ok) {
         // The file now holds the text: the recovery log no longer stands for unsaved work.
         if (services_.NcLog) services_.NcLog->ClearLog();
         pathName_ = path;
         recoveredFrom_.clear();
+        saveKnown_ = true;
         if (services_.Ctx) services_.Ctx->NcFileName = path;
         modified_ = false;
     }
@@ -284,13 +278,19 @@ int CTessmarkDoc::RebuildElements() {
 }
 
 int CTessmarkDoc::WriteRecoveryLog() {
+    return WriteRecoveryLog(Lines);
+}
+
+int CTessmarkDoc::WriteRecoveryLog(const std::vector<std::string>& lines) {
     if (!services_.NcLog) return 1;
     std::string file = services_.Ctx       ? services_.Ctx->NcFileName.string()
                        : pathName_.empty() ? recoveredFrom_
                                            : pathName_;
-    // The log keeps how a save would write the text, so that its write-back writes just that.
+    // The log keeps how a save would write the text, so that its write-back writes just that;
+    // a recovered text's save asks where to write it, which the log says as well.
     const NcStoreOptions save = StoreOptions();
-    return services_.NcLog->WriteLog(Lines, file, &save);
+    return services_.NcLog->WriteLog(lines, file, saveKnown_ ? &save : nullptr,
+                                     !recoveredFrom_.empty());
 }
 
 int CTessmarkDoc::ReplaceLinesFromEditor(std::vector<std::string> lines) {

@@ -101,11 +101,12 @@ public:
     // The file whose recovered text the document holds until it is first saved; empty
     // otherwise.
     const std::string& RecoveredFrom() const { return recoveredFrom_; }
-    // Makes the ".bak" copy of a modified document when the setting asks, stores the lines
-    // (Store) and takes the file's new time. 1 when every file was written (the document is
-    // then unmodified); 0 otherwise (it stays modified). A backup that cannot be made stops
-    // the save before any file is written. Every failure is told here, once: the backup
-    // (29121), the file itself (29016) or a sub-program file (20107).
+    // Stores the lines (Store), with the ".bak" copy of a modified document's file when the
+    // setting asks and the file changes, and takes the file's new time. 1 when every file was
+    // written (the document is then unmodified); 0 otherwise: no file changed, and the
+    // document stays modified. A backup that cannot be made stops the save before any file is
+    // written. Every failure is told, once: the backup (29121), the file itself (29016), a
+    // sub-program file (20107) or two sections of one file (29125).
     int OnSaveDocument(const std::string& path);
     // The question before the document is closed or replaced; false cancels. After the DDE
     // command CLOSE only Yes and No are offered and the close always goes on.
@@ -120,8 +121,12 @@ public:
     bool IsLoading() const { return loading_; }
     // Rebuilds Elements from Lines. Returns 1.
     int RebuildElements();
-    // Writes the lines into the crash-recovery log; its result (1 when there is no log).
+    // Writes the lines into the crash-recovery log under the program the document is read as,
+    // with how a save of the document writes them when it knows that (not for a text recovered
+    // from a log of an older version) and whether it is a recovered text not saved since; its
+    // result (1 when there is no log). The editor's uncommitted text is logged so too.
     int WriteRecoveryLog();
+    int WriteRecoveryLog(const std::vector<std::string>& lines);
 
     // The editor's text as its new lines: the elements are rebuilt and the document is marked
     // modified. Returns 1.
@@ -135,7 +140,8 @@ public:
     // The loading and storing steps of the framework's serialisation. Load takes the file's
     // time as it was when the text was read.
     int Load(const std::string& path);
-    int Store(const std::string& path);
+    // backup: where the file's present bytes are copied first when it changes; none when empty.
+    int Store(const std::string& path, const std::string& backup = {});
     // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split and
     // the known sub-programs.
     NcStoreOptions StoreOptions() const;
@@ -152,6 +158,10 @@ private:
     Services services_;
     std::string pathName_;
     std::string recoveredFrom_;
+    // The frame and sub-programs of the text are those of its file (read, saved, or taken from
+    // a log's record); false for a text recovered from a log of an older version, whose log
+    // then records none.
+    bool saveKnown_ = true;
     bool modified_ = false;
     bool loading_ = false;
 };

@@ -82,18 +82,27 @@ bool FrameOf(const std::vector<std::string_view>& f, size_t at, NcFileFrame& fra
 
 }  // namespace
 
-std::string EncodeSaveRecord(const NcStoreOptions& options) {
+std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
+    if (!options && !recovered) return {};
     std::string body;
-    AppendLine(body, {"store", Flag(options.deleteBlankLines), Flag(options.isMpf)});
-    const NcFileFrame& f = options.frame;
-    AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
-    for (const NcSubProgram& s : options.knownSubPrograms)
-        AppendLine(
-            body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated), Flag(s.frame.bom),
-                   Flag(s.frame.lfOnly), Flag(s.frame.lastLineEnded), s.frame.rest});
+    size_t count = 0;
+    if (recovered) {
+        AppendLine(body, {"recovered"});
+        ++count;
+    }
+    if (options) {
+        AppendLine(body, {"store", Flag(options->deleteBlankLines), Flag(options->isMpf)});
+        const NcFileFrame& f = options->frame;
+        AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
+        for (const NcSubProgram& s : options->knownSubPrograms)
+            AppendLine(body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated),
+                              Flag(s.frame.bom), Flag(s.frame.lfOnly), Flag(s.frame.lastLineEnded),
+                              s.frame.rest});
+        count += 2 + options->knownSubPrograms.size();
+    }
     std::string out(kMagic);
     out += '\t';
-    out += std::to_string(2 + options.knownSubPrograms.size());
+    out += std::to_string(count);
     out += "\r\n";
     out += body;
     return out;
@@ -109,14 +118,16 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
     head.remove_prefix(kMagic.size() + 1);
     size_t count = 0;
     const auto r = std::from_chars(head.data(), head.data() + head.size(), count);
-    if (r.ec != std::errc() || r.ptr != head.data() + head.size() || count < 2 ||
+    if (r.ec != std::errc() || r.ptr != head.data() + head.size() || count < 1 ||
         count > lines.size() - first - 1)
         return result;
     NcStoreOptions save;
-    bool store = false, frame = false;
+    bool store = false, frame = false, recovered = false;
     for (size_t i = first + 1; i <= first + count; ++i) {
         const std::vector<std::string_view> f = Fields(lines[i]);
-        if (f[0] == "store" && f.size() == 3) {
+        if (f[0] == "recovered" && f.size() == 1 && !recovered) {
+            recovered = true;
+        } else if (f[0] == "store" && f.size() == 3) {
             auto blank = FlagOf(f[1]), mpf = FlagOf(f[2]);
             if (!blank || !mpf) return result;
             save.deleteBlankLines = *blank;
@@ -140,9 +151,14 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
             return result;
         }
     }
-    if (!store || !frame) return result;
+    // Without "store" and "frame" the record knows nothing of the save, which only a
+    // recovered text may say; "sub" lines belong to them.
+    const bool known = store && frame;
+    if (known != (store || frame) || (!known && (!recovered || !save.knownSubPrograms.empty())))
+        return result;
     result.damaged = false;
     result.lineCount = count + 1;
-    result.save = std::move(save);
+    result.recovered = recovered;
+    if (known) result.save = std::move(save);
     return result;
 }

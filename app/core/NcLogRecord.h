@@ -10,13 +10,20 @@
 
 // The record's lines (each ended by CR LF), written between a log's header and its text: the
 // frame of the file as it was read, the blank-line setting, the .MPF split and the sub-programs
-// the document knows. Its first line starts with a 0x1A byte, which no line read from an NC file
-// holds, so a log of an older version is never taken for one.
-std::string EncodeSaveRecord(const NcStoreOptions& options);
+// the document knows (options; none when the document does not know them: a text recovered
+// from a log of an older version), and whether the text is a recovered one that no save has
+// written into its file yet (a save of it asks where to write it). Its first line starts with a
+// 0x1A byte, which no line read from an NC file holds, so a log of an older version is never
+// taken for one. Empty when there is nothing to record.
+std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered = false);
+inline std::string EncodeSaveRecord(const NcStoreOptions& options) {
+    return EncodeSaveRecord(&options);
+}
 
 struct DecodedSaveRecord {
     std::size_t lineCount = 0;           // lines the record takes (0: none, an older log)
-    std::optional<NcStoreOptions> save;  // set when the record was read
+    std::optional<NcStoreOptions> save;  // set when the record holds how a save writes the text
+    bool recovered = false;              // the text is a recovered one not saved since
     bool damaged = false;                // a record that cannot be read
 };
 // Reads a record from lines[first] on.

@@ -1,6 +1,8 @@
 // NC program files: loading rules, .MPF sub-program merge and split, backup copies.
 #include "app/core/NcProgramFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -10,6 +12,7 @@
 #include "app/core/TextFile.h"
 #include "platform/FileNameCase.h"
 #include "platform/FileRead.h"
+#include "platform/FileSetWrite.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
@@ -35,10 +38,11 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
     return true;
 }
 
-// A name from NC text that must stay a plain file name in the program's folder.
+// A name from NC text that must stay a plain file name in the program's folder. A NUL byte
+// would end the name the system sees there.
 bool SafeFileNamePart(std::string_view s) {
     return s.find('/') == std::string_view::npos && s.find('\\') == std::string_view::npos &&
-           s.find("..") == std::string_view::npos;
+           s.find("..") == std::string_view::npos && s.find('\0') == std::string_view::npos;
 }
 
 // The main program's name as it appears in the NC text (CP932 bytes).
@@ -55,11 +59,35 @@ std::string Marker(long long number) {
     return "(*" + std::string(number < 0 ? "-" : "") + digits + ")";
 }
 
+// The name of the sub-program file "<stem>.spf" as a file name.
+std::string SubProgramFileName(const std::string& stem) {
+    return platform::Cp932ToUtf8(stem + ".spf");
+}
+
 // The sub-program file "<stem>.spf" of the main program's folder, in whatever case of its
 // letters the folder holds it (programs come from systems that never told the cases apart);
 // as written when the folder holds none.
 fs::path SubProgramFile(platform::FolderFilesAnyCase& folder, const std::string& stem) {
-    return folder.Find(platform::Cp932ToUtf8(stem + ".spf"));
+    return folder.Find(SubProgramFileName(stem));
+}
+
+bool InFolderOf(const fs::path& file, const fs::path& mainPath) {
+    return file.parent_path().lexically_normal() == mainPath.parent_path().lexically_normal();
+}
+
+// The file is the sub-program file "<stem>.spf" of the main program's folder, in whatever case
+// of its letters.
+bool IsSubProgramFileOf(const fs::path& file, const fs::path& mainPath, const std::string& stem) {
+    return InFolderOf(file, mainPath) && platform::FoldedName(file.filename().string()) ==
+                                             platform::FoldedName(SubProgramFileName(stem));
+}
+
+// Where a save keeps sub-program sections: from the line after the first "M30", or from the
+// first line when there is none (the text is then saved whole).
+size_t SectionsStart(const std::vector<std::string>& lines) {
+    const auto m30 = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return StartsWith(l, "M30"); });
+    return m30 == lines.end() ? 0 : size_t(m30 - lines.begin()) + 1;
 }
 
 // A line of a main program that calls a sub-program: it starts with the main program's name,
@@ -77,12 +105,6 @@ std::optional<SubProgramCall> CallOf(const std::string& line, const std::string&
     const long long number = platform::ParseLeadingInt(std::string_view(line).substr(name.size()));
     if (!seen.insert(number).second || !SafeFileNamePart(line)) return std::nullopt;
     return SubProgramCall{number, line.substr(name.size()), SubProgramFile(folder, line)};
-}
-
-void ShowSaveFailed(platform::UserPrompt* prompt, const fs::path& file) {
-    if (!prompt) return;
-    prompt->Message(FillMessage(AppMessage(kMsgSubProgramSaveFailed), {file.string()}),
-                    platform::PromptIcon::Warning, platform::PromptButtons::Ok);
 }
 
 }  // namespace
@@ -170,20 +192,31 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
     const std::string name = MainNameInText(mainPath);
     if (name.empty()) return merged;
     platform::FolderFilesAnyCase folder(mainPath.parent_path());
+    // The sections the text holds already (a program without "M30" keeps them in its main
+    // file): merged again, each save and open would add another copy.
+    std::map<std::string, size_t> inText;
+    for (size_t i = SectionsStart(lines); i < lines.size(); ++i)
+        if (StartsWith(lines[i], "(*")) inText.emplace(lines[i], i);
     std::set<long long> seen;
     // Lines appended here are examined too: sub-programs named inside merged ones are merged.
     for (size_t i = 0; i < lines.size(); ++i) {
         std::optional<SubProgramCall> call = CallOf(lines[i], name, folder, seen);
         if (!call) continue;
-        platform::FileReadResult read =
-            platform::ReadRegularFile(call->path, platform::kDocumentFileLimit);
-        if (!read.ok()) continue;
-        NcLoadResult sub = SplitNcText(read.bytes, false);
         NcSubProgram record;
         record.marker = Marker(call->number);
+        const auto held = inText.find(record.marker);
+        platform::FileReadResult read =
+            platform::ReadRegularFile(call->path, platform::kDocumentFileLimit);
+        if (!read.ok() && held == inText.end()) continue;
+        NcLoadResult sub = SplitNcText(read.bytes, false);
         record.suffix = std::move(call->suffix);
         record.path = std::move(call->path);
-        record.frame = std::move(sub.frame);
+        if (read.ok()) record.frame = std::move(sub.frame);
+        if (held != inText.end()) {
+            record.separated = held->second > 0 && lines[held->second - 1].empty();
+            merged.push_back(std::move(record));
+            continue;
+        }
         record.separated = !lines.back().empty();
         if (record.separated) lines.emplace_back();
         lines.push_back(record.marker);
@@ -203,12 +236,10 @@ std::vector<NcSubProgram> SubProgramsInText(const fs::path& mainPath,
     if (name.empty()) return found;
     platform::FolderFilesAnyCase folder(mainPath.parent_path());
     // The first row of each marker line. As in the save, only the lines after the main
-    // program's first "M30" are sub-programs: a marker-like line before it is the main's own.
+    // program's first "M30" are sub-programs (a marker-like line before it is the main's own);
+    // a text without "M30" keeps them all in its main file.
     std::map<std::string_view, size_t> markers;
-    const auto m30 = std::find_if(lines.begin(), lines.end(),
-                                  [](const std::string& l) { return StartsWith(l, "M30"); });
-    for (size_t i = m30 == lines.end() ? lines.size() : size_t(m30 - lines.begin()) + 1;
-         i < lines.size(); ++i)
+    for (size_t i = SectionsStart(lines); i < lines.size(); ++i)
         if (StartsWith(lines[i], "(*")) markers.emplace(lines[i], i);
     // The merge's own calls; a number whose file did not open was merged under no marker.
     std::set<long long> seen;
@@ -255,11 +286,22 @@ size_t EndBeforeMarker(const std::vector<std::string>& lines, size_t begin, size
     return next && next->separated && lines[at - 1].empty() ? at - 1 : at;
 }
 
-// Splits the rows from startRow on into sub-program sections (see WriteSubPrograms).
+// The file a section goes to: the file a known sub-program was merged from while it is the one
+// its name means in the main program's folder (a file put beside it in another case since
+// does not take it over); else the file of its name as the folder holds it.
+fs::path SectionFile(const fs::path& mainPath, const std::string& stem, const NcSubProgram* known,
+                     platform::FolderFilesAnyCase& folder) {
+    if (known && IsSubProgramFileOf(known->path, mainPath, stem)) return known->path;
+    return SubProgramFile(folder, stem);
+}
+
+// Splits the rows from startRow on into sub-program sections (see PlanNcStore).
 void PlanSections(const fs::path& mainPath, const std::vector<std::string>& lines, size_t startRow,
                   const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
                   NcStorePlan& plan) {
     const std::string name = MainNameInText(mainPath);
+    // The marker of the section that goes to each file so far.
+    std::map<fs::path, std::string> sectionOf;
     size_t r = startRow;
     while (r < lines.size()) {
         const std::string& line = lines[r];
@@ -272,7 +314,8 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
         NcSubProgram sub;
         const size_t begin = r + 1;
         size_t e = begin;
-        if (const NcSubProgram* k = known.Find(line)) {
+        const NcSubProgram* k = known.Find(line);
+        if (k) {
             // A merged sub-program runs to the next merged one, or to the next marker after
             // its "M99": what its file held after "M99" goes back with it.
             sub = *k;
@@ -294,9 +337,15 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
             }
         }
         const size_t end = EndBeforeMarker(lines, begin, e, known);
-        sub.path = SubProgramFile(folder, name + sub.suffix);
+        sub.path = SectionFile(mainPath, name + sub.suffix, k, folder);
         if (!SafeFileNamePart(sub.suffix) || sub.suffix.empty()) {
             plan.refused = sub.path;
+            return;
+        }
+        // Sections whose names differ only in the case of their letters can meet in one file
+        // of the folder; the second would replace the first.
+        if (const auto [at, fresh] = sectionOf.emplace(sub.path, sub.marker); !fresh) {
+            plan.clash = NcStorePlan::Clash{sub.path, at->second, sub.marker};
             return;
         }
         plan.subFiles.push_back({sub.path, JoinNcText(lines, begin, end, sub.frame)});
@@ -305,16 +354,17 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
     }
 }
 
-// The sub-program files that lines call (every calling line, not only the first of a number).
-std::set<fs::path> CalledFiles(const fs::path& mainPath, const std::vector<std::string>& lines,
-                               platform::FolderFilesAnyCase& folder) {
-    std::set<fs::path> called;
-    const std::string name = MainNameInText(mainPath);
+// The names of the sub-program files that lines call (every calling line, not only the first
+// of a number), folded: a call means its file in any case of its letters.
+std::set<std::string> CalledFileNames(const std::string& name,
+                                      const std::vector<std::string>& lines) {
+    std::set<std::string> called;
     if (name.empty()) return called;
     std::set<std::string_view> calls;
     for (const std::string& line : lines)
         if (StartsWith(line, name) && SafeFileNamePart(line)) calls.insert(line);
-    for (std::string_view line : calls) called.insert(SubProgramFile(folder, std::string(line)));
+    for (std::string_view line : calls)
+        called.insert(platform::FoldedName(SubProgramFileName(std::string(line))));
     return called;
 }
 
@@ -341,40 +391,113 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
         }
     }
     plan.mainFile.bytes = JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
-    if (plan.split && !plan.refused) {
+    if (plan.split && !plan.refused && !plan.clash) {
         // Stale: a known file of this main program's own name and folder (one merged for
         // another name or folder is still that program's) that no section wrote and no line
-        // of the text still calls.
+        // of the text still calls, each in any case of its letters.
         const std::string name = MainNameInText(file);
-        std::set<fs::path> keep = CalledFiles(file, lines, folder);
-        for (const NcSubProgram& w : plan.subPrograms) keep.insert(w.path);
+        std::set<std::string> keep = CalledFileNames(name, lines);
+        for (const NcSubProgram& w : plan.subPrograms)
+            if (InFolderOf(w.path, file))
+                keep.insert(platform::FoldedName(w.path.filename().string()));
         for (const NcSubProgram& old : options.knownSubPrograms)
-            if (old.path == SubProgramFile(folder, name + old.suffix) &&
-                keep.insert(old.path).second)
+            if (IsSubProgramFileOf(old.path, file, name + old.suffix) &&
+                keep.insert(platform::FoldedName(old.path.filename().string())).second)
                 plan.staleFiles.push_back(old.path);
     }
     return plan;
 }
 
-int WriteSubPrograms(const NcStorePlan& plan, platform::UserPrompt* prompt) {
-    if (plan.refused) {
-        ShowSaveFailed(prompt, *plan.refused);
-        return 0;
-    }
-    for (const NcFileWrite& f : plan.subFiles) {
-        if (!textfile::WriteAtomic(f.path, f.bytes)) {
-            ShowSaveFailed(prompt, f.path);
-            return 0;
-        }
-    }
-    return 1;
+const std::string& PlannedBytes(const NcStorePlan& plan, const NcFileChange& change) {
+    return change.kind == NcFileChange::Kind::SubProgram ? plan.subFiles[change.index].bytes
+                                                         : plan.mainFile.bytes;
 }
 
-void RemoveStaleSubPrograms(const NcStorePlan& plan) {
-    for (const fs::path& stale : plan.staleFiles) {
-        std::error_code ec;
-        fs::remove(stale, ec);
+std::string CannotWriteMessage(const NcFileChange& change) {
+    return change.kind == NcFileChange::Kind::Main
+               ? FillMessage(AppMessage(kMsgCannotWrite), {change.path.string()})
+               : FillMessage(AppMessage(kMsgSubProgramSaveFailed), {change.path.string()});
+}
+
+namespace {
+
+// The file may be replaced and its folder takes the temporary file of the replacement.
+bool CanWrite(const fs::path& file) {
+    if (!platform::MayReplaceFile(file)) return false;
+    fs::path folder = platform::FileToReplace(file).parent_path();
+    if (folder.empty()) folder = ".";
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+NcStoreCheck CheckNcStore(const NcStorePlan& plan) {
+    using Kind = NcFileChange::Kind;
+    NcStoreCheck check;
+    if (plan.refused) {
+        check.refusal = FillMessage(AppMessage(kMsgSubProgramSaveFailed), {plan.refused->string()});
+        return check;
     }
+    if (plan.clash) {
+        check.refusal =
+            FillMessage(AppMessage(kMsgSectionsIntoOneFile),
+                        {plan.clash->file.string(), plan.clash->first, plan.clash->second});
+        return check;
+    }
+    auto consider = [&](Kind kind, size_t index, const fs::path& file) {
+        platform::FileReadResult now =
+            platform::ReadRegularFile(file, platform::kDocumentFileLimit);
+        NcFileChange change{kind, index, file, now.status != platform::FileReadStatus::Missing, {}};
+        if (kind == Kind::Stale) {
+            if (change.exists) check.changes.push_back(std::move(change));
+            return true;
+        }
+        if (now.ok() && now.bytes == PlannedBytes(plan, change)) return true;
+        if (now.status == platform::FileReadStatus::NotRegular || !CanWrite(file)) {
+            check.refusal = CannotWriteMessage(change);
+            return false;
+        }
+        check.changes.push_back(std::move(change));
+        return true;
+    };
+    for (size_t i = 0; i < plan.subFiles.size(); ++i)
+        if (!consider(Kind::SubProgram, i, plan.subFiles[i].path)) return check;
+    if (!consider(Kind::Main, 0, plan.mainFile.path)) return check;
+    for (size_t i = 0; i < plan.staleFiles.size(); ++i)
+        consider(Kind::Stale, i, plan.staleFiles[i]);
+    return check;
+}
+
+NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes) {
+    NcCommitResult result;
+    platform::FileSetWrite files;
+    // The changes list the sub-program files before the main file: they are put in place in
+    // that order, so the main file never calls a sub-program that is not yet written.
+    for (const NcFileChange& c : changes) {
+        if (c.kind == NcFileChange::Kind::Stale || files.Stage(c.path, PlannedBytes(plan, c)))
+            continue;
+        result.failed = c;
+        return result;
+    }
+    for (const NcFileChange& c : changes) {
+        if (!c.exists || c.copy.empty() || MakeBackupCopy(c.path, c.copy)) continue;
+        result.failed = c;
+        result.copyFailed = true;
+        return result;
+    }
+    if (!files.Commit()) {
+        for (const NcFileChange& c : changes)
+            if (c.path == files.Failed()) result.failed = c;
+        return result;
+    }
+    // A stale file goes only when the main file that no longer calls it is in place.
+    for (const NcFileChange& c : changes) {
+        if (c.kind != NcFileChange::Kind::Stale) continue;
+        std::error_code ec;
+        fs::remove(c.path, ec);
+    }
+    result.ok = true;
+    return result;
 }
 
 NcStoreOptions StoreOptionsForText(const fs::path& file, const std::vector<std::string>& lines,
@@ -394,20 +517,37 @@ NcStoreOptions StoreOptionsForText(const fs::path& file, const std::vector<std::
 }
 
 NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& lines,
-                          const NcStoreOptions& options, platform::UserPrompt* prompt) {
+                          const NcStoreOptions& options, platform::UserPrompt* prompt,
+                          const fs::path& backup) {
+    using platform::PromptIcon;
     NcStoreResult result;
+    auto tell = [&](const std::string& text, PromptIcon icon) {
+        if (prompt) prompt->Message(text, icon, platform::PromptButtons::Ok);
+        return result;
+    };
+    const NcFileChange mainFile{NcFileChange::Kind::Main, 0, file, false, {}};
     // A file the user may not write is refused before any of its sub-programs is touched.
-    if (!platform::MayReplaceFile(file)) return result;
+    if (!platform::MayReplaceFile(file))
+        return tell(CannotWriteMessage(mainFile), PromptIcon::Error);
     const NcStorePlan plan = PlanNcStore(file, lines, options);
     result.split = plan.split;
     result.droppedLines = plan.droppedLines;
-    const bool subOk = !plan.split || WriteSubPrograms(plan, prompt) == 1;
-    if (plan.split && subOk) result.subPrograms = plan.subPrograms;
-    result.mainWritten = textfile::WriteAtomic(file, plan.mainFile.bytes);
-    result.ok = result.mainWritten && subOk;
-    // A stale file goes only when the main file that no longer calls it is in place: after a
-    // failed write the old main file still calls it.
-    if (result.split && result.ok) RemoveStaleSubPrograms(plan);
+    NcStoreCheck check = CheckNcStore(plan);
+    if (!check.refusal.empty()) return tell(check.refusal, PromptIcon::Warning);
+    if (!backup.empty())
+        for (NcFileChange& c : check.changes)
+            if (c.kind == NcFileChange::Kind::Main) c.copy = backup;
+    const NcCommitResult commit = CommitNcStore(plan, check.changes);
+    if (!commit.ok)
+        return commit.copyFailed
+                   ? tell(FillMessage(AppMessage(kMsgSaveBackupFailed),
+                                      {file.string(), backup.string()}),
+                          PromptIcon::Error)
+                   : tell(CannotWriteMessage(*commit.failed),
+                          commit.failed->kind == NcFileChange::Kind::Main ? PromptIcon::Error
+                                                                          : PromptIcon::Warning);
+    result.ok = true;
+    if (plan.split) result.subPrograms = plan.subPrograms;
     return result;
 }
 
@@ -429,10 +569,13 @@ fs::path BackupPathFor(const fs::path& file) {
     return backup;
 }
 
-bool MakeBackupCopy(const fs::path& file) {
+bool MakeBackupCopy(const fs::path& file, const fs::path& copy) {
     platform::FileReadResult read = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
     if (!read.ok()) return false;
-    fs::path backup = BackupPathFor(file);
-    if (backup == file) return true;
-    return textfile::WriteAtomic(backup, read.bytes);
+    if (copy == file) return true;
+    return textfile::WriteAtomic(copy, read.bytes);
+}
+
+bool MakeBackupCopy(const fs::path& file) {
+    return MakeBackupCopy(file, BackupPathFor(file));
 }

@@ -68,10 +68,13 @@ struct NcSubProgram {
 // Appends the sub-programs of an .MPF main program: every line (merged ones too) that starts
 // with the main program's name names the file "<line>.spf" in its folder; its number is the
 // integer after the name. Each number is merged once, under a marker "(*%03d)" and after an
-// empty line. Missing files, files that are not regular, and names holding '/', '\' or ".."
-// are skipped. Returns the sub-programs merged. With hiddenAfterLine, a sub-program whose text
-// a 0x1A byte ended early (see SplitNcText) sets it, when still 0, to the 1-based line of
-// lines that holds the byte.
+// empty line. Missing files, files that are not regular, and names holding '/', '\', ".." or
+// a NUL byte are skipped. A number whose marker line the text already holds where a save keeps
+// its sections (after the first "M30" line; anywhere in a text without one, which a save writes
+// whole into the main file) is not merged again: the section in the text is that sub-program,
+// recorded with the frame of its file. Returns the sub-programs merged or so recorded. With
+// hiddenAfterLine, a sub-program whose text a 0x1A byte ended early (see SplitNcText) sets it,
+// when still 0, to the 1-based line of lines that holds the byte.
 std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath,
                                            std::vector<std::string>& lines,
                                            size_t* hiddenAfterLine = nullptr);
@@ -79,8 +82,8 @@ std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath
 // The sub-programs that a text merged from mainPath holds, as MergeSubPrograms recorded them,
 // found from the text alone (a recovered text whose files were not read): each first calling
 // line of a number whose marker line the text holds after its first "M30" line (where the
-// save splits the text). Their frames are the default ones; one counts as separated when an
-// empty line stands before its marker.
+// save splits the text), or anywhere in a text without one. Their frames are the default ones; one
+// counts as separated when an empty line stands before its marker.
 std::vector<NcSubProgram> SubProgramsInText(const std::filesystem::path& mainPath,
                                             const std::vector<std::string>& lines);
 
@@ -109,9 +112,8 @@ NcStoreOptions StoreOptionsForText(const std::filesystem::path& file,
                                    const NcFileSettings& settings);
 
 struct NcStoreResult {
-    bool ok = false;                        // every file was written
-    bool mainWritten = false;               // the main file was written
-    bool split = false;                     // sub-program files were written
+    bool ok = false;                        // every file holds its new bytes (none changed else)
+    bool split = false;                     // the sections went to sub-program files
     std::vector<NcSubProgram> subPrograms;  // the sub-programs written
     std::vector<size_t> droppedLines;       // 0-based non-blank rows after "M30" in no sub-program
 };
@@ -125,10 +127,12 @@ struct NcFileWrite {
 // What a store of lines writes, worked out before anything is written. An .MPF program keeps
 // in its main file everything up to the first sub-program marker after its first "M30" line
 // (split); the sections from there on go to their sub-program files. A section under the
-// marker of a known sub-program goes to "<main name><its suffix>.spf" with that file's frame
-// and runs to the next known marker, or to the next "(*" line after its "M99"; any other
-// section goes to "<main name><number>.spf" and ends with its "M99" line, or before the next
-// known marker when it meets that first.
+// marker of a known sub-program goes back into the file it was merged from, while that file
+// lies in the main file's folder under the name "<main name><its suffix>.spf" in any case of
+// its letters (else to that name as the folder holds it), with that file's frame, and runs to
+// the next known marker, or to the next "(*" line after its "M99"; any other section goes to
+// "<main name><number>.spf" and ends with its "M99" line, or before the next known marker when
+// it meets that first.
 struct NcStorePlan {
     bool split = false;
     NcFileWrite mainFile;
@@ -136,28 +140,75 @@ struct NcStorePlan {
     std::vector<NcSubProgram> subPrograms;  // the sections, as subFiles
     std::vector<size_t> droppedLines;       // 0-based non-blank rows after "M30" in no section
     // The known sub-program files that are stale once every file is written: of this main
-    // program's own name and folder, written by no section and called by no line of the text.
+    // program's own name and folder, and neither written by a section nor called by a line of
+    // the text under their name in any case of its letters.
     std::vector<std::filesystem::path> staleFiles;
-    // The file of a section whose number text holds '/', '\' or ".." or is empty: no section
-    // file is then written (20107 names it).
+    // The file of a section whose number text holds '/', '\', "..", a NUL byte or is empty:
+    // nothing is written (20107 names it).
     std::optional<std::filesystem::path> refused;
+    // Two sections that go to one file (their markers, in the order of the text): nothing is
+    // written, the second would replace the first.
+    struct Clash {
+        std::filesystem::path file;
+        std::string first, second;
+    };
+    std::optional<Clash> clash;
 };
 NcStorePlan PlanNcStore(const std::filesystem::path& file, const std::vector<std::string>& lines,
                         const NcStoreOptions& options);
 
-// Writes the lines as PlanNcStore plans them: the sub-program files (WriteSubPrograms), then
-// the main file in any case; a sub-program failure makes the result not ok. Every file is
-// replaced through a temporary file, so a failed write leaves the old file whole. When every
-// file was written, the stale sub-program files are removed (RemoveStaleSubPrograms).
+// A file that a store changes: a sub-program file or the main file gets its planned bytes, a
+// stale sub-program file is removed.
+struct NcFileChange {
+    enum class Kind { SubProgram, Main, Stale };
+    Kind kind = Kind::Main;
+    std::size_t index = 0;  // of the plan's subFiles (SubProgram) or staleFiles (Stale)
+    std::filesystem::path path;
+    bool exists = false;         // a file is there now (it is replaced, or removed when stale)
+    std::filesystem::path copy;  // where its bytes are copied before it changes; empty: nowhere
+};
+// The bytes a sub-program file or the main file gets.
+const std::string& PlannedBytes(const NcStorePlan& plan, const NcFileChange& change);
+
+struct NcStoreCheck {
+    // The files whose bytes the store changes: the sub-program files in the order of the text,
+    // the main file, then the stale sub-program files it removes. A file that already holds its
+    // new bytes is left alone (it may even be read-only).
+    std::vector<NcFileChange> changes;
+    // Why the store cannot be made, as the message that tells it; empty when it can.
+    std::string refusal;
+};
+// Checks a planned store whole before anything is written: a section that names no file it may
+// write (20107), two sections that go to one file (29125), a file to change that cannot be
+// written (read-only, a folder, its folder not writable: 20107 for a sub-program file, 29016 for
+// the main file).
+NcStoreCheck CheckNcStore(const NcStorePlan& plan);
+// The message that a change's file cannot be written: 20107 for a sub-program file, 29016 for
+// the main file.
+std::string CannotWriteMessage(const NcFileChange& change);
+
+struct NcCommitResult {
+    bool ok = false;
+    // When not ok (no file changed): the change whose file could not be written or put in place,
+    // or whose copy could not be made (copyFailed).
+    std::optional<NcFileChange> failed;
+    bool copyFailed = false;
+};
+// Makes the checked changes of a store as one: the new bytes of every file that changes go to a
+// temporary file beside it first; only when all are complete are the copies made (a change's
+// copy) and the files put in place, the sub-program files before the main file; then the stale
+// files are removed. When a file cannot be written (a full disk) or put in place, or a copy
+// cannot be made, the temporary files are removed and no file changes.
+NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes);
+
+// Stores the lines as PlanNcStore plans them, all files or none: CheckNcStore, then
+// CommitNcStore. Only the files whose bytes change are written; with backup, the main file is
+// copied there first when it changes (a save's ".bak"). A file the user may not write (the main
+// file, even when it keeps its bytes) or a refused check writes nothing. Every failure is told
+// through prompt (20107, 29125, 29016, or 29121 for the backup), once.
 NcStoreResult WriteNcFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
-                          const NcStoreOptions& options, platform::UserPrompt* prompt);
-
-// Writes the planned sub-program files. A refused section or a file that cannot be written
-// shows 20107 with its path and gives 0 (the files before it are written). 1 when done.
-int WriteSubPrograms(const NcStorePlan& plan, platform::UserPrompt* prompt);
-
-// Removes the plan's stale sub-program files.
-void RemoveStaleSubPrograms(const NcStorePlan& plan);
+                          const NcStoreOptions& options, platform::UserPrompt* prompt,
+                          const std::filesystem::path& backup = {});
 
 // The rows of lines a save leaves out, for the message that lists them: "<row>: <line>" each
 // on its own line, 1-based, at most ten and then "...".
@@ -168,6 +219,8 @@ std::string DroppedLinesText(const std::vector<std::string>& lines,
 // file name has none (a point in a folder name does not count).
 std::filesystem::path BackupPathFor(const std::filesystem::path& file);
 
-// Copies the file to its backup through a temporary file, so an old backup survives a
-// failed copy. False on failure.
+// Copies the file to copy (its backup) through a temporary file, so an old copy survives a
+// failed one. False on failure.
+bool MakeBackupCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+// The same, to its backup name (BackupPathFor).
 bool MakeBackupCopy(const std::filesystem::path& file);

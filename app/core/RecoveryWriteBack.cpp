@@ -1,26 +1,15 @@
 // The crash-recovery write-back: a save of the logged document, checked whole before it writes.
 #include "app/core/RecoveryWriteBack.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <set>
 
 #include "app/core/AppMessages.h"
-#include "app/core/TextFile.h"
 #include "platform/FileRead.h"
-#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The file may be replaced and its folder takes the temporary file of the replacement.
-bool CanWrite(const fs::path& file) {
-    if (!platform::MayReplaceFile(file)) return false;
-    fs::path folder = platform::FileToReplace(file).parent_path();
-    if (folder.empty()) folder = ".";
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
 
 // Without a save record: the "%" rule of the crashed run is not known, so the file's rest must
 // come out the same under both rules; and a section under a marker that no call of the text
@@ -39,78 +28,58 @@ bool OlderLogIsSure(const NcStoreOptions& options, const NcStorePlan& plan,
 
 }  // namespace
 
+fs::path RecoveryCopyPathFor(const NcFileChange& change) {
+    if (change.kind == NcFileChange::Kind::Main) return BackupPathFor(change.path);
+    fs::path copy = change.path;
+    copy += ".bak";
+    return copy;
+}
+
 RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
                                         const std::optional<NcStoreOptions>& save,
                                         const fs::path& ncPath, const NcFileSettings& settings) {
-    using Kind = RecoveryWriteBack::Kind;
     RecoveryWriteBack wb;
     const NcStoreOptions options = save ? *save : StoreOptionsForText(ncPath, lines, settings);
     wb.plan = PlanNcStore(ncPath, lines, options);
-    const std::string path = ncPath.string();
     if (!save && !OlderLogIsSure(options, wb.plan, ncPath)) {
-        wb.refusal = FillMessage(AppMessage(kMsgLogOfAnOlderVersion), {path});
-        return wb;
-    }
-    if (wb.plan.refused) {
-        wb.refusal = FillMessage(AppMessage(kMsgSubProgramSaveFailed), {wb.plan.refused->string()});
+        wb.refusal = FillMessage(AppMessage(kMsgLogOfAnOlderVersion), {ncPath.string()});
         return wb;
     }
     // A save keeps such lines in the document; written back they would be lost.
-    if (!wb.plan.droppedLines.empty()) {
+    if (!wb.plan.refused && !wb.plan.clash && !wb.plan.droppedLines.empty()) {
         wb.refusal = FillMessage(AppMessage(kMsgLostLinesOnSave),
                                  {DroppedLinesText(lines, wb.plan.droppedLines)});
         return wb;
     }
-
-    auto consider = [&](Kind kind, size_t index, const fs::path& file) {
-        platform::FileReadResult now =
-            platform::ReadRegularFile(file, platform::kDocumentFileLimit);
-        RecoveryWriteBack::Change change{kind, index, file,
-                                         now.status != platform::FileReadStatus::Missing};
-        if (kind == Kind::Stale) {
-            if (change.exists) wb.changes.push_back(std::move(change));
-            return true;
+    NcStoreCheck check = CheckNcStore(wb.plan);
+    if (!check.refusal.empty()) {
+        wb.refusal = std::move(check.refusal);
+        return wb;
+    }
+    wb.changes = std::move(check.changes);
+    // No copy may replace another copy of this write-back or a file it writes.
+    std::set<fs::path> taken;
+    for (const NcFileChange& c : wb.changes) taken.insert(c.path);
+    for (NcFileChange& c : wb.changes) {
+        c.copy = RecoveryCopyPathFor(c);
+        if (c.exists && !taken.insert(c.copy).second) {
+            wb.refusal = FillMessage(AppMessage(kMsgRestoreBackupFailed),
+                                     {c.path.string(), c.copy.string()});
+            wb.changes.clear();
+            return wb;
         }
-        if (now.ok() && now.bytes == wb.Bytes(change)) return true;
-        if (now.status == platform::FileReadStatus::NotRegular || !CanWrite(file)) {
-            wb.refusal = kind == Kind::Main
-                             ? FillMessage(AppMessage(kMsgCannotWrite), {path})
-                             : FillMessage(AppMessage(kMsgSubProgramSaveFailed), {file.string()});
-            return false;
-        }
-        wb.changes.push_back(std::move(change));
-        return true;
-    };
-    for (size_t i = 0; i < wb.plan.subFiles.size(); ++i)
-        if (!consider(Kind::SubProgram, i, wb.plan.subFiles[i].path)) return wb;
-    if (!consider(Kind::Main, 0, ncPath)) return wb;
-    for (size_t i = 0; i < wb.plan.staleFiles.size(); ++i)
-        consider(Kind::Stale, i, wb.plan.staleFiles[i]);
+    }
     return wb;
 }
 
-RecoveryWriteResult ApplyRecoveryWriteBack(const RecoveryWriteBack& wb,
-                                           platform::UserPrompt* prompt) {
-    using Kind = RecoveryWriteBack::Kind;
-    RecoveryWriteResult result;
-    // The sub-program files go first: after one fails, the main file is not written.
-    for (const RecoveryWriteBack::Change& c : wb.changes) {
-        if (c.kind == Kind::Stale || textfile::WriteAtomic(c.path, wb.Bytes(c))) continue;
-        if (c.kind == Kind::SubProgram) {
-            result.subProgramFailed = true;
-            if (prompt)
-                prompt->Message(
-                    FillMessage(AppMessage(kMsgSubProgramSaveFailed), {c.path.string()}),
-                    platform::PromptIcon::Warning, platform::PromptButtons::Ok);
-        }
-        return result;
-    }
-    // As in a save, stale files go once every file is in place.
-    for (const RecoveryWriteBack::Change& c : wb.changes) {
-        if (c.kind != Kind::Stale) continue;
-        std::error_code ec;
-        fs::remove(c.path, ec);
-    }
-    result.ok = true;
-    return result;
+std::string ApplyRecoveryWriteBack(const RecoveryWriteBack& wb, bool withCopies) {
+    std::vector<NcFileChange> changes = wb.changes;
+    if (!withCopies)
+        for (NcFileChange& c : changes) c.copy.clear();
+    const NcCommitResult commit = CommitNcStore(wb.plan, changes);
+    if (commit.ok) return {};
+    if (commit.copyFailed)
+        return FillMessage(AppMessage(kMsgRestoreBackupFailed),
+                           {commit.failed->path.string(), commit.failed->copy.string()});
+    return CannotWriteMessage(*commit.failed);
 }

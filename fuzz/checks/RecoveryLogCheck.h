@@ -31,15 +31,21 @@ inline bool SameSave(const NcStoreOptions& a, const NcStoreOptions& b) {
 inline std::string CheckRecoveryLog(std::string_view bytes) {
     const std::vector<std::string> lines = textfile::SplitLines(bytes, false);
     const DecodedSaveRecord record = DecodeSaveRecord(lines, 1);
-    if (!record.save) return record.lineCount == 0 ? "" : "an unread record took lines";
+    const bool read = record.save || record.recovered;
+    if (!read) return record.lineCount == 0 ? "" : "an unread record took lines";
     if (record.damaged) return "a record read and damaged";
     if (1 + record.lineCount > lines.size()) return "the record ran past the log";
-    const std::vector<std::string> again =
-        textfile::SplitLines("Log file:x\r\n" + EncodeSaveRecord(*record.save), false);
+    const std::vector<std::string> again = textfile::SplitLines(
+        "Log file:x\r\n" +
+            EncodeSaveRecord(record.save ? &*record.save : nullptr, record.recovered),
+        false);
     const DecodedSaveRecord second = DecodeSaveRecord(again, 1);
-    if (!second.save || second.lineCount + 1 != again.size())
+    if (second.damaged || second.lineCount + 1 != again.size())
         return "a written record did not read back";
-    if (!SameSave(*record.save, *second.save)) return "the record read back otherwise";
+    if (second.recovered != record.recovered ||
+        second.save.has_value() != record.save.has_value() ||
+        (record.save && !SameSave(*record.save, *second.save)))
+        return "the record read back otherwise";
     return {};
 }
 

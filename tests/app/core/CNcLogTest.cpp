@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "app/core/AppMessages.h"
@@ -157,20 +158,25 @@ TEST_F(LogFixture, SingleLogRestoredIntoItsFile) {
     EXPECT_EQ(prompt.asked[0].icon, platform::PromptIcon::Warning);
 }
 
+// The clean-up deletes the crashed runs' work: Enter (the default button) keeps it.
 TEST_F(LogFixture, DeclineThenCleanUpOrKeep) {
-    for (PromptAnswer clean : {PromptAnswer::Yes, PromptAnswer::No}) {
+    for (std::optional<PromptAnswer> clean :
+         {std::optional(PromptAnswer::Yes), std::optional(PromptAnswer::No),
+          std::optional<PromptAnswer>()}) {
         test::WriteFile(folder / "MOR01.LOG", "Log file:/nc/a.nc\r\nX\r\n");
         test::WriteFile(folder / "MOR02.LOG", "Log file:/nc/b.nc\r\nY\r\n");
         CNcLog log;
         InitLog(log);
         platform::ScriptedPrompt p;
-        p.answers = {PromptAnswer::No, clean};
+        p.answers = {PromptAnswer::No};
+        if (clean) p.answers.push_back(*clean);
         std::string path;
         EXPECT_EQ(log.Recover(&path, p), 0);
         ASSERT_EQ(p.asked.size(), 2u);
         EXPECT_EQ(p.asked[0].text, "There is a log file. Do you want to restore it?\n");
         EXPECT_EQ(p.asked[1].text, AppMessage(kMsgAskCleanLogFolder));
-        bool kept = clean == PromptAnswer::No;
+        EXPECT_EQ(p.asked[1].buttons, platform::PromptButtons::YesNoDefaultNo);
+        bool kept = clean != PromptAnswer::Yes;
         EXPECT_EQ(fs::exists(folder / "MOR01.LOG"), kept);
         EXPECT_EQ(fs::exists(folder / "MOR02.LOG"), kept);
     }
@@ -468,13 +474,16 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
          {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
           {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-          {"PROG1.bak", "OUTSIDE\r\nM99\r\n"}}},
+          {"PROG1.spf.bak", "OUTSIDE\r\nM99\r\n"}}},
+        // Declined, the crashed run's work opens as a document of its own and its log stays:
+        // before, the clean-up question came next, and Enter deleted the log.
         {"a sub-program file changed after the log, No",
          [](Lines& l) { l.at(0) = "O2"; },
          changedOutside,
-         {PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No},
-         0,
-         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "OUTSIDE\r\nM99\r\n"}}},
+         {PromptAnswer::Yes, PromptAnswer::No},
+         2,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "OUTSIDE\r\nM99\r\n"}},
+         [](const fs::path&) { return std::string(); }},
         {"a read-only sub-program file",
          editMainAndSub,
          [](const fs::path& dir) {
@@ -543,14 +552,15 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
         EXPECT_EQ(fs::exists(log), c.result != 1);
         if (c.result == 2) {
             EXPECT_EQ(text, lines);
+            const std::string told = c.told(dir);
             EXPECT_EQ(p.asked.back().text,
-                      c.told(dir) + "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+                      told + (told.empty() ? "" : "\n\n") + AppMessage(kMsgRecoveredAsNewDocument));
         }
         if (c.answers.size() > 1) {
             ASSERT_GE(p.asked.size(), 2u);
-            EXPECT_EQ(p.asked[1].text,
-                      FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
-                                  {(dir / "PROG1.spf").string(), (dir / "PROG1.bak").string()}));
+            EXPECT_EQ(p.asked[1].text, FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
+                                                   {(dir / "PROG1.spf").string(),
+                                                    (dir / "PROG1.spf.bak").string()}));
         }
         if (fs::is_regular_file(dir / "PROG1.spf"))
             fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
@@ -671,11 +681,7 @@ TEST_F(LogFixture, RestoreOverAChangedFileAsksAndKeepsItAsBackup) {
     };
     const Case cases[] = {
         {"newer file, Yes", -60, {PromptAnswer::Yes, PromptAnswer::Yes}, true, "DISK\r\n"},
-        {"newer file, No",
-         -60,
-         {PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No},
-         false,
-         nullptr},
+        {"newer file, No", -60, {PromptAnswer::Yes, PromptAnswer::No}, false, nullptr},
         {"older file", 60, {PromptAnswer::Yes}, true, "DISK\r\n"},
         {"no file", 0, {PromptAnswer::Yes}, true, nullptr},
         {"backup cannot be made", 60, {PromptAnswer::Yes}, false, nullptr, true},
@@ -701,7 +707,11 @@ TEST_F(LogFixture, RestoreOverAChangedFileAsksAndKeepsItAsBackup) {
         std::string path;
         std::vector<std::string> text;
         const bool notWritable = c.backupBlocked || c.readOnly;
-        EXPECT_EQ(recover.Recover(&path, p, &text), c.restored ? 1 : notWritable ? 2 : 0) << c.name;
+        EXPECT_EQ(recover.Recover(&path, p, &text), c.restored ? 1 : 2) << c.name;
+        if (!c.restored) {
+            EXPECT_EQ(path, nc.string()) << c.name;
+            EXPECT_EQ(text, std::vector<std::string>{"LOGGED"}) << c.name;
+        }
         if (notWritable) {
             EXPECT_EQ(path, nc.string()) << c.name;
             EXPECT_EQ(text, std::vector<std::string>{"LOGGED"}) << c.name;
@@ -734,6 +744,11 @@ TEST_F(LogFixture, RestoreOverAChangedFileAsksAndKeepsItAsBackup) {
         } else {
             EXPECT_EQ(p.asked.size(), notWritable ? 2u : 1u) << c.name;
         }
+        // Only the message that the text opens as a new document follows a No.
+        if (c.fileAge < 0 && !c.restored) {
+            ASSERT_EQ(p.asked.size(), 3u) << c.name;
+            EXPECT_EQ(p.asked[2].text, AppMessage(kMsgRecoveredAsNewDocument)) << c.name;
+        }
     }
 }
 
@@ -765,4 +780,214 @@ TEST_F(LogFixture, ALogWhoseFileCannotBeWrittenBecomesThisRunsLog) {
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
     EXPECT_FALSE(fs::exists(log));
+}
+
+namespace {
+
+// A prompt that does something to the files when it asks its n-th question (0-based), as
+// another program could while the question waits.
+struct ActingPrompt : platform::ScriptedPrompt {
+    size_t at = 0;
+    std::function<void()> act;
+    PromptAnswer Message(std::string_view text, platform::PromptIcon icon,
+                         platform::PromptButtons buttons) override {
+        if (asked.size() == at && act) act();
+        return ScriptedPrompt::Message(text, icon, buttons);
+    }
+};
+
+}  // namespace
+
+// The write-back keeps the bytes of each file it changes in a copy that no other file's backup
+// can be: the main file's "X.bak" as a save makes it, a sub-program or stale file's whole name
+// with ".bak" after it. It removes a stale sub-program file as the save would and leaves one a
+// line still calls; a file that keeps its bytes is neither copied nor rewritten; and a section
+// goes to the file the crashed run merged it from. Before, PROG1.spf's copy replaced PROG1.bak,
+// the only copy of another program PROG1.MPF; the stale PROG.spf's copy replaced PROG.bak,
+// the copy of the main file made a moment before; and a new ABC1.spf beside the merged
+// ABC1.SPF took the section.
+TEST_F(LogFixture, CopiesNeverReplaceAnotherFilesBytes) {
+    struct Case {
+        const char* name;
+        const char* program;
+        Files before;
+        std::function<void(Lines&)> edit;
+        std::function<void(const fs::path& dir)> meanwhile;  // after the log was written
+        Files after;                                         // the whole folder, copies included
+    };
+    const Files withStale = {{"PROG.MPF", "O1\r\nPROG\r\nPROG1\r\nM30\r\n"},
+                             {"PROG.spf", "G01X1.\r\nM99\r\n"},
+                             {"PROG1.spf", "G01X2.\r\nM99\r\n"}};
+    // Its merged text: O1 PROG PROG1 M30 "" (*000) G01X1. M99 "" (*001) G01X2. M99.
+    const Case cases[] = {
+        {"a stale sub-program file",
+         "PROG.MPF",
+         withStale,
+         [](Lines& l) {
+             l.erase(l.begin() + 4, l.begin() + 8);  // the section of PROG.spf
+             l.erase(l.begin() + 1);                 // and its call
+             l[0] = "O2";
+         },
+         nullptr,
+         {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG\r\nPROG1\r\nM30\r\n"},
+          {"PROG.spf.bak", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf", "G01X2.\r\nM99\r\n"}}},
+        {"a sub-program file still called",
+         "PROG.MPF",
+         withStale,
+         [](Lines& l) {
+             l.erase(l.begin() + 4, l.begin() + 8);
+             l[0] = "O2";
+         },
+         nullptr,
+         {{"PROG.MPF", "O2\r\nPROG\r\nPROG1\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG\r\nPROG1\r\nM30\r\n"},
+          {"PROG.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf", "G01X2.\r\nM99\r\n"}}},
+        {"another program's backup",
+         "PROG.MPF",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.MPF", "ANOTHER PROGRAM\r\n"},
+          {"PROG1.bak", "ITS ONLY COPY\r\n"}},
+         [](Lines& l) { l.at(5) = "G01X5."; },
+         nullptr,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "G01X1.\r\nM99\r\n"},
+          {"PROG1.MPF", "ANOTHER PROGRAM\r\n"},
+          {"PROG1.bak", "ITS ONLY COPY\r\n"}}},
+        {"a read-only file that keeps its bytes",
+         "PROG.MPF",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "AN OLDER COPY\r\n"}},
+         [](Lines& l) { l.at(0) = "O2"; },
+         [](const fs::path& dir) {
+             fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::group_read);
+         },
+         {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "AN OLDER COPY\r\n"}}},
+        {"a file put beside the merged one in another case",
+         "ABC.MPF",
+         {{"ABC.MPF", "O1\r\nABC1\r\nM30\r\n"}, {"ABC1.SPF", "OLD\r\nM99\r\n"}},
+         [](Lines& l) { l.at(5) = "G01X5."; },
+         [](const fs::path& dir) { test::WriteFile(dir / "ABC1.spf", "BESIDE\r\nM99\r\n"); },
+         {{"ABC.MPF", "O1\r\nABC1\r\nM30\r\n"},
+          {"ABC1.SPF", "G01X5.\r\nM99\r\n"},
+          {"ABC1.SPF.bak", "OLD\r\nM99\r\n"},
+          {"ABC1.spf", "BESIDE\r\nM99\r\n"}}},
+    };
+    const fs::path dir = tmp.path() / "nc";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        MakeFolder(dir, c.before);
+        fs::path program = dir / c.program;
+        Lines lines;
+        const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+        c.edit(lines);
+        const fs::path log = CrashedRunsLog(lines, program, &held, dir);
+        if (c.meanwhile) c.meanwhile(dir);
+
+        CNcLog recover;
+        InitLog(recover);
+        platform::ScriptedPrompt p;
+        p.answers = {PromptAnswer::Yes};
+        std::string path;
+        EXPECT_EQ(recover.Recover(&path, p), 1);
+        EXPECT_EQ(p.asked.size(), 1u);
+        EXPECT_EQ(Snapshot(dir, true),
+                  (std::map<std::string, std::string>(c.after.begin(), c.after.end())));
+        EXPECT_FALSE(fs::exists(log));
+        // Just what a save of the crashed run's document writes, copies aside.
+        MakeFolder(dir, c.before);
+        if (c.meanwhile) c.meanwhile(dir);
+        EXPECT_TRUE(WriteNcFile(program, lines, held, nullptr).ok);
+        std::map<std::string, std::string> saved = Snapshot(dir, true);
+        for (const auto& [name, bytes] : c.after)
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bak") != 0 ||
+                std::any_of(c.before.begin(), c.before.end(),
+                            [&](const auto& b) { return b.first == name; }))
+                EXPECT_EQ(saved[name], bytes) << name;
+        if (fs::exists(dir / "PROG1.spf"))
+            fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// A file that cannot take its new bytes when the write-back puts them in place (a folder stood
+// up in its place while a question waited) changes no other: the main file keeps its text, and
+// the recovered text opens as a new document with the log kept.
+TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
+    const fs::path dir = tmp.path() / "nc";
+    MakeFolder(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}});
+    fs::path program = dir / "PROG.MPF";
+    Lines lines;
+    const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+    lines[0] = "O2";
+    lines.insert(lines.end(), {"(*002)", "G01Y1.", "M99"});  // PROG002.spf is new
+    const fs::path log = CrashedRunsLog(lines, program, &held, dir);
+    fs::last_write_time(program, fs::last_write_time(log) + std::chrono::seconds(60));
+    const std::map<std::string, std::string> before = Snapshot(dir);
+
+    CNcLog recover;
+    InitLog(recover);
+    ActingPrompt p;
+    p.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+    p.at = 1;  // at the question about the newer PROG.MPF
+    p.act = [&] { fs::create_directories(dir / "PROG002.spf" / "x"); };
+    std::string path;
+    std::vector<std::string> text;
+    EXPECT_EQ(recover.Recover(&path, p, &text), 2);
+    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_EQ(text, lines);
+    EXPECT_TRUE(fs::exists(log));
+    EXPECT_EQ(p.asked.back().text,
+              FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG002.spf").string()}) +
+                  "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+}
+
+// A disk too full for the new files and their copies leaves every file as it was; the text
+// opens as a new document with the log kept. Before, PROG1.spf took the recovered text and the
+// disk filled at PROG2.spf: the files on disk belonged to no save.
+TEST_F(LogFixture, AFullDiskWritesBackNothing) {
+    test::SmallDisk disk("200k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const fs::path dir = disk.path() / "nc";
+    auto section = [](size_t bytes) {
+        std::string text;
+        for (int i = 0; text.size() < bytes; ++i) text += "G01X" + std::to_string(i) + ".\r\n";
+        return text + "M99\r\n";
+    };
+    MakeFolder(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                     {"PROG1.spf", section(40 * 1024)},
+                     {"PROG2.spf", section(40 * 1024)}});
+    fs::path program = dir / "PROG.MPF";
+    Lines lines;
+    const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+    // Main program edited, PROG1 made short, PROG2 twice as long.
+    Lines edited = {"O2", "PROG1", "PROG2", "M30", "", "(*001)", "G01X1.", "M99", "", "(*002)"};
+    const Lines big = SplitNcText(section(80 * 1024), false).lines;
+    edited.insert(edited.end(), big.begin(), big.end());
+    const fs::path log = CrashedRunsLog(edited, program, &held, dir);
+    const std::map<std::string, std::string> before = Snapshot(dir, true);
+
+    CNcLog recover;
+    InitLog(recover);
+    platform::ScriptedPrompt p;
+    p.answers = {PromptAnswer::Yes};
+    std::string path;
+    std::vector<std::string> text;
+    EXPECT_EQ(recover.Recover(&path, p, &text), 2);
+    EXPECT_EQ(text, edited);
+    EXPECT_TRUE(fs::exists(log));
+    // The new files fit; the copies after them do not.
+    EXPECT_EQ(p.asked.back().text,
+              FillMessage(AppMessage(kMsgRestoreBackupFailed),
+                          {(dir / "PROG1.spf").string(), (dir / "PROG1.spf.bak").string()}) +
+                  "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+    EXPECT_EQ(Snapshot(dir, true), before);
 }

@@ -669,3 +669,138 @@ TEST_F(DocFixture, NamesUpToTheLimitOfTheFileSystemSaveWithTheirBackup) {
         }
     }
 }
+
+// A recovered text not saved since is never written back by a later recovery: a save of it
+// asks where to write it, so a recovery does not choose for the user, and the log's record
+// does not pass off a frame nobody read from that file as the file's. At the next start it
+// opens again as a recovered text, its log kept. Before, a text recovered from a log of an
+// older version was logged with a made-up frame (no rest, CR LF) and the next recovery wrote
+// it into P.NC: the rest after the second "%" was gone and every LF became CR LF.
+TEST_F(DocFixture, ARecoveredTextIsNeverWrittenBackByTheNextRecovery) {
+    struct Case {
+        const char* name;
+        bool olderLog;  // the first log has no save record
+    };
+    const std::string file = "%\nO1\nG00X5.\n%\nREST OF FILE\n";
+    for (const Case c : {Case{"from a log of an older version", true},
+                         Case{"from a log whose file could not be written", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        const fs::path logs = CNcLog::DefaultLogFolder(ctx.ConfigFolder);
+        fs::remove_all(logs);
+        const fs::path nc = dir / "P.NC";
+        test::WriteFile(nc, file);
+        // The crashed run's log, as an older version or this one wrote it.
+        {
+            CNcLog crashed;
+            crashed.Init(ctx.IniPath, logs);
+            NcStoreOptions save;
+            save.frame = ReadNcFile(nc, false)->frame;
+            ASSERT_EQ(crashed.WriteLog({"%", "O1", "G00X9.", "%"}, nc.string(),
+                                       c.olderLog ? nullptr : &save),
+                      1);
+            crashed.KeepLog();
+        }
+        if (!c.olderLog) fs::permissions(nc, fs::perms::owner_read);
+        // The first start opens the text as a recovered document; the user edits it and the
+        // program crashes.
+        {
+            CNcLog first;
+            first.Init(ctx.IniPath, logs);
+            platform::ScriptedPrompt p;
+            p.answers = {PromptAnswer::Yes};
+            std::string path;
+            std::vector<std::string> text;
+            std::optional<NcStoreOptions> save;
+            ASSERT_EQ(first.Recover(&path, p, &text, {}, &save), 2);
+            CTessmarkDoc::Services s;
+            s.Ctx = &ctx;
+            s.SystemData = sd.get();
+            s.NcLog = &first;
+            CTessmarkDoc recovered(s);
+            ASSERT_EQ(recovered.OpenRecovered(path, text, save ? &*save : nullptr), 1);
+            recovered.Lines.at(2) = "G00X7.";
+            ASSERT_EQ(recovered.WriteRecoveryLog(), 1);
+            first.KeepLog();
+        }
+        fs::permissions(nc, fs::perms::owner_read | fs::perms::owner_write);
+        // The next start offers the log and opens the text again; the file stays.
+        CNcLog next;
+        next.Init(ctx.IniPath, logs);
+        platform::ScriptedPrompt p;
+        p.answers = {PromptAnswer::Yes};
+        std::string path;
+        std::vector<std::string> text;
+        EXPECT_EQ(next.Recover(&path, p, &text), 2);
+        EXPECT_EQ(test::ReadFile(nc), file);
+        EXPECT_EQ(text, (Lines{"%", "O1", "G00X7.", "%"}));
+        EXPECT_EQ(p.asked.back().text,
+                  FillMessage(AppMessage(kMsgLogOfARecoveredText), {nc.string()}) + "\n\n" +
+                      AppMessage(kMsgRecoveredAsNewDocument));
+        EXPECT_EQ(std::distance(fs::directory_iterator(logs), fs::directory_iterator()), 1);
+        EXPECT_EQ(CNcLog::RestoreFile(next.LogFile, nc), 0);
+        EXPECT_EQ(test::ReadFile(nc), file);
+    }
+}
+
+// A save writes all of its files or none: a read-only sub-program file that keeps its bytes
+// does not stop it; two sections of one file, or a sub-program file that cannot be written,
+// stop it before any file changes, and the document stays changed, its log kept. Before, the
+// save of PROG.MPF beside a read-only PROG1.spf failed on that file and wrote the main file all
+// the same, and two sections of one file were saved as done.
+TEST_F(DocFixture, ASaveWritesEveryFileOrNone) {
+    struct Case {
+        const char* name;
+        std::function<void(Lines&)> edit;
+        std::function<std::string()> refusal;  // null: the save is done
+    };
+    const Case cases[] = {
+        {"a read-only sub-program file that keeps its bytes", [](Lines& l) { l.at(0) = "O2"; },
+         nullptr},
+        {"a read-only sub-program file that changes",
+         [](Lines& l) {
+             l.at(0) = "O2";
+             l.at(5) = "G01X2.";
+         },
+         [&] {
+             return FillMessage(AppMessage(kMsgSubProgramSaveFailed),
+                                {(dir / "PROG1.spf").string()});
+         }},
+        {"two sections of one file",
+         [](Lines& l) {
+             l.at(0) = "O2";
+             l.insert(l.end(), {"(*1a)", "A", "M99", "(*1A)", "B", "M99"});
+         },
+         [&] {
+             return FillMessage(AppMessage(kMsgSectionsIntoOneFile),
+                                {(dir / "PROG1A.spf").string(), "(*1a)", "(*1A)"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        test::WriteFile(dir / "PROG.MPF", "O1\r\nPROG1\r\nM30\r\n");
+        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+        test::WriteFile(dir / "PROG1A.spf", "OTHER\r\n");
+        fs::permissions(dir / "PROG1.spf", fs::perms::owner_read);
+        ASSERT_EQ(doc->OnOpenDocument((dir / "PROG.MPF").string()), 1);
+        c.edit(doc->Lines);
+        doc->SetModifiedFlag();
+        prompt.asked.clear();
+        const int saved = doc->OnSaveDocument((dir / "PROG.MPF").string());
+        EXPECT_EQ(saved, c.refusal ? 0 : 1);
+        EXPECT_EQ(doc->IsModified(), c.refusal != nullptr);
+        EXPECT_EQ(test::ReadFile(dir / "PROG.MPF"),
+                  c.refusal ? "O1\r\nPROG1\r\nM30\r\n" : "O2\r\nPROG1\r\nM30\r\n");
+        EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
+        EXPECT_EQ(test::ReadFile(dir / "PROG1A.spf"), "OTHER\r\n");
+        EXPECT_EQ(fs::exists(log.LogFile), c.refusal != nullptr);
+        if (c.refusal) {
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, c.refusal());
+        } else {
+            EXPECT_TRUE(prompt.asked.empty());
+        }
+        fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
+    }
+}

@@ -7,8 +7,10 @@
 #include <functional>
 #include <map>
 
+#include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "app/core/AppMessages.h"
 #include "fuzz/checks/NcFileCheck.h"
 #include "platform/ScriptedPrompt.h"
 
@@ -43,6 +45,25 @@ NcSubProgram Known(const char* marker, const char* suffix, const fs::path& dir) 
     k.path = dir / ("ABC" + std::string(suffix) + ".spf");
     k.separated = true;
     return k;
+}
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The regular files of a folder by name.
+std::map<std::string, std::string> FilesIn(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = test::ReadFile(e.path());
+    return files;
+}
+
+std::map<std::string, std::string> AsMap(const Files& files) {
+    return {files.begin(), files.end()};
+}
+
+void MakeFiles(const fs::path& dir, const Files& files) {
+    fs::create_directories(dir);
+    for (const auto& [name, bytes] : files) test::WriteFile(dir / name, bytes);
 }
 
 }  // namespace
@@ -127,6 +148,10 @@ TEST(MergeSubPrograms, ACallNamesAFileOfItsFolderAtItsFirstLine) {
          {"O1", "ABC1/x", "ABC1", "M30"},
          {"O1", "ABC1/x", "ABC1", "M30"}},
         {"a line leaving the folder", {"O1", "ABC/../x", "M30"}, {"O1", "ABC/../x", "M30"}},
+        // The system would see the name end at the NUL and read the file "ABC2".
+        {"a NUL byte in the line",
+         {"O1", std::string("ABC2\0X", 6), "M30"},
+         {"O1", std::string("ABC2\0X", 6), "M30"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +165,7 @@ TEST(MergeSubPrograms, ACallNamesAFileOfItsFolderAtItsFirstLine) {
         fs::create_directories(dir / "ABC");
         test::WriteFile(dir / "x.spf", "OUTSIDE\r\n");
         test::WriteFile(dir / "ABC1" / "x.spf", "IN A FOLDER\r\n");
+        test::WriteFile(dir / "ABC2", "CUT AT THE NUL\r\n");
         Lines lines;
         NcStoreOptions opt = LoadMpf(dir / "ABC.MPF", lines);
         EXPECT_EQ(lines, c.merged);
@@ -150,6 +176,7 @@ TEST(MergeSubPrograms, ACallNamesAFileOfItsFolderAtItsFirstLine) {
         EXPECT_EQ(test::ReadFile(dir / "ABC1.spf"), "G01X1.\r\nM99\r\n");
         EXPECT_EQ(test::ReadFile(dir / "x.spf"), "OUTSIDE\r\n");
         EXPECT_EQ(test::ReadFile(dir / "ABC1" / "x.spf"), "IN A FOLDER\r\n");
+        EXPECT_EQ(test::ReadFile(dir / "ABC2"), "CUT AT THE NUL\r\n");
         EXPECT_TRUE(fs::is_empty(dir / "ABC"));
     }
 }
@@ -227,12 +254,18 @@ TEST(WriteNcFile, MpfWithoutM30IsSavedWhole) {
     EXPECT_EQ(test::ReadFile(dir / "ABC001.spf"), "G01X20.\r\nABC002\r\nM99\r\n");
 }
 
+// A save that cannot write one of its files writes none: the main file keeps its text too, so
+// that the files on disk always belong to one save. Before, the main file was written all the
+// same.
 TEST(WriteNcFile, FailedSubProgramKeepsOldFilesAndReportsFailure) {
     struct Case {
-        const char* marker;
+        std::string marker;
         const char* badFile;  // made a folder so that it cannot be written
     };
-    const Case cases[] = {{"(*002)", "ABC002.spf"}, {"(*../evil)", nullptr}, {"(*a/b)", nullptr}};
+    const Case cases[] = {{"(*002)", "ABC002.spf"},
+                          {"(*../evil)", nullptr},
+                          {"(*a/b)", nullptr},
+                          {std::string("(*2\0x)", 6), nullptr}};
     for (const auto& c : cases) {
         test::TempDir tmp;
         fs::path dir = CopyMpfFixture(tmp);
@@ -250,7 +283,9 @@ TEST(WriteNcFile, FailedSubProgramKeepsOldFilesAndReportsFailure) {
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_NE(prompt.asked[0].text.find("Failure to save the sub-program file"),
                   std::string::npos);
-        EXPECT_EQ(test::ReadFile(dir / "ABC.MPF"), "O1\r\nM30\r\n");  // the main file is saved
+        EXPECT_EQ(test::ReadFile(dir / "ABC.MPF"),
+                  test::ReadFile(fs::path(MORVALEN_TEST_DATA) / "app" / "mpf" / "ABC.MPF"));
+        EXPECT_EQ(test::ReadFile(dir / "ABC001.spf"), "G01X20.\r\nABC002\r\nM99\r\n");
         EXPECT_FALSE(fs::exists(tmp.path() / "evil.spf"));
         EXPECT_FALSE(fs::exists(dir / "ABCevil.spf"));
     }
@@ -371,13 +406,11 @@ TEST(WriteNcFile, RemovesOnlyItsOwnStaleSubProgramsAfterItsMainFile) {
     fs::create_directories(dir / "ABC.MPF" / "x");
     NcStoreResult res = WriteNcFile(dir / "ABC.MPF", lines, opt, nullptr);
     EXPECT_FALSE(res.ok);
-    EXPECT_FALSE(res.mainWritten);
     EXPECT_EQ(test::ReadFile(dir / "ABC2.spf"), "G01X2.\r\nM99\r\n");
 
     fs::remove_all(dir / "ABC.MPF");
     res = WriteNcFile(dir / "ABC.MPF", lines, opt, nullptr);
     EXPECT_TRUE(res.ok);
-    EXPECT_TRUE(res.mainWritten);
     EXPECT_EQ(test::ReadFile(dir / "ABC.MPF"), "O1\r\nABC1\r\nM30\r\n");
     EXPECT_EQ(test::ReadFile(dir / "ABC1.spf"), "G01X1.\r\nM99\r\n");
     EXPECT_FALSE(fs::exists(dir / "ABC2.spf"));
@@ -536,5 +569,201 @@ TEST(MergeSubPrograms, AFileInAnotherCaseIsReadAndWrittenThere) {
             if (e.path().filename() != "ABC.MPF")
                 files[e.path().filename().string()] = test::ReadFile(e.path());
         EXPECT_EQ(files, (std::map<std::string, std::string>(c.after.begin(), c.after.end())));
+    }
+}
+
+// A main program that ends without "M30" (with M02, as many do) is saved whole, its merged
+// sections included; the next open finds them in its text and does not merge their files again,
+// so it shows what was saved, and a section's edit is what it shows. Before, each save and open
+// appended another copy of every section, the old one from its file.
+TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    test::WriteFile(dir / "PROG.MPF", "O1\r\nPROG1\r\nM02\r\n");
+    test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+    Lines lines;
+    NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    ASSERT_EQ(lines, (Lines{"O1", "PROG1", "M02", "", "(*001)", "G01X1.", "M99"}));
+    lines[5] = "G01X5.";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
+        Lines again;
+        opt = LoadMpf(dir / "PROG.MPF", again);
+        EXPECT_EQ(again, lines);
+        ASSERT_EQ(opt.knownSubPrograms.size(), 1u);
+        EXPECT_EQ(opt.knownSubPrograms[0].path, dir / "PROG1.spf");
+    }
+    EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
+    // Once the program ends with "M30", the section goes back into its file.
+    lines[2] = "M30";
+    ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
+    EXPECT_EQ(FilesIn(dir),
+              AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X5.\r\nM99\r\n"}}));
+    Lines again;
+    LoadMpf(dir / "PROG.MPF", again);
+    EXPECT_EQ(again, lines);
+}
+
+// Two sections that would go to one file refuse the save before anything is written, with a
+// message that names the file and both markers: the second would replace the first. Before,
+// (*1a) and (*1A) both went to PROG1A.spf, the save said it was done, and the (*1a) text was
+// in no file.
+TEST(WriteNcFile, TwoSectionsOfOneFileRefuseTheSave) {
+    struct Case {
+        const char* name;
+        std::function<void(Lines&)> edit;  // of the loaded text of PROG.MPF
+        const char* file;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"names in two cases of one file",
+         [](Lines& l) {
+             l.insert(l.end(), {"(*1a)", "A", "M99", "(*1A)", "B", "M99"});
+         },
+         "PROG1A.spf", "(*1a)", "(*1A)"},
+        {"a merged marker typed again",
+         [](Lines& l) {
+             l.insert(l.end(), {"(*001)", "AGAIN", "M99"});
+         },
+         "PROG1.spf", "(*001)", "(*001)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                        {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                        {"PROG1A.spf", "OLD\r\n"}});
+        const auto before = FilesIn(dir);
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        c.edit(lines);
+        lines[0] = "O2";
+        platform::ScriptedPrompt prompt;
+        EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+        EXPECT_EQ(FilesIn(dir), before);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, FillMessage(AppMessage(kMsgSectionsIntoOneFile),
+                                                    {(dir / c.file).string(), c.first, c.second}));
+    }
+}
+
+// Only the files whose bytes change are written: a read-only sub-program file that keeps its
+// text does not stop the save of the main program, and is not touched. Before, the save
+// rewrote every sub-program file, failed on that one, and wrote the main file all the same.
+TEST(WriteNcFile, AFileThatKeepsItsBytesIsNotWritten) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}});
+    const auto old = fs::last_write_time(dir / "PROG1.spf") - std::chrono::hours(1);
+    fs::last_write_time(dir / "PROG1.spf", old);
+    fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::group_read);
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    lines[0] = "O2";
+    platform::ScriptedPrompt prompt;
+    EXPECT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_EQ(FilesIn(dir),
+              AsMap({{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}}));
+    EXPECT_EQ(fs::last_write_time(dir / "PROG1.spf"), old);
+}
+
+// A sub-program file that a line of the text still calls is never removed as stale, also when
+// another line of the same number was called first: PROG1 and PROG01 are both number 1, but
+// two files.
+TEST(WriteNcFile, AFileThatALineCallsStaysWhateverTheNumber) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG01\r\nM30\r\n"},
+                    {"PROG01.spf", "G01X1.\r\nM99\r\n"},
+                    {"PROG1.spf", "OTHER\r\nM99\r\n"}});
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    ASSERT_EQ(lines, (Lines{"O1", "PROG01", "M30", "", "(*001)", "G01X1.", "M99"}));
+    // The merged section goes, and a call of PROG1 comes before PROG01.
+    lines = {"O1", "PROG1", "PROG01", "M30"};
+    ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
+    EXPECT_EQ(FilesIn(dir), AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nPROG01\r\nM30\r\n"},
+                                   {"PROG01.spf", "G01X1.\r\nM99\r\n"},
+                                   {"PROG1.spf", "OTHER\r\nM99\r\n"}}));
+}
+
+// A disk too full for every new file stops the save before any file changes: each file's new
+// bytes are written beside it first, and only once all are there do they take the files'
+// places. Before, PROG1.spf took its new text and the disk filled at PROG2.spf: the files on
+// disk belonged to no save.
+TEST(WriteNcFile, AFullDiskChangesNoFile) {
+    test::SmallDisk disk("200k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const fs::path dir = disk.path();
+    auto section = [](size_t bytes) {
+        std::string text;
+        for (int i = 0; text.size() < bytes; ++i) text += "G01X" + std::to_string(i) + ".\r\n";
+        return text + "M99\r\n";
+    };
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                    {"PROG1.spf", section(40 * 1024)},
+                    {"PROG2.spf", section(40 * 1024)}});
+    const auto before = FilesIn(dir);
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    const Lines big = SplitNcText(section(160 * 1024), false).lines;
+    // Main program edited, PROG1 made short, PROG2 four times as long.
+    Lines edited = {"O2", "PROG1", "PROG2", "M30", "", "(*001)", "G01X1.", "M99", "", "(*002)"};
+    edited.insert(edited.end(), big.begin(), big.end());
+    platform::ScriptedPrompt prompt;
+    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", edited, opt, &prompt).ok);
+    EXPECT_EQ(FilesIn(dir), before);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}));
+}
+
+// The exact name of a sub-program file is read and written where files of its name in other
+// cases stand beside it, also once the folder was listed for another name; and every ASCII
+// letter is compared without its case, Z as much as A.
+TEST(MergeSubPrograms, TheExactNameFirstAndEveryLetterWithoutItsCase) {
+    struct Case {
+        const char* name;
+        const char* main;  // the main program's file name
+        std::string text;  // and its text
+        Files files;       // beside it
+        const char* read;  // the file merged as (*001), and saved into
+    };
+    const Case cases[] = {
+        {"the exact name after a listing",
+         "ABC.MPF",
+         "O1\r\nABC9\r\nABC1\r\nM30\r\n",
+         {{"ABC1.spf", "G01X1.\r\nM99\r\n"}, {"ABC1.SPF", "UPPER\r\nM99\r\n"}},
+         "ABC1.spf"},
+        {"Z folds",
+         "ZAP.MPF",
+         "O1\r\nZAP1\r\nM30\r\n",
+         {{"zap1.spf", "G01X1.\r\nM99\r\n"}},
+         "zap1.spf"},
+        {"A folds",
+         "AZA.MPF",
+         "O1\r\nAZA1\r\nM30\r\n",
+         {{"aza1.SPF", "G01X1.\r\nM99\r\n"}},
+         "aza1.SPF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        MakeFiles(dir, c.files);
+        test::WriteFile(dir / c.main, c.text);
+        auto expected = FilesIn(dir);
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / c.main, lines);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"(*001)", "G01X1.", "M99"}));
+        lines[lines.size() - 2] = "G01X2.";
+        ASSERT_TRUE(WriteNcFile(dir / c.main, lines, opt, nullptr).ok);
+        expected[c.read] = "G01X2.\r\nM99\r\n";
+        EXPECT_EQ(FilesIn(dir), expected);
     }
 }
