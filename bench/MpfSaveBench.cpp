@@ -4,7 +4,9 @@
 // sub-programs (n = 5,000) and reports both times and their ratio (goal: at most 2.5 per
 // doubling, 2 being linear). BM_MpfSaveUnflushed: the same save with the disk's flushes left
 // out, what the save itself costs, which the flushes of 10,000 files would otherwise hide.
-// BM_MpfSavePlan: only the plan of what each file gets, without the disk.
+// BM_MpfSavePlan: only the plan of what each file gets, without the disk. BM_MpfSaveOneChanged:
+// the save after an edit of one sub-program (the usual save of such a program);
+// BM_MpfSaveAllChanged: after an edit of every sub-program, so every file is written.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -44,6 +46,13 @@ struct MpfFolder {
     NcStoreOptions options;
 };
 
+// Changes the first line of each section whose marker passes pick.
+template <class Pick>
+void EditSections(std::vector<std::string>& lines, Pick pick) {
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].rfind("(*", 0) == 0 && pick(lines[i])) lines[i + 1] += "5";
+}
+
 double SaveSeconds(int count) {
     MpfFolder f(count);
     NcStoreResult result;
@@ -66,6 +75,35 @@ void BM_MpfSaveUnflushed(benchmark::State& state) {
     calls = saved;
 }
 
+// The save after edit changed the sections' text.
+template <class Edit>
+double EditedSaveSeconds(int count, Edit edit) {
+    MpfFolder f(count);
+    edit(f.lines);
+    NcStoreResult result;
+    const double seconds =
+        bench::Seconds([&] { result = WriteNcFile(f.Main(), f.lines, f.options, nullptr); });
+    if (!result.ok || result.subPrograms.size() != size_t(count)) std::abort();
+    return seconds;
+}
+
+void BM_MpfSaveOneChanged(benchmark::State& state) {
+    bench::TimeGrowth(state, [](int count) {
+        const std::string marker = "(*" + std::to_string(count / 2) + ")";
+        return EditedSaveSeconds(count, [&](std::vector<std::string>& lines) {
+            EditSections(lines, [&](const std::string& m) { return m == marker; });
+        });
+    });
+}
+
+void BM_MpfSaveAllChanged(benchmark::State& state) {
+    bench::TimeGrowth(state, [](int count) {
+        return EditedSaveSeconds(count, [](std::vector<std::string>& lines) {
+            EditSections(lines, [](const std::string&) { return true; });
+        });
+    });
+}
+
 void BM_MpfSavePlan(benchmark::State& state) {
     bench::TimeGrowth(state, [](int count) {
         MpfFolder f(count);
@@ -82,6 +120,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 // The flushed save takes many seconds a run: three repetitions.
 BENCHMARK(BM_MpfSave)->Apply(Sizes)->Repetitions(3);
+BENCHMARK(BM_MpfSaveOneChanged)->Apply(Sizes)->Repetitions(3);
+BENCHMARK(BM_MpfSaveAllChanged)->Apply(Sizes)->Repetitions(3);
 BENCHMARK(BM_MpfSaveUnflushed)->Apply(Sizes);
 BENCHMARK(BM_MpfSavePlan)->Apply(Sizes);
 
