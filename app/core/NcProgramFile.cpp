@@ -192,11 +192,14 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
     const std::string name = MainNameInText(mainPath);
     if (name.empty()) return merged;
     platform::FolderFilesAnyCase folder(mainPath.parent_path());
-    // The sections the text holds already (a program without "M30" keeps them in its main
-    // file): merged again, each save and open would add another copy.
+    // The sections a program without "M30" holds already: its save keeps them in its main
+    // file, and merged again, each save and open would add another copy. (After an "M30" a
+    // save leaves no section in the main file; one found there came from elsewhere, and is
+    // merged beside its file's text as before: the save then names both.)
     std::map<std::string, size_t> inText;
-    for (size_t i = SectionsStart(lines); i < lines.size(); ++i)
-        if (StartsWith(lines[i], "(*")) inText.emplace(lines[i], i);
+    if (SectionsStart(lines) == 0)
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (StartsWith(lines[i], "(*")) inText.emplace(lines[i], i);
     std::set<long long> seen;
     // Lines appended here are examined too: sub-programs named inside merged ones are merged.
     for (size_t i = 0; i < lines.size(); ++i) {

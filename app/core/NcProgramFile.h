@@ -69,12 +69,11 @@ struct NcSubProgram {
 // with the main program's name names the file "<line>.spf" in its folder; its number is the
 // integer after the name. Each number is merged once, under a marker "(*%03d)" and after an
 // empty line. Missing files, files that are not regular, and names holding '/', '\', ".." or
-// a NUL byte are skipped. A number whose marker line the text already holds where a save keeps
-// its sections (after the first "M30" line; anywhere in a text without one, which a save writes
-// whole into the main file) is not merged again: the section in the text is that sub-program,
-// recorded with the frame of its file. Returns the sub-programs merged or so recorded. With
-// hiddenAfterLine, a sub-program whose text a 0x1A byte ended early (see SplitNcText) sets it,
-// when still 0, to the 1-based line of lines that holds the byte.
+// a NUL byte are skipped. In a text without an "M30" line, which a save writes whole into the
+// main file, a number whose marker line the text already holds is not merged again: the section
+// in the text is that sub-program, recorded with the frame of its file. Returns the sub-programs
+// merged or so recorded. With hiddenAfterLine, a sub-program whose text a 0x1A byte ended early
+// (see SplitNcText) sets it, when still 0, to the 1-based line of lines that holds the byte.
 std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath,
                                            std::vector<std::string>& lines,
                                            size_t* hiddenAfterLine = nullptr);

@@ -616,8 +616,13 @@ TEST(WriteNcFile, TwoSectionsOfOneFileRefuseTheSave) {
         const char* file;
         const char* first;
         const char* second;
+        const char* main = "O1\r\nPROG1\r\nM30\r\n";
     };
     const Case cases[] = {
+        // A main file from elsewhere that holds a section after its "M30": the file of the
+        // same number is merged beside it, and the save does not choose between them.
+        {"a section in the main file and its file", [](Lines&) {}, "PROG1.spf", "(*001)", "(*001)",
+         "O1\r\nPROG1\r\nM30\r\n(*001)\r\nFROM THE MAIN FILE\r\nM99\r\n"},
         {"names in two cases of one file",
          [](Lines& l) {
              l.insert(l.end(), {"(*1a)", "A", "M99", "(*1A)", "B", "M99"});
@@ -633,9 +638,9 @@ TEST(WriteNcFile, TwoSectionsOfOneFileRefuseTheSave) {
         SCOPED_TRACE(c.name);
         test::TempDir tmp;
         const fs::path dir = tmp.path();
-        MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
-                        {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-                        {"PROG1A.spf", "OLD\r\n"}});
+        MakeFiles(
+            dir,
+            {{"PROG.MPF", c.main}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}, {"PROG1A.spf", "OLD\r\n"}});
         const auto before = FilesIn(dir);
         Lines lines;
         const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
