@@ -89,7 +89,7 @@ struct NcSetUp {
         settings.PunchNcType = static_cast<int>((choice >> 3) % 3);
         const int noTextConvert = (choice >> 5) & 1;
         app = samples.app;
-        if (choice & 0x80) app.NcFileName = "O1000.MAIN";
+        if (choice & 0x80) app.NcFileName = "O1000.MPF";
         conditions = samples.conditions;
         reader = std::make_unique<CNcRead>(&app);
         (void)reader->SetProgram(lines, &settings, &conditions, noTextConvert);
