@@ -53,13 +53,20 @@ void EditSections(std::vector<std::string>& lines, Pick pick) {
         if (lines[i].rfind("(*", 0) == 0 && pick(lines[i])) lines[i + 1] += "5";
 }
 
-double SaveSeconds(int count) {
+// The save after edit changed the sections' text.
+template <class Edit>
+double EditedSaveSeconds(int count, Edit edit) {
     MpfFolder f(count);
+    edit(f.lines);
     NcStoreResult result;
     const double seconds =
         bench::Seconds([&] { result = WriteNcFile(f.Main(), f.lines, f.options, nullptr); });
     if (!result.ok || result.subPrograms.size() != size_t(count)) std::abort();
     return seconds;
+}
+
+double SaveSeconds(int count) {
+    return EditedSaveSeconds(count, [](std::vector<std::string>&) {});
 }
 
 void BM_MpfSave(benchmark::State& state) {
@@ -73,18 +80,6 @@ void BM_MpfSaveUnflushed(benchmark::State& state) {
     calls.syncFolder = [](const char*) { return 0; };
     bench::TimeGrowth(state, SaveSeconds);
     calls = saved;
-}
-
-// The save after edit changed the sections' text.
-template <class Edit>
-double EditedSaveSeconds(int count, Edit edit) {
-    MpfFolder f(count);
-    edit(f.lines);
-    NcStoreResult result;
-    const double seconds =
-        bench::Seconds([&] { result = WriteNcFile(f.Main(), f.lines, f.options, nullptr); });
-    if (!result.ok || result.subPrograms.size() != size_t(count)) std::abort();
-    return seconds;
 }
 
 void BM_MpfSaveOneChanged(benchmark::State& state) {

@@ -682,6 +682,19 @@ TEST_F(DocFixture, ARecoveredTextIsNeverWrittenBackByTheNextRecovery) {
         bool olderLog;  // the first log has no save record
     };
     const std::string file = "%\nO1\nG00X5.\n%\nREST OF FILE\n";
+    // A start that offers the log, answered Yes: its result, with the text and record it gives.
+    struct Offer {
+        int result = 0;
+        std::string path;
+        std::vector<std::string> text;
+        std::optional<NcStoreOptions> save;
+        platform::ScriptedPrompt prompt;
+    };
+    auto offer = [&](CNcLog& start, Offer& o) {
+        start.Init(ctx.IniPath, CNcLog::DefaultLogFolder(ctx.ConfigFolder));
+        o.prompt.answers = {PromptAnswer::Yes};
+        o.result = start.Recover(&o.path, o.prompt, &o.text, {}, &o.save);
+    };
     for (const Case c : {Case{"from a log of an older version", true},
                          Case{"from a log whose file could not be written", false}}) {
         SCOPED_TRACE(c.name);
@@ -706,19 +719,15 @@ TEST_F(DocFixture, ARecoveredTextIsNeverWrittenBackByTheNextRecovery) {
         // program crashes.
         {
             CNcLog first;
-            first.Init(ctx.IniPath, logs);
-            platform::ScriptedPrompt p;
-            p.answers = {PromptAnswer::Yes};
-            std::string path;
-            std::vector<std::string> text;
-            std::optional<NcStoreOptions> save;
-            ASSERT_EQ(first.Recover(&path, p, &text, {}, &save), 2);
+            Offer o;
+            offer(first, o);
+            ASSERT_EQ(o.result, 2);
             CTessmarkDoc::Services s;
             s.Ctx = &ctx;
             s.SystemData = sd.get();
             s.NcLog = &first;
             CTessmarkDoc recovered(s);
-            ASSERT_EQ(recovered.OpenRecovered(path, text, save ? &*save : nullptr), 1);
+            ASSERT_EQ(recovered.OpenRecovered(o.path, o.text, o.save ? &*o.save : nullptr), 1);
             recovered.Lines.at(2) = "G00X7.";
             ASSERT_EQ(recovered.WriteRecoveryLog(), 1);
             first.KeepLog();
@@ -726,15 +735,12 @@ TEST_F(DocFixture, ARecoveredTextIsNeverWrittenBackByTheNextRecovery) {
         fs::permissions(nc, fs::perms::owner_read | fs::perms::owner_write);
         // The next start offers the log and opens the text again; the file stays.
         CNcLog next;
-        next.Init(ctx.IniPath, logs);
-        platform::ScriptedPrompt p;
-        p.answers = {PromptAnswer::Yes};
-        std::string path;
-        std::vector<std::string> text;
-        EXPECT_EQ(next.Recover(&path, p, &text), 2);
+        Offer o;
+        offer(next, o);
+        EXPECT_EQ(o.result, 2);
         EXPECT_EQ(test::ReadFile(nc), file);
-        EXPECT_EQ(text, (Lines{"%", "O1", "G00X7.", "%"}));
-        EXPECT_EQ(p.asked.back().text,
+        EXPECT_EQ(o.text, (Lines{"%", "O1", "G00X7.", "%"}));
+        EXPECT_EQ(o.prompt.asked.back().text,
                   FillMessage(AppMessage(kMsgLogOfARecoveredText), {nc.string()}) + "\n\n" +
                       AppMessage(kMsgRecoveredAsNewDocument));
         EXPECT_EQ(std::distance(fs::directory_iterator(logs), fs::directory_iterator()), 1);

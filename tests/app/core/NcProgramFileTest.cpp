@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "LongSubProgram.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -704,18 +705,13 @@ TEST(WriteNcFile, AFullDiskChangesNoFile) {
     test::SmallDisk disk("200k");
     if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     const fs::path dir = disk.path();
-    auto section = [](size_t bytes) {
-        std::string text;
-        for (int i = 0; text.size() < bytes; ++i) text += "G01X" + std::to_string(i) + ".\r\n";
-        return text + "M99\r\n";
-    };
     MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
-                    {"PROG1.spf", section(40 * 1024)},
-                    {"PROG2.spf", section(40 * 1024)}});
+                    {"PROG1.spf", test::LongSubProgram(40 * 1024)},
+                    {"PROG2.spf", test::LongSubProgram(40 * 1024)}});
     const auto before = FilesIn(dir);
     Lines lines;
     const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
-    const Lines big = SplitNcText(section(160 * 1024), false).lines;
+    const Lines big = SplitNcText(test::LongSubProgram(160 * 1024), false).lines;
     // Main program edited, PROG1 made short, PROG2 four times as long.
     Lines edited = {"O2", "PROG1", "PROG2", "M30", "", "(*001)", "G01X1.", "M99", "", "(*002)"};
     edited.insert(edited.end(), big.begin(), big.end());
