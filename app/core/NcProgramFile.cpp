@@ -463,6 +463,20 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan) {
         check.changes.push_back(std::move(change));
         return true;
     };
+    // Two names of the plan that are links to one file would give it the bytes of both.
+    std::map<fs::path, const std::string*> targets;
+    auto oneFileOnce = [&](Kind kind, size_t index, const fs::path& file) {
+        const NcFileChange change{kind, index, file, true, {}};
+        const std::string* bytes = &PlannedBytes(plan, change);
+        const auto [at, fresh] =
+            targets.emplace(platform::FileToReplace(file).lexically_normal(), bytes);
+        if (fresh || *at->second == *bytes) return true;
+        check.refusal = CannotWriteMessage(change);
+        return false;
+    };
+    for (size_t i = 0; i < plan.subFiles.size(); ++i)
+        if (!oneFileOnce(Kind::SubProgram, i, plan.subFiles[i].path)) return check;
+    if (!oneFileOnce(Kind::Main, 0, plan.mainFile.path)) return check;
     for (size_t i = 0; i < plan.subFiles.size(); ++i)
         if (!consider(Kind::SubProgram, i, plan.subFiles[i].path)) return check;
     if (!consider(Kind::Main, 0, plan.mainFile.path)) return check;

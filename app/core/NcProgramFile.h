@@ -180,7 +180,7 @@ struct NcStoreCheck {
 // Checks a planned store whole before anything is written: a section that names no file it may
 // write (20107), two sections that go to one file (29125), a file to change that cannot be
 // written (read-only, a folder, its folder not writable: 20107 for a sub-program file, 29016 for
-// the main file).
+// the main file) or that is a link to another file the store writes (20107 or 29016).
 NcStoreCheck CheckNcStore(const NcStorePlan& plan);
 // The message that a change's file cannot be written: 20107 for a sub-program file, 29016 for
 // the main file.

@@ -768,3 +768,22 @@ TEST(MergeSubPrograms, TheExactNameFirstAndEveryLetterWithoutItsCase) {
         EXPECT_EQ(FilesIn(dir), expected);
     }
 }
+
+// A sub-program file that is a link to the main file (or to another file of the save) would take
+// the bytes of both: the save is refused and the file the link names keeps its text.
+TEST(WriteNcFile, TwoNamesOfOneFileRefuseTheSave) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}});
+    fs::create_symlink("PROG.MPF", dir / "PROG1.spf");
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    ASSERT_EQ(lines, (Lines{"O1", "PROG1", "M30", "", "(*001)", "O1", "PROG1", "M30"}));
+    lines[5] = "O2";
+    platform::ScriptedPrompt prompt;
+    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    EXPECT_EQ(test::ReadFile(dir / "PROG.MPF"), "O1\r\nPROG1\r\nM30\r\n");
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgCannotWrite), {(dir / "PROG.MPF").string()}));
+}
