@@ -71,7 +71,27 @@ inline std::vector<std::string> SplitNcLines(std::string_view text) {
     return lines;
 }
 
-// One program set up as the first byte of the input says, with everything it refers to.
+// How the machine reads a program, and under which file name.
+struct NcChoice {
+    int ncType = 0;                  // the machine's NC type (LaserPunch)
+    int punchDialect = 0;            // PunchNcType
+    bool noTextConvert = false;      // the text conversion pairs are not applied
+    bool fullSettings = false;       // the unusual machine file instead of the defaults
+    std::filesystem::path fileName;  // the program's file; empty for a new program
+};
+
+// The NC targets' set-up byte (see fuzz/README.md).
+inline NcChoice NcChoiceOf(unsigned char choice) {
+    NcChoice c;
+    c.ncType = static_cast<int>(choice % 6);
+    c.punchDialect = static_cast<int>((choice >> 3) % 3);
+    c.noTextConvert = (choice & 0x20) != 0;
+    c.fullSettings = (choice & 0x40) != 0;
+    if (choice & 0x80) c.fileName = "O1000.MPF";
+    return c;
+}
+
+// One program set up as chosen, with everything it refers to.
 struct NcSetUp {
     CNcReadInfo settings;
     NcAppContext app;
@@ -79,21 +99,22 @@ struct NcSetUp {
     std::unique_ptr<CNcRead> reader;
     size_t documentLines = 0;
 
-    NcSetUp(std::string_view bytes, const NcSamples& samples) {
-        const auto choice = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
-        const std::vector<std::string> lines =
-            SplitNcLines(bytes.empty() ? bytes : bytes.substr(1));
+    NcSetUp(const NcChoice& choice, const std::vector<std::string>& lines,
+            const NcSamples& samples) {
         documentLines = lines.size();
-        settings = (choice & 0x40) ? samples.full : samples.defaults;
-        settings.LaserPunch = static_cast<int>(choice % 6);
-        settings.PunchNcType = static_cast<int>((choice >> 3) % 3);
-        const int noTextConvert = (choice >> 5) & 1;
+        settings = choice.fullSettings ? samples.full : samples.defaults;
+        settings.LaserPunch = choice.ncType;
+        settings.PunchNcType = choice.punchDialect;
         app = samples.app;
-        if (choice & 0x80) app.NcFileName = "O1000.MPF";
+        app.NcFileName = choice.fileName;
         conditions = samples.conditions;
         reader = std::make_unique<CNcRead>(&app);
-        (void)reader->SetProgram(lines, &settings, &conditions, noTextConvert);
+        (void)reader->SetProgram(lines, &settings, &conditions, choice.noTextConvert ? 1 : 0);
     }
+    // The first byte of the input picks the set-up, the rest is the program.
+    NcSetUp(std::string_view bytes, const NcSamples& samples)
+        : NcSetUp(NcChoiceOf(bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0])),
+                  SplitNcLines(bytes.empty() ? bytes : bytes.substr(1)), samples) {}
 };
 
 inline std::string CheckNcSetup(std::string_view bytes, const NcSamples& samples) {
@@ -137,9 +158,7 @@ inline constexpr std::int64_t kFuzzMaxBlocks = 20000;
 
 // The whole program read block by block into an element database through the program runner,
 // as the document rebuild does. The run must end, and the box of what it drew be computable.
-inline std::string CheckNcProgram(std::string_view bytes, const NcSamples& samples) {
-    if (!samples.ok) return "the sample machine data do not read";
-    NcSetUp setUp(bytes, samples);
+inline std::string CheckNcRun(const NcSetUp& setUp) {
     CDtbEngine elements;
     NcRunnerLimits limits;
     limits.MaxBlocks = kFuzzMaxBlocks;
@@ -154,6 +173,11 @@ inline std::string CheckNcProgram(std::string_view bytes, const NcSamples& sampl
     CxyData min(1e15, 1e15), max(-1e15, -1e15);
     (void)elements.MinMax(&min, &max);
     return {};
+}
+
+inline std::string CheckNcProgram(std::string_view bytes, const NcSamples& samples) {
+    if (!samples.ok) return "the sample machine data do not read";
+    return CheckNcRun(NcSetUp(bytes, samples));
 }
 
 }  // namespace fuzzcheck
