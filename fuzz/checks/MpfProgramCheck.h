@@ -1,0 +1,191 @@
+// Check of an .MPF main program opened with its sub-program files beside it, as the document
+// opens one: the merge of the files, the main-program conversion of the merged text under the
+// sample machine data, and an unchanged save and open.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/core/NcProgramFile.h"
+#include "fuzz/checks/CheckSupport.h"
+#include "fuzz/checks/NcSetupCheck.h"
+
+namespace fuzzcheck {
+
+// The set-up byte of an input (see fuzz/README.md).
+enum MpfSetUp : unsigned char {
+    kMpfNoPercentRule = 0x01,   // the main file is read without the "%" rule
+    kMpfLowerStems = 0x02,      // "p1.spf" instead of "P1.spf"
+    kMpfUpperExtension = 0x04,  // "P1.SPF"
+    kMpfThreeDigits = 0x08,     // "P001.spf"
+    kMpfDetectNcType = 0x10,    // the machine detects the NC type instead of reading laser
+    kMpfNoTextConvert = 0x20,   // the text conversion pairs are not applied
+    kMpfFullSettings = 0x40,    // the unusual machine file
+    kMpfMixedCases = 0x80,      // the odd-numbered files keep "P<n>.spf" whatever bits 1 and 2 say
+};
+
+// A line that is exactly this ends one file's text and starts the next one's.
+inline constexpr std::string_view kMpfFileSeparator = "//FILE";
+// Sub-program files at the most; further separators stay in the last file's text.
+inline constexpr size_t kMpfMaxSubFiles = 9;
+
+struct MpfInput {
+    unsigned char setUp = 0;
+    std::string main;
+    std::vector<std::string> subFiles;  // the texts of "P1.spf", "P2.spf", ...
+};
+
+// The set-up byte, then the texts of the main program and the sub-program files, split at the
+// separator lines (which belong to no file).
+inline MpfInput SplitMpfInput(std::string_view bytes) {
+    MpfInput input;
+    if (bytes.empty()) return input;
+    input.setUp = static_cast<unsigned char>(bytes[0]);
+    std::string_view rest = bytes.substr(1);
+    std::string* text = &input.main;
+    while (!rest.empty()) {
+        const size_t nl = rest.find('\n');
+        const size_t next = nl == std::string_view::npos ? rest.size() : nl + 1;
+        std::string_view line = rest.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line == kMpfFileSeparator && input.subFiles.size() < kMpfMaxSubFiles)
+            text = &input.subFiles.emplace_back();
+        else
+            text->append(rest.substr(0, next));
+        rest.remove_prefix(next);
+    }
+    return input;
+}
+
+// The file name of sub-program number n, whose calling line is "P<n>" (or "P00<n>").
+inline std::string MpfSubFileName(unsigned char setUp, size_t n) {
+    std::string number = std::to_string(n);
+    if (setUp & kMpfThreeDigits) number.insert(0, 3 - number.size(), '0');
+    const bool asSetUp = !(setUp & kMpfMixedCases) || n % 2 == 0;
+    const bool lowerStem = asSetUp && (setUp & kMpfLowerStems);
+    const bool upperExtension = asSetUp && (setUp & kMpfUpperExtension);
+    return (lowerStem ? "p" : "P") + number + (upperExtension ? ".SPF" : ".spf");
+}
+
+// A program as the document opens it: the main file read, then its sub-programs merged.
+struct MpfOpened {
+    NcLoadResult read;               // the main file alone
+    std::vector<std::string> lines;  // merged
+    std::vector<NcSubProgram> subPrograms;
+};
+
+inline std::optional<MpfOpened> OpenMpf(const std::filesystem::path& main, bool ignorePercent) {
+    std::optional<NcLoadResult> read = ReadNcFile(main, ignorePercent);
+    if (!read) return std::nullopt;
+    MpfOpened opened{std::move(*read), {}, {}};
+    opened.lines = opened.read.lines;
+    opened.subPrograms = MergeSubPrograms(main, opened.lines);
+    return opened;
+}
+
+// An unchanged save of the opened text, as the document makes it.
+inline NcStoreResult SaveMpf(const std::filesystem::path& main, const MpfOpened& opened) {
+    NcStoreOptions options;
+    options.isMpf = true;
+    options.frame = opened.read.frame;
+    options.knownSubPrograms = opened.subPrograms;
+    return WriteNcFile(main, opened.lines, options, nullptr);
+}
+
+// Every entry of the folder by name, with the bytes of the files.
+inline std::map<std::string, std::string> MpfFolderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        files[entry.path().filename().string()] = ReadBytes(entry.path());
+    return files;
+}
+
+// A save leaves nothing in the folder but the main file and sub-program files: no temporary
+// file of a replacement, no copy.
+inline std::string StrayMpfFile(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!entry.is_regular_file(ec) || (name != "P.MPF" && extension != ".spf"))
+            return "a save left " + name + " in the folder";
+    }
+    return {};
+}
+
+// The forms whose save moves text between files by design, so that an open after it gives
+// another text: a "(*" line of the main file (a section typed without a call goes to a file of
+// its own, which no line calls back), a "(*" line of a merged file (after its "M99" it starts a
+// file of its own) or an "M30" line there (the save sends every section after the first "M30"
+// to a sub-program file).
+inline bool MovesTextBetweenFiles(const MpfOpened& opened) {
+    for (const std::string& line : opened.read.lines)
+        if (line.starts_with("(*")) return true;
+    for (const NcSubProgram& sub : opened.subPrograms)
+        for (const std::string& line : SplitNcText(ReadBytes(sub.path), false).lines)
+            if (line.starts_with("(*") || line.starts_with("M30")) return true;
+    return false;
+}
+
+// An unchanged save leaves no stray file; where no text moves between files by design, the
+// open after it gives the text that was saved, and a second unchanged save changes no byte.
+inline std::string CheckMpfRoundTrip(const std::filesystem::path& main, const MpfOpened& opened,
+                                     bool ignorePercent) {
+    const std::filesystem::path folder = main.parent_path();
+    const bool moves = MovesTextBetweenFiles(opened);
+    const NcStoreResult saved = SaveMpf(main, opened);
+    if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
+    if (!saved.ok || !saved.droppedLines.empty() || moves) return {};
+    const std::optional<MpfOpened> again = OpenMpf(main, ignorePercent);
+    if (!again) return "the saved main program does not read";
+    if (again->lines != opened.lines) return "an unchanged save and open changed the text";
+    const std::map<std::string, std::string> files = MpfFolderFiles(folder);
+    if (!SaveMpf(main, *again).ok) return "a second unchanged save failed";
+    if (MpfFolderFiles(folder) != files) return "a second unchanged save changed the files";
+    return {};
+}
+
+// Writes the input's files into the folder (emptied first), opens the main program, checks
+// where its sub-programs came from, runs the merged text through the reader as the main
+// program, and saves and opens it again. "" when all holds, else what failed.
+inline std::string CheckMpfProgram(std::string_view bytes, const NcSamples& samples,
+                                   const std::filesystem::path& folder) {
+    if (!samples.ok) return "the sample machine data do not read";
+    const MpfInput input = SplitMpfInput(bytes);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path main = folder / "P.MPF";
+    bool written = WriteBytes(main, input.main);
+    for (size_t i = 0; i < input.subFiles.size(); ++i)
+        written =
+            WriteBytes(folder / MpfSubFileName(input.setUp, i + 1), input.subFiles[i]) && written;
+    if (!written) return "the input's files could not be written";
+
+    const bool ignorePercent = (input.setUp & kMpfNoPercentRule) != 0;
+    const std::optional<MpfOpened> opened = OpenMpf(main, ignorePercent);
+    if (!opened) return "the main program does not read";
+    for (const NcSubProgram& sub : opened->subPrograms)
+        if (sub.path.parent_path().lexically_normal() != folder.lexically_normal())
+            return "a sub-program was merged from outside the folder: " + sub.path.string();
+
+    NcChoice choice;
+    choice.ncType = (input.setUp & kMpfDetectNcType) ? kNcTypeDetect : kNcTypeLaser;
+    choice.noTextConvert = (input.setUp & kMpfNoTextConvert) != 0;
+    choice.fullSettings = (input.setUp & kMpfFullSettings) != 0;
+    choice.fileName = main;
+    if (std::string fault = CheckNcRun(NcSetUp(choice, opened->lines, samples)); !fault.empty())
+        return fault;
+    return CheckMpfRoundTrip(main, *opened, ignorePercent);
+}
+
+}  // namespace fuzzcheck
