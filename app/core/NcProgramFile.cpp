@@ -197,9 +197,16 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
     // save leaves no section in the main file; one found there came from elsewhere, and is
     // merged beside its file's text as before: the save then names both.)
     std::map<std::string, size_t> inText;
-    if (SectionsStart(lines) == 0)
+    const bool savedWhole = SectionsStart(lines) == 0;
+    if (savedWhole)
         for (size_t i = 0; i < lines.size(); ++i)
             if (StartsWith(lines[i], "(*")) inText.emplace(lines[i], i);
+    // Where merged sections go: after the text, but before the "%" line that closes a text
+    // saved whole; after it, the next open would leave them unread in the file's rest.
+    size_t end = lines.size();
+    if (savedWhole && lines.size() >= 2 && lines.back() == "%" &&
+        std::find(lines.begin(), lines.end() - 1, "%") != lines.end() - 1)
+        --end;
     std::set<long long> seen;
     // Lines appended here are examined too: sub-programs named inside merged ones are merged.
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -220,13 +227,18 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
             merged.push_back(std::move(record));
             continue;
         }
-        record.separated = !lines.back().empty();
-        if (record.separated) lines.emplace_back();
-        lines.push_back(record.marker);
+        record.separated = !lines[end - 1].empty();
+        std::vector<std::string> section;
+        section.reserve(sub.lines.size() + 2);
+        if (record.separated) section.emplace_back();
+        section.push_back(record.marker);
         if (hiddenAfterLine && !*hiddenAfterLine && sub.hiddenAfterLine)
-            *hiddenAfterLine = lines.size() + sub.hiddenAfterLine;
-        lines.insert(lines.end(), std::make_move_iterator(sub.lines.begin()),
-                     std::make_move_iterator(sub.lines.end()));
+            *hiddenAfterLine = end + section.size() + sub.hiddenAfterLine;
+        section.insert(section.end(), std::make_move_iterator(sub.lines.begin()),
+                       std::make_move_iterator(sub.lines.end()));
+        lines.insert(lines.begin() + std::ptrdiff_t(end), std::make_move_iterator(section.begin()),
+                     std::make_move_iterator(section.end()));
+        end += section.size();
         merged.push_back(std::move(record));
     }
     return merged;
@@ -300,13 +312,13 @@ fs::path SectionFile(const fs::path& mainPath, const std::string& stem, const Nc
 
 // Splits the rows from startRow on into sub-program sections (see PlanNcStore).
 void PlanSections(const fs::path& mainPath, const std::vector<std::string>& lines, size_t startRow,
-                  const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
+                  size_t textEnd, const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
                   NcStorePlan& plan) {
     const std::string name = MainNameInText(mainPath);
     // The marker of the section that goes to each file so far.
     std::map<fs::path, std::string> sectionOf;
     size_t r = startRow;
-    while (r < lines.size()) {
+    while (r < textEnd) {
         const std::string& line = lines[r];
         if (!StartsWith(line, "(*")) {
             bool blank = line.find_first_not_of(" \t") == std::string::npos;
@@ -323,7 +335,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
             // its "M99": what its file held after "M99" goes back with it.
             sub = *k;
             bool returned = false;
-            while (e < lines.size() && !known.Find(lines[e]) &&
+            while (e < textEnd && !known.Find(lines[e]) &&
                    !(returned && StartsWith(lines[e], "(*"))) {
                 if (StartsWith(lines[e], "M99")) returned = true;
                 ++e;
@@ -336,7 +348,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
                 std::string(close == std::string_view::npos ? rest : rest.substr(0, close));
             // A new section ends with its "M99", or before the next merged sub-program when
             // the user has not written that yet: it must not swallow one the text still calls.
-            while (e < lines.size() && !known.Find(lines[e]) && !StartsWith(lines[e++], "M99")) {
+            while (e < textEnd && !known.Find(lines[e]) && !StartsWith(lines[e++], "M99")) {
             }
         }
         const size_t end = EndBeforeMarker(lines, begin, e, known);
@@ -381,6 +393,7 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
     // Sections go back into the files of their names in whatever case the folder holds them.
     platform::FolderFilesAnyCase folder(file.parent_path());
     size_t mainEnd = lines.size();
+    bool closer = false;
     if (options.isMpf) {
         auto m30 = std::find_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return StartsWith(l, "M30"); });
@@ -390,10 +403,26 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
                                        [](const std::string& l) { return StartsWith(l, "(*"); });
             const size_t subStart = size_t(marker - lines.begin());
             mainEnd = EndBeforeMarker(lines, size_t(m30 - lines.begin()) + 1, subStart, known);
-            PlanSections(file, lines, subStart, known, folder, plan);
+            // A "%" line after the sections that pairs an opening "%" of the main program
+            // closes the main file (sections merged into a text without "M30" stand before
+            // its closing "%", and one may get its "M30" later).
+            closer = lines.size() >= 2 && subStart + 1 < lines.size() && lines.back() == "%" &&
+                     std::count(lines.begin(), lines.begin() + std::ptrdiff_t(mainEnd), "%") % 2;
+            PlanSections(file, lines, subStart, lines.size() - (closer ? 1 : 0), known, folder,
+                         plan);
         }
     }
-    plan.mainFile.bytes = JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
+    if (closer) {
+        NcFileFrame head = options.frame, tail = options.frame;
+        head.lastLineEnded = true;
+        head.rest.clear();
+        tail.bom = false;
+        plan.mainFile.bytes = JoinNcText(lines, 0, mainEnd, head, options.deleteBlankLines) +
+                              JoinNcText(lines, lines.size() - 1, lines.size(), tail);
+    } else {
+        plan.mainFile.bytes =
+            JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
+    }
     if (plan.split && !plan.refused && !plan.clash) {
         // Stale: a known file of this main program's own name and folder (one merged for
         // another name or folder is still that program's) that no section wrote and no line

@@ -71,7 +71,8 @@ struct NcSubProgram {
 // empty line. Missing files, files that are not regular, and names holding '/', '\', ".." or
 // a NUL byte are skipped. In a text without an "M30" line, which a save writes whole into the
 // main file, a number whose marker line the text already holds is not merged again: the section
-// in the text is that sub-program, recorded with the frame of its file. Returns the sub-programs
+// in the text is that sub-program, recorded with the frame of its file; and sections merged
+// into such a text go before its closing "%" line, where the next open still reads them. Returns the sub-programs
 // merged or so recorded. With hiddenAfterLine, a sub-program whose text a 0x1A byte ended early
 // (see SplitNcText) sets it, when still 0, to the 1-based line of lines that holds the byte.
 std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath,

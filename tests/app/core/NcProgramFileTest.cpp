@@ -578,32 +578,63 @@ TEST(MergeSubPrograms, AFileInAnotherCaseIsReadAndWrittenThere) {
 // so it shows what was saved, and a section's edit is what it shows. Before, each save and open
 // appended another copy of every section, the old one from its file.
 TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
-    test::TempDir tmp;
-    const fs::path dir = tmp.path();
-    test::WriteFile(dir / "PROG.MPF", "O1\r\nPROG1\r\nM02\r\n");
-    test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
-    Lines lines;
-    NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
-    ASSERT_EQ(lines, (Lines{"O1", "PROG1", "M02", "", "(*001)", "G01X1.", "M99"}));
-    lines[5] = "G01X5.";
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
+    struct Case {
+        const char* main;
+        Lines merged;  // as opened: the sections stand before a closing "%" line, which would
+                       // end the next open's reading before them
+        size_t edited, end;
+        const char* mainWithM30;  // the main file once the program ends with "M30"
+        Lines reopened;           // and what its open shows
+    };
+    const Case cases[] = {
+        {"O1\r\nPROG1\r\nM02\r\n",
+         {"O1", "PROG1", "M02", "", "(*001)", "G01X1.", "M99"},
+         5,
+         2,
+         "O1\r\nPROG1\r\nM30\r\n",
+         {"O1", "PROG1", "M30", "", "(*001)", "G01X5.", "M99"}},
+        {"%\r\nO1\r\nPROG1\r\nM02\r\n%\r\nREST\r\n",
+         {"%", "O1", "PROG1", "M02", "", "(*001)", "G01X1.", "M99", "%"},
+         6,
+         3,
+         "%\r\nO1\r\nPROG1\r\nM30\r\n%\r\nREST\r\n",
+         {"%", "O1", "PROG1", "M30", "%", "", "(*001)", "G01X5.", "M99"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.main);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        test::WriteFile(dir / "PROG.MPF", c.main);
+        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+        // Opened as the document opens it: with the frame of the file as read.
+        auto open = [&](Lines& lines) {
+            NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+            opt.frame = ReadNcFile(dir / "PROG.MPF", false)->frame;
+            return opt;
+        };
+        Lines lines;
+        NcStoreOptions opt = open(lines);
+        ASSERT_EQ(lines, c.merged);
+        lines[c.edited] = "G01X5.";
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
+            Lines again;
+            opt = open(again);
+            EXPECT_EQ(again, lines);
+            ASSERT_EQ(opt.knownSubPrograms.size(), 1u);
+            EXPECT_EQ(opt.knownSubPrograms[0].path, dir / "PROG1.spf");
+        }
+        EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
+        // Once the program ends with "M30", the section goes back into its file.
+        lines[c.end] = "M30";
         ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
+        EXPECT_EQ(FilesIn(dir),
+                  AsMap({{"PROG.MPF", c.mainWithM30}, {"PROG1.spf", "G01X5.\r\nM99\r\n"}}));
         Lines again;
-        opt = LoadMpf(dir / "PROG.MPF", again);
-        EXPECT_EQ(again, lines);
-        ASSERT_EQ(opt.knownSubPrograms.size(), 1u);
-        EXPECT_EQ(opt.knownSubPrograms[0].path, dir / "PROG1.spf");
+        open(again);
+        EXPECT_EQ(again, c.reopened);
     }
-    EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
-    // Once the program ends with "M30", the section goes back into its file.
-    lines[2] = "M30";
-    ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
-    EXPECT_EQ(FilesIn(dir),
-              AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X5.\r\nM99\r\n"}}));
-    Lines again;
-    LoadMpf(dir / "PROG.MPF", again);
-    EXPECT_EQ(again, lines);
 }
 
 // Two sections that would go to one file refuse the save before anything is written, with a
