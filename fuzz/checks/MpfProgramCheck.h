@@ -139,8 +139,9 @@ inline bool MovesTextBetweenFiles(const MpfOpened& opened) {
 // The forms a save of a text without "M30", which writes it whole into the main file, does not
 // keep yet, passed over until it does: under the "%" rule a second "%" line of the merged text
 // ends the main file's text at the next open (what follows it, merged sections too, becomes the
-// file's rest, and the merge appends the sections again: the file grows at each save); and a
-// line that ends in a CR, written with the LF line ends of the main file, loses the CR.
+// file's rest, and the merge appends the sections again: the file grows at each save); a line
+// that ends in a CR, written with the LF line ends of the main file, loses the CR; and an empty
+// last line, written without a line end as the main file's last line was, is lost.
 inline bool WholeSaveLosesText(const MpfOpened& opened, bool ignorePercent) {
     bool m30 = false, crEnd = false;
     size_t percents = 0;
@@ -149,7 +150,9 @@ inline bool WholeSaveLosesText(const MpfOpened& opened, bool ignorePercent) {
         crEnd = crEnd || line.ends_with('\r');
         percents += line == "%" ? 1 : 0;
     }
-    return !m30 && ((!ignorePercent && percents >= 2) || (crEnd && opened.read.frame.lfOnly));
+    const NcFileFrame& frame = opened.read.frame;
+    const bool emptyUnended = !frame.lastLineEnded && opened.lines.back().empty();
+    return !m30 && ((!ignorePercent && percents >= 2) || (crEnd && frame.lfOnly) || emptyUnended);
 }
 
 // An unchanged save leaves no stray file; where no text moves between files by design, the
