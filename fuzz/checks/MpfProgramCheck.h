@@ -3,6 +3,7 @@
 // sample machine data, and an unchanged save and open.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -137,22 +138,25 @@ inline bool MovesTextBetweenFiles(const MpfOpened& opened) {
 }
 
 // The forms a save of a text without "M30", which writes it whole into the main file, does not
-// keep yet, passed over until it does: under the "%" rule a second "%" line of the merged text
-// ends the main file's text at the next open (what follows it, merged sections too, becomes the
-// file's rest, and the merge appends the sections again: the file grows at each save); a line
-// that ends in a CR, written with the LF line ends of the main file, loses the CR; and an empty
-// last line, written without a line end as the main file's last line was, is lost.
+// keep yet, passed over until it does: under the "%" rule a "%" line of a merged file, after
+// another "%" line, ends the main file's text at the next open (what follows it becomes the
+// file's rest); a line that ends in a CR, written with the LF line ends of the main file, loses
+// the CR; and an empty last line, written without a line end as the main file's last line was,
+// is lost.
 inline bool WholeSaveLosesText(const MpfOpened& opened, bool ignorePercent) {
+    auto percents = [](const std::vector<std::string>& lines) {
+        return std::count(lines.begin(), lines.end(), "%");
+    };
     bool m30 = false, crEnd = false;
-    size_t percents = 0;
     for (const std::string& line : opened.lines) {
         m30 = m30 || line.starts_with("M30");
         crEnd = crEnd || line.ends_with('\r');
-        percents += line == "%" ? 1 : 0;
     }
+    const auto merged = percents(opened.lines);
+    const bool mergedEnd = !ignorePercent && merged >= 2 && merged > percents(opened.read.lines);
     const NcFileFrame& frame = opened.read.frame;
     const bool emptyUnended = !frame.lastLineEnded && opened.lines.back().empty();
-    return !m30 && ((!ignorePercent && percents >= 2) || (crEnd && frame.lfOnly) || emptyUnended);
+    return !m30 && (mergedEnd || (crEnd && frame.lfOnly) || emptyUnended);
 }
 
 // An unchanged save leaves no stray file; where no text moves between files by design, the
