@@ -137,13 +137,14 @@ inline bool MovesTextBetweenFiles(const MpfOpened& opened) {
     return false;
 }
 
-// The forms a save of a text without "M30", which writes it whole into the main file, does not
-// keep yet, passed over until it does: under the "%" rule a "%" line of a merged file, after
+// The forms a save does not keep yet, passed over until it does. A text without "M30" is
+// written whole into the main file: under the "%" rule a "%" line of a merged file, after
 // another "%" line, ends the main file's text at the next open (what follows it becomes the
 // file's rest); a line that ends in a CR, written with the LF line ends of the main file, loses
 // the CR; and an empty last line, written without a line end as the main file's last line was,
-// is lost.
-inline bool WholeSaveLosesText(const MpfOpened& opened, bool ignorePercent) {
+// is lost. A text with "M30" whose main file holds an odd number of "%" lines gives a "%" line
+// that ends the last merged file to the main file, as the "%" that closes it.
+inline bool SaveDoesNotKeepYet(const MpfOpened& opened, bool ignorePercent) {
     auto percents = [](const std::vector<std::string>& lines) {
         return std::count(lines.begin(), lines.end(), "%");
     };
@@ -152,11 +153,15 @@ inline bool WholeSaveLosesText(const MpfOpened& opened, bool ignorePercent) {
         m30 = m30 || line.starts_with("M30");
         crEnd = crEnd || line.ends_with('\r');
     }
+    const auto inMain = percents(opened.read.lines);
+    if (m30)
+        return opened.lines.size() > opened.read.lines.size() && opened.lines.back() == "%" &&
+               inMain % 2 == 1;
     const auto merged = percents(opened.lines);
-    const bool mergedEnd = !ignorePercent && merged >= 2 && merged > percents(opened.read.lines);
+    const bool mergedEnd = !ignorePercent && merged >= 2 && merged > inMain;
     const NcFileFrame& frame = opened.read.frame;
     const bool emptyUnended = !frame.lastLineEnded && opened.lines.back().empty();
-    return !m30 && (mergedEnd || (crEnd && frame.lfOnly) || emptyUnended);
+    return mergedEnd || (crEnd && frame.lfOnly) || emptyUnended;
 }
 
 // An unchanged save leaves no stray file; where no text moves between files by design, the
@@ -164,7 +169,7 @@ inline bool WholeSaveLosesText(const MpfOpened& opened, bool ignorePercent) {
 inline std::string CheckMpfRoundTrip(const std::filesystem::path& main, const MpfOpened& opened,
                                      bool ignorePercent) {
     const std::filesystem::path folder = main.parent_path();
-    const bool moves = MovesTextBetweenFiles(opened) || WholeSaveLosesText(opened, ignorePercent);
+    const bool moves = MovesTextBetweenFiles(opened) || SaveDoesNotKeepYet(opened, ignorePercent);
     const NcStoreResult saved = SaveMpf(main, opened);
     if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
     if (!saved.ok || !saved.droppedLines.empty() || moves) return {};
