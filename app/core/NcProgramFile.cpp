@@ -312,13 +312,13 @@ fs::path SectionFile(const fs::path& mainPath, const std::string& stem, const Nc
 
 // Splits the rows from startRow on into sub-program sections (see PlanNcStore).
 void PlanSections(const fs::path& mainPath, const std::vector<std::string>& lines, size_t startRow,
-                  size_t textEnd, const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
+                  const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
                   NcStorePlan& plan) {
     const std::string name = MainNameInText(mainPath);
     // The marker of the section that goes to each file so far.
     std::map<fs::path, std::string> sectionOf;
     size_t r = startRow;
-    while (r < textEnd) {
+    while (r < lines.size()) {
         const std::string& line = lines[r];
         if (!StartsWith(line, "(*")) {
             bool blank = line.find_first_not_of(" \t") == std::string::npos;
@@ -335,7 +335,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
             // its "M99": what its file held after "M99" goes back with it.
             sub = *k;
             bool returned = false;
-            while (e < textEnd && !known.Find(lines[e]) &&
+            while (e < lines.size() && !known.Find(lines[e]) &&
                    !(returned && StartsWith(lines[e], "(*"))) {
                 if (StartsWith(lines[e], "M99")) returned = true;
                 ++e;
@@ -348,7 +348,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
                 std::string(close == std::string_view::npos ? rest : rest.substr(0, close));
             // A new section ends with its "M99", or before the next merged sub-program when
             // the user has not written that yet: it must not swallow one the text still calls.
-            while (e < textEnd && !known.Find(lines[e]) && !StartsWith(lines[e++], "M99")) {
+            while (e < lines.size() && !known.Find(lines[e]) && !StartsWith(lines[e++], "M99")) {
             }
         }
         const size_t end = EndBeforeMarker(lines, begin, e, known);
@@ -393,7 +393,6 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
     // Sections go back into the files of their names in whatever case the folder holds them.
     platform::FolderFilesAnyCase folder(file.parent_path());
     size_t mainEnd = lines.size();
-    bool closer = false;
     if (options.isMpf) {
         auto m30 = std::find_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return StartsWith(l, "M30"); });
@@ -403,26 +402,10 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
                                        [](const std::string& l) { return StartsWith(l, "(*"); });
             const size_t subStart = size_t(marker - lines.begin());
             mainEnd = EndBeforeMarker(lines, size_t(m30 - lines.begin()) + 1, subStart, known);
-            // A "%" line after the sections that pairs an opening "%" of the main program
-            // closes the main file (sections merged into a text without "M30" stand before
-            // its closing "%", and one may get its "M30" later).
-            closer = lines.size() >= 2 && subStart + 1 < lines.size() && lines.back() == "%" &&
-                     std::count(lines.begin(), lines.begin() + std::ptrdiff_t(mainEnd), "%") % 2;
-            PlanSections(file, lines, subStart, lines.size() - (closer ? 1 : 0), known, folder,
-                         plan);
+            PlanSections(file, lines, subStart, known, folder, plan);
         }
     }
-    if (closer) {
-        NcFileFrame head = options.frame, tail = options.frame;
-        head.lastLineEnded = true;
-        head.rest.clear();
-        tail.bom = false;
-        plan.mainFile.bytes = JoinNcText(lines, 0, mainEnd, head, options.deleteBlankLines) +
-                              JoinNcText(lines, lines.size() - 1, lines.size(), tail);
-    } else {
-        plan.mainFile.bytes =
-            JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
-    }
+    plan.mainFile.bytes = JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
     if (plan.split && !plan.refused && !plan.clash) {
         // Stale: a known file of this main program's own name and folder (one merged for
         // another name or folder is still that program's) that no section wrote and no line
