@@ -169,10 +169,10 @@ inline bool SaveDoesNotKeepYet(const MpfOpened& opened, bool ignorePercent) {
 inline std::string CheckMpfRoundTrip(const std::filesystem::path& main, const MpfOpened& opened,
                                      bool ignorePercent) {
     const std::filesystem::path folder = main.parent_path();
-    const bool moves = MovesTextBetweenFiles(opened) || SaveDoesNotKeepYet(opened, ignorePercent);
+    const bool leftOut = MovesTextBetweenFiles(opened) || SaveDoesNotKeepYet(opened, ignorePercent);
     const NcStoreResult saved = SaveMpf(main, opened);
     if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
-    if (!saved.ok || !saved.droppedLines.empty() || moves) return {};
+    if (!saved.ok || !saved.droppedLines.empty() || leftOut) return {};
     const std::optional<MpfOpened> again = OpenMpf(main, ignorePercent);
     if (!again) return "the saved main program does not read";
     if (again->lines != opened.lines) return "an unchanged save and open changed the text";
