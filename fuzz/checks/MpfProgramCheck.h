@@ -142,8 +142,7 @@ inline bool MovesTextBetweenFiles(const MpfOpened& opened) {
 // another "%" line, ends the main file's text at the next open (what follows it becomes the
 // file's rest); a line that ends in a CR, written with the LF line ends of the main file, loses
 // the CR; and an empty last line, written without a line end as the main file's last line was,
-// is lost. A text with "M30" whose main file holds an odd number of "%" lines gives a "%" line
-// that ends the last merged file to the main file, as the "%" that closes it.
+// is lost.
 inline bool SaveDoesNotKeepYet(const MpfOpened& opened, bool ignorePercent) {
     auto percents = [](const std::vector<std::string>& lines) {
         return std::count(lines.begin(), lines.end(), "%");
@@ -153,12 +152,9 @@ inline bool SaveDoesNotKeepYet(const MpfOpened& opened, bool ignorePercent) {
         m30 = m30 || line.starts_with("M30");
         crEnd = crEnd || line.ends_with('\r');
     }
-    const auto inMain = percents(opened.read.lines);
-    if (m30)
-        return opened.lines.size() > opened.read.lines.size() && opened.lines.back() == "%" &&
-               inMain % 2 == 1;
+    if (m30) return false;
     const auto merged = percents(opened.lines);
-    const bool mergedEnd = !ignorePercent && merged >= 2 && merged > inMain;
+    const bool mergedEnd = !ignorePercent && merged >= 2 && merged > percents(opened.read.lines);
     const NcFileFrame& frame = opened.read.frame;
     const bool emptyUnended = !frame.lastLineEnded && opened.lines.back().empty();
     return mergedEnd || (crEnd && frame.lfOnly) || emptyUnended;
