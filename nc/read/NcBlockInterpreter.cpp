@@ -2,6 +2,8 @@
 // commit, the end and call codes and the epilogue that hands the block's elements on.
 #include "nc/read/NcBlockInterpreter.h"
 
+#include <algorithm>
+
 #include "nc/machine/CNcReadInfo.h"
 
 namespace {
@@ -239,7 +241,15 @@ void NcBlockInterpreter::Epilogue(CDtbEngine* sink) {
     RestoreRotation();
     if (db_ != sink) {
         if (st_.PartCountX != 0 || st_.PartCountY != 0) {
-            AppendGridCopies(sink);
+            // A pattern of many hits copied into every cell of a large grid would exhaust
+            // memory within the one block: that block stops the program like a grid beyond
+            // its bound.
+            const long long cells =
+                (std::max(st_.PartCountX, 0) + 1LL) * (std::max(st_.PartCountY, 0) + 1LL);
+            if (static_cast<long long>(db_->GetLinkedCount()) * cells > kNcMaxGridElements)
+                status_ = kNcCountLimit;
+            else
+                AppendGridCopies(sink);
             db_->Empty();
         } else if (sink != nullptr) {
             MoveElementsInto(*db_, *sink);

@@ -19,6 +19,9 @@ enum NcReadStatus : int {
 // Upper bounds of the counts an NC program may ask for.
 inline constexpr int kNcMaxRepeatCount = 9999;       // L word of a sub-program call
 inline constexpr long long kNcMaxGridCells = 10000;  // cells of a multi-part grid
+// Elements the copies of one block into the cells of a multi-part grid may make: above what a
+// program may draw in all (the runner stops at three million), far below what memory holds.
+inline constexpr long long kNcMaxGridElements = 4'000'000;
 
 // How a drawing step or hook lets the block go on.
 enum NcHookFlow : int {

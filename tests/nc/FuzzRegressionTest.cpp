@@ -77,6 +77,21 @@ TEST(FuzzRegressionTest, RunStopsAProgramThatDrawsWithoutEnd) {
     EXPECT_LT(elements.GetCount(), 200000u);
 }
 
+// A pattern of 10,000 holes repeated in each of the 2,500 cells of a multi-part grid: the one
+// block filled memory before the run could look at its element count. It stops the run as a
+// grid beyond its bound, having drawn none of its copies.
+TEST(FuzzRegressionTest, APatternInEveryCellOfAGridStopsTheRun) {
+    test::TempDir dir;
+    const fuzzcheck::NcSamples samples(kData, dir.path());
+    const std::string bytes = fuzzcheck::ReadBytes(kData / "fuzz" / "nc_program" /
+                                                   "a_pattern_in_every_cell_of_a_grid.nc");
+    fuzzcheck::NcSetUp setUp(bytes, samples);
+    CDtbEngine elements;
+    const NcRunnerSummary run = NcProgramRunner(*setUp.reader, {}).Run(elements);
+    EXPECT_EQ(run.End, NcRunnerEnd::CountLimit);
+    EXPECT_LT(elements.GetCount(), 100000u);
+}
+
 // Older die files wrote an empty figure file name as "": the quotes are no part of the name
 // (kept, they made a name no file has, and every save added a pair).
 TEST(FuzzRegressionTest, QuotedFigureFileNameOfOlderDieFilesLosesTheQuotes) {
