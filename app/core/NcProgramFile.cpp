@@ -160,7 +160,13 @@ NcLoadResult SplitNcText(std::string_view bytes, bool percentRule) {
 
 std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
                        const NcFileFrame& frame, bool skipBlank) {
-    const std::string_view eol = frame.lfOnly ? "\n" : "\r\n";
+    // A line that ends in a CR (merged from a file of other line ends) keeps it only where
+    // every line ends with CR LF: with a bare LF after it, it would read back as a CR LF end.
+    const bool lfOnly =
+        frame.lfOnly &&
+        std::none_of(lines.begin() + std::ptrdiff_t(begin), lines.begin() + std::ptrdiff_t(end),
+                     [](const std::string& l) { return l.ends_with('\r'); });
+    const std::string_view eol = lfOnly ? "\n" : "\r\n";
     size_t size = frame.rest.size() + kUtf8Bom.size();
     for (size_t i = begin; i < end; ++i) size += lines[i].size() + eol.size();
     std::string out;
@@ -169,7 +175,8 @@ std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size
     for (size_t i = begin; i < end; ++i) {
         if (skipBlank && lines[i].empty()) continue;
         out += lines[i];
-        if (i + 1 < end || frame.lastLineEnded) out += eol;
+        // An empty last line exists only by its line end.
+        if (i + 1 < end || frame.lastLineEnded || lines[i].empty()) out += eol;
     }
     out += frame.rest;
     return out;

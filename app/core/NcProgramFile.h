@@ -43,7 +43,9 @@ NcLoadResult SplitNcText(std::string_view bytes, bool percentRule);
 
 // The bytes of lines [begin, end) framed as frame says (mark, line ends, last line end, rest):
 // JoinNcText(SplitNcText(b).lines, ...) gives b back for every b whose line ends are all LF or
-// all CR LF. With skipBlank, empty lines are left out.
+// all CR LF. Lines that no file read so holds still read back the same: with a line that ends
+// in a CR every line ends with CR LF, and an empty last line gets its line end. With
+// skipBlank, empty lines are left out.
 std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
                        const NcFileFrame& frame, bool skipBlank = false);
 

@@ -137,27 +137,19 @@ inline bool MovesTextBetweenFiles(const MpfOpened& opened) {
     return false;
 }
 
-// The forms a save does not keep yet, passed over until it does. A text without "M30" is
+// The form a save does not keep yet, passed over until it does. A text without "M30" is
 // written whole into the main file: under the "%" rule a "%" line of a merged file, after
-// another "%" line, ends the main file's text at the next open (what follows it becomes the
-// file's rest); a line that ends in a CR, written with the LF line ends of the main file, loses
-// the CR; and an empty last line, written without a line end as the main file's last line was,
-// is lost.
+// another "%" line, ends the main file's text at the next open (what follows it stays in the
+// file, as its rest, but is not shown).
 inline bool SaveDoesNotKeepYet(const MpfOpened& opened, bool ignorePercent) {
     auto percents = [](const std::vector<std::string>& lines) {
         return std::count(lines.begin(), lines.end(), "%");
     };
-    bool m30 = false, crEnd = false;
-    for (const std::string& line : opened.lines) {
-        m30 = m30 || line.starts_with("M30");
-        crEnd = crEnd || line.ends_with('\r');
-    }
-    if (m30) return false;
+    if (std::any_of(opened.lines.begin(), opened.lines.end(),
+                    [](const std::string& line) { return line.starts_with("M30"); }))
+        return false;
     const auto merged = percents(opened.lines);
-    const bool mergedEnd = !ignorePercent && merged >= 2 && merged > percents(opened.read.lines);
-    const NcFileFrame& frame = opened.read.frame;
-    const bool emptyUnended = !frame.lastLineEnded && opened.lines.back().empty();
-    return mergedEnd || (crEnd && frame.lfOnly) || emptyUnended;
+    return !ignorePercent && merged >= 2 && merged > percents(opened.read.lines);
 }
 
 // An unchanged save leaves no stray file; where no text moves between files by design, the
