@@ -162,9 +162,11 @@ std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size
                        const NcFileFrame& frame, bool skipBlank) {
     // A line that ends in a CR (merged from a file of other line ends) keeps it only where
     // every line ends with CR LF: with a bare LF after it, it would read back as a CR LF end.
+    // (A last line without a line end keeps its CR as it is.)
+    const size_t ended = end > begin && !frame.lastLineEnded ? end - 1 : end;
     const bool lfOnly =
         frame.lfOnly &&
-        std::none_of(lines.begin() + std::ptrdiff_t(begin), lines.begin() + std::ptrdiff_t(end),
+        std::none_of(lines.begin() + std::ptrdiff_t(begin), lines.begin() + std::ptrdiff_t(ended),
                      [](const std::string& l) { return l.ends_with('\r'); });
     const std::string_view eol = lfOnly ? "\n" : "\r\n";
     size_t size = frame.rest.size() + kUtf8Bom.size();

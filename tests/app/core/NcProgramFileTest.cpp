@@ -430,6 +430,8 @@ TEST(SplitNcText, JoinGivesEveryByteBack) {
         "%\n%",
         std::string("N1\0N2\r\n", 8),
         "A\r\r\nB\r\n",
+        "A\nB\r",           // a last line without its line end keeps its CR
+        "A\nB\r\x1a\rC\n",  // so does one that an end mark cuts short
     };
     for (const std::string& bytes : cases) {
         for (bool percent : {false, true}) {
