@@ -250,6 +250,28 @@ NcStoreOptions AsTheDocumentHoldsIt(fs::path& program, const NcFileSettings& set
     return options;
 }
 
+// What a run left behind when it crashed: it opened program from dir, made of the files before
+// (and saved it as savedAs, when given), and logged the text after edit (with the record of how
+// its save writes it, unless the log is of an older version).
+struct Crash {
+    fs::path program;
+    Lines lines;  // the text logged
+    NcStoreOptions held;
+    fs::path log;
+};
+Crash CrashAfterEdit(LogFixture& f, const fs::path& dir, const Files& before, const char* program,
+                     const std::function<void(Lines&)>& edit, const NcFileSettings& settings = {},
+                     const char* savedAs = nullptr, bool olderLog = false) {
+    fs::remove_all(f.folder);
+    MakeFolder(dir, before);
+    Crash c;
+    c.program = dir / program;
+    c.held = AsTheDocumentHoldsIt(c.program, settings, savedAs, c.lines);
+    edit(c.lines);
+    c.log = f.CrashedRunsLog(c.lines, c.program, olderLog ? nullptr : &c.held, dir);
+    return c;
+}
+
 }  // namespace
 
 // Writing a log back is the save the run that wrote it would have made, whatever has changed
@@ -393,14 +415,9 @@ TEST_F(LogFixture, WriteBackIsASaveOfTheFile) {
     for (const Case& c : cases) {
         for (bool atStart : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (atStart ? ", at start" : ", RestoreFile"));
-            fs::remove_all(folder);
-            MakeFolder(dir, c.before);
-            fs::path program = dir / c.program;
-            Lines lines;
-            const NcStoreOptions held = AsTheDocumentHoldsIt(program, c.crashed, c.savedAs, lines);
-            c.edit(lines);
+            const auto [program, lines, held, log] = CrashAfterEdit(
+                *this, dir, c.before, c.program, c.edit, c.crashed, c.savedAs, c.olderLog);
             std::map<std::string, std::string> expected = Snapshot(dir);
-            const fs::path log = CrashedRunsLog(lines, program, c.olderLog ? nullptr : &held, dir);
 
             if (atStart) {
                 CNcLog recover;
@@ -526,14 +543,9 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
     const fs::path dir = tmp.path() / "nc";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
         fs::remove_all(dir);
-        MakeFolder(dir, before);
-        fs::path program = dir / "PROG.MPF";
-        Lines lines;
-        const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
-        c.edit(lines);
-        const fs::path log = CrashedRunsLog(lines, program, &held, dir);
+        const auto [program, lines, held, log] =
+            CrashAfterEdit(*this, dir, before, "PROG.MPF", c.edit);
         if (c.meanwhile) c.meanwhile(dir);
         const std::map<std::string, std::string> unchanged = Snapshot(dir);
 
@@ -885,13 +897,8 @@ TEST_F(LogFixture, CopiesNeverReplaceAnotherFilesBytes) {
     const fs::path dir = tmp.path() / "nc";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        MakeFolder(dir, c.before);
-        fs::path program = dir / c.program;
-        Lines lines;
-        const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
-        c.edit(lines);
-        const fs::path log = CrashedRunsLog(lines, program, &held, dir);
+        const auto [program, lines, held, log] =
+            CrashAfterEdit(*this, dir, c.before, c.program, c.edit);
         if (c.meanwhile) c.meanwhile(dir);
 
         CNcLog recover;
@@ -924,13 +931,12 @@ TEST_F(LogFixture, CopiesNeverReplaceAnotherFilesBytes) {
 // the recovered text opens as a new document with the log kept.
 TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
     const fs::path dir = tmp.path() / "nc";
-    MakeFolder(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}});
-    fs::path program = dir / "PROG.MPF";
-    Lines lines;
-    const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
-    lines[0] = "O2";
-    lines.insert(lines.end(), {"(*002)", "G01Y1.", "M99"});  // PROG002.spf is new
-    const fs::path log = CrashedRunsLog(lines, program, &held, dir);
+    const auto [program, lines, held, log] = CrashAfterEdit(
+        *this, dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
+        "PROG.MPF", [](Lines& l) {
+            l[0] = "O2";
+            l.insert(l.end(), {"(*002)", "G01Y1.", "M99"});  // PROG002.spf is new
+        });
     fs::last_write_time(program, fs::last_write_time(log) + std::chrono::seconds(60));
     const std::map<std::string, std::string> before = Snapshot(dir);
 
@@ -958,17 +964,17 @@ TEST_F(LogFixture, AFullDiskWritesBackNothing) {
     test::SmallDisk disk("200k");
     if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     const fs::path dir = disk.path() / "nc";
-    MakeFolder(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
-                     {"PROG1.spf", test::LongSubProgram(40 * 1024)},
-                     {"PROG2.spf", test::LongSubProgram(40 * 1024)}});
-    fs::path program = dir / "PROG.MPF";
-    Lines lines;
-    const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
     // Main program edited, PROG1 made short, PROG2 twice as long.
-    Lines edited = {"O2", "PROG1", "PROG2", "M30", "", "(*001)", "G01X1.", "M99", "", "(*002)"};
-    const Lines big = SplitNcText(test::LongSubProgram(80 * 1024), false).lines;
-    edited.insert(edited.end(), big.begin(), big.end());
-    const fs::path log = CrashedRunsLog(edited, program, &held, dir);
+    const auto [program, edited, held, log] = CrashAfterEdit(
+        *this, dir,
+        {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+         {"PROG1.spf", test::LongSubProgram(40 * 1024)},
+         {"PROG2.spf", test::LongSubProgram(40 * 1024)}},
+        "PROG.MPF", [](Lines& l) {
+            l = {"O2", "PROG1", "PROG2", "M30", "", "(*001)", "G01X1.", "M99", "", "(*002)"};
+            const Lines big = SplitNcText(test::LongSubProgram(80 * 1024), false).lines;
+            l.insert(l.end(), big.begin(), big.end());
+        });
     const std::map<std::string, std::string> before = Snapshot(dir, true);
 
     CNcLog recover;
