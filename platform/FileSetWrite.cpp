@@ -2,6 +2,7 @@
 // in place, so that a rename that fails half way can be undone.
 #include "platform/FileSetWrite.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +20,11 @@ bool FileSetWrite::Stage(const fs::path& file, std::string_view bytes) {
         target = FileToReplace(file);
         temp = TempFile::CreateBeside(target);
     }
-    if (!temp || !temp->Write(bytes) || !temp->Seal(target)) {
+    // A few files are flushed one by one; past them one flush of the file system serves them
+    // all (ten thousand flushes of small files cost more than that one), before the renames.
+    const bool flush = staged_.size() < kFlushedOneByOne;
+    if (!flush) flushFileSystem_ = true;
+    if (!temp || !temp->Write(bytes) || !temp->Seal(target, flush)) {
         // The set cannot be committed: nothing of it stays on the disk.
         failed_ = file;
         staged_.clear();
@@ -31,15 +36,14 @@ bool FileSetWrite::Stage(const fs::path& file, std::string_view bytes) {
 
 namespace {
 
-// A second name beside file for what it holds now; empty when none can be made (a file system
-// without hard links): that file's replacement cannot be undone then.
-fs::path KeepOldFile(const fs::path& file) {
+// A second name beside file for what it holds now, made from the name of the staged file that
+// replaces it (unique in the folder); empty when none can be made (a file system without hard
+// links): that file's replacement cannot be undone then.
+fs::path KeepOldFile(const fs::path& file, const fs::path& staged) {
     struct stat st;
     if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    std::optional<TempFile> name = TempFile::CreateBeside(file, ".old");
-    if (!name) return {};
-    const fs::path kept = name->Path();
-    name.reset();  // only its unused name is wanted
+    fs::path kept = staged;
+    kept += ".old";
     return ::link(file.c_str(), kept.c_str()) == 0 ? kept : fs::path();
 }
 
@@ -47,6 +51,24 @@ fs::path KeepOldFile(const fs::path& file) {
 
 bool FileSetWrite::Commit() {
     if (!failed_.empty()) return false;
+    if (flushFileSystem_ && !staged_.empty()) {
+        // Every staged file lies beside its target, in the folder of the first or another one
+        // of the same program: the file system of each folder is flushed once.
+        std::set<fs::path> flushed;
+        for (const Staged& s : staged_) {
+            const fs::path folder = s.temp.Path().parent_path();
+            if (!flushed.insert(folder).second) continue;
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const auto sync = CurrentDiskSyncCalls().syncFileSystem;
+            const bool ok = fd >= 0 && (sync ? sync(fd) : ::syncfs(fd)) == 0;
+            if (fd >= 0) ::close(fd);
+            if (!ok) {
+                failed_ = s.file;
+                staged_.clear();
+                return false;
+            }
+        }
+    }
     struct Old {
         bool existed = false;
         fs::path kept;
@@ -55,7 +77,7 @@ bool FileSetWrite::Commit() {
     for (size_t i = 0; i < staged_.size(); ++i) {
         struct stat st;
         old[i].existed = ::lstat(staged_[i].target.c_str(), &st) == 0;
-        old[i].kept = KeepOldFile(staged_[i].target);
+        old[i].kept = KeepOldFile(staged_[i].target, staged_[i].temp.Path());
     }
     size_t done = 0;
     for (; done < staged_.size(); ++done) {

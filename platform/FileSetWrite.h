@@ -10,11 +10,13 @@
 namespace platform {
 
 // The new contents of several files, put in place together. Stage writes a file's bytes into a
-// temporary file beside it (through symbolic links, as WriteFileAtomic) and flushes it, so that
-// a full disk is met before any file changes. Commit then renames the staged files into place in
-// the order they were staged; when one cannot be put in place, the files already replaced get
-// their old contents back (a file that did not exist before is removed again), so that no file
-// changes. Whatever was not committed is removed with the object.
+// temporary file beside it (through symbolic links, as WriteFileAtomic), so that a full disk is
+// met before any file changes. Commit makes sure the staged bytes are on the disk (a few files
+// are flushed one by one as they are staged, many by one flush of their file system), then
+// renames the staged files into place in the order they were staged; when one cannot be put in
+// place, the files already replaced get their old contents back (a file that did not exist
+// before is removed again), so that no file changes. Whatever was not committed is removed with
+// the object.
 class FileSetWrite {
 public:
     FileSetWrite() = default;
@@ -35,8 +37,10 @@ private:
         std::filesystem::path target;  // the file the write replaces (FileToReplace)
         TempFile temp;
     };
+    static constexpr size_t kFlushedOneByOne = 16;
     std::vector<Staged> staged_;
     std::filesystem::path failed_;
+    bool flushFileSystem_ = false;  // files past the first few were staged unflushed
 };
 
 }  // namespace platform

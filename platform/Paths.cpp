@@ -57,7 +57,7 @@ int SyncFolder(const char* folder) {
 }  // namespace
 
 DiskSyncCalls& CurrentDiskSyncCalls() {
-    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder};
+    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder, ::syncfs};
     return calls;
 }
 
@@ -172,7 +172,7 @@ bool WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     return temp && temp->Write(bytes) && temp->CommitTo(path);
 }
 
-bool TempFile::Seal(const fs::path& target) {
+bool TempFile::Seal(const fs::path& target, bool flush) {
     if (path_.empty() || fd_ < 0) return false;
     mode_t mode;
     struct stat st;
@@ -183,8 +183,11 @@ bool TempFile::Seal(const fs::path& target) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    const bool ok = ::fchmod(fd_, mode) == 0;
-    return Close() && ok;
+    bool ok = ::fchmod(fd_, mode) == 0;
+    if (flush) return Close() && ok;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    return ok;
 }
 
 bool TempFile::CommitTo(const fs::path& target) {

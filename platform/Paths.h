@@ -41,6 +41,9 @@ struct DiskSyncCalls {
     int (*syncFile)(int fd);                          // flushes an open file's data (fsync)
     int (*rename)(const char* from, const char* to);  // puts a file in place of another
     int (*syncFolder)(const char* folder);            // flushes a folder's entries
+    // Flushes the file system an open file lies on (syncfs): one call for many files written
+    // together; left unset, the system's call serves.
+    int (*syncFileSystem)(int fd) = nullptr;
 };
 // The calls in force: the system's unless a test has changed them.
 DiskSyncCalls& CurrentDiskSyncCalls();
@@ -73,9 +76,10 @@ public:
     // Flushes to disk and closes; false on any error. Idempotent.
     bool Close();
     // Gives the file the permissions target has (or those of a new file under the process
-    // umask), flushes it to disk and closes it: all that is left of CommitTo is the rename.
-    // False on any error (a full disk is met here, before anything replaces target).
-    bool Seal(const std::filesystem::path& target);
+    // umask), flushes it to disk (unless flush is false: the caller flushes its file system)
+    // and closes it: all that is left of CommitTo is the rename. False on any error (a full
+    // disk is met here, before anything replaces target).
+    bool Seal(const std::filesystem::path& target, bool flush = true);
     // Seals the file (when Seal has not) and renames it over target, so that readers see either the
     // old or the whole new file; then flushes target's folder. False on any error before the rename
     // is done; the temporary file is then removed. A folder that cannot be flushed (some file

@@ -119,3 +119,40 @@ TEST(FileSetWrite, ARefusedOrFullStageChangesNothing) {
     }
     EXPECT_EQ(Entries(disk.path()), full);
 }
+
+// Many files are flushed by one flush of their file system before any is put in place: when it
+// fails (a disk that cannot write back), no file changes.
+TEST(FileSetWrite, ManyFilesAreFlushedTogetherBeforeAnyIsPutInPlace) {
+    test::TempDir tmp;
+    const fs::path d = tmp.path();
+    for (int i = 0; i < 40; ++i) test::WriteFile(d / ("P" + std::to_string(i) + ".spf"), "OLD");
+    const auto before = Entries(d);
+    for (bool flushFails : {true, false}) {
+        SCOPED_TRACE(flushFails);
+        DiskSyncCalls& calls = CurrentDiskSyncCalls();
+        const DiskSyncCalls saved = calls;
+        static int flushes = 0;
+        flushes = 0;
+        calls.syncFileSystem = flushFails ? +[](int) {
+            ++flushes;
+            errno = EIO;
+            return -1;
+        }
+                                          : +[](int fd) {
+                                                ++flushes;
+                                                return ::syncfs(fd);
+                                            };
+        FileSetWrite files;
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(files.Stage(d / ("P" + std::to_string(i) + ".spf"), "NEW"));
+        EXPECT_EQ(files.Commit(), !flushFails);
+        calls = saved;
+        EXPECT_EQ(flushes, 1);
+        if (flushFails) {
+            EXPECT_EQ(Entries(d), before);
+        } else {
+            for (const auto& [name, bytes] : Entries(d)) EXPECT_EQ(bytes, "NEW") << name;
+            EXPECT_EQ(Entries(d).size(), 40u);
+        }
+    }
+}
