@@ -1,9 +1,12 @@
 // NC program files: loading rules, .MPF sub-program merge and split, backup copies.
 #include "app/core/NcProgramFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -443,18 +446,6 @@ std::string CannotWriteMessage(const NcFileChange& change) {
                : FillMessage(AppMessage(kMsgSubProgramSaveFailed), {change.path.string()});
 }
 
-namespace {
-
-// The file may be replaced and its folder takes the temporary file of the replacement.
-bool CanWrite(const fs::path& file) {
-    if (!platform::MayReplaceFile(file)) return false;
-    fs::path folder = platform::FileToReplace(file).parent_path();
-    if (folder.empty()) folder = ".";
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
-}  // namespace
-
 NcStoreCheck CheckNcStore(const NcStorePlan& plan) {
     using Kind = NcFileChange::Kind;
     NcStoreCheck check;
@@ -468,16 +459,34 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan) {
                         {plan.clash->file.string(), plan.clash->first, plan.clash->second});
         return check;
     }
+    // The file may be replaced and its folder takes the temporary file of the replacement
+    // (asked once a folder: the sub-program files of a program share one).
+    std::map<fs::path, bool> writableFolders;
+    auto canWrite = [&](const fs::path& file) {
+        if (!platform::MayReplaceFile(file)) return false;
+        fs::path folder = platform::FileToReplace(file).parent_path();
+        if (folder.empty()) folder = ".";
+        const auto [at, fresh] = writableFolders.emplace(folder, false);
+        if (fresh) at->second = ::access(folder.c_str(), W_OK | X_OK) == 0;
+        return at->second;
+    };
     auto consider = [&](Kind kind, size_t index, const fs::path& file) {
-        platform::FileReadResult now =
-            platform::ReadRegularFile(file, platform::kDocumentFileLimit);
-        NcFileChange change{kind, index, file, now.status != platform::FileReadStatus::Missing, {}};
+        struct stat st;
+        const bool found = ::stat(file.c_str(), &st) == 0;
+        NcFileChange change{kind, index, file, found || errno != ENOENT, {}};
         if (kind == Kind::Stale) {
             if (change.exists) check.changes.push_back(std::move(change));
             return true;
         }
-        if (now.ok() && now.bytes == PlannedBytes(plan, change)) return true;
-        if (now.status == platform::FileReadStatus::NotRegular || !CanWrite(file)) {
+        const bool regular = found && S_ISREG(st.st_mode);
+        // A file of another size does not hold the planned bytes: it is not read.
+        const std::string& planned = PlannedBytes(plan, change);
+        if (regular && static_cast<std::uintmax_t>(st.st_size) == planned.size()) {
+            platform::FileReadResult now =
+                platform::ReadRegularFile(file, platform::kDocumentFileLimit);
+            if (now.ok() && now.bytes == planned) return true;
+        }
+        if ((change.exists && !regular) || !canWrite(file)) {
             check.refusal = CannotWriteMessage(change);
             return false;
         }
