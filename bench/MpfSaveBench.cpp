@@ -2,11 +2,13 @@
 // program and its sub-program files are read and merged outside the timing, then saved (every
 // file written through its temporary file and flushed). Each benchmark runs n and 2n
 // sub-programs (n = 5,000) and reports both times and their ratio (goal: at most 2.5 per
-// doubling, 2 being linear). BM_MpfSaveUnflushed: the same save with the disk's flushes left
-// out, what the save itself costs, which the flushes of 10,000 files would otherwise hide.
-// BM_MpfSavePlan: only the plan of what each file gets, without the disk. BM_MpfSaveOneChanged:
-// the save after an edit of one sub-program (the usual save of such a program);
-// BM_MpfSaveAllChanged: after an edit of every sub-program, so every file is written.
+// doubling, 2 being linear). A save writes only the files whose bytes change: BM_MpfSave saves
+// the program as read (every file is read and compared, none written), BM_MpfSaveOneChanged
+// after an edit of one sub-program (the usual save of such a program), BM_MpfSaveAllChanged
+// after an edit of every sub-program, so every file is written. BM_MpfSaveUnflushed: that last
+// save with the disk's flushes left out, what the save itself costs, which the flushes of
+// 10,000 files would otherwise hide. BM_MpfSavePlan: only the plan of what each file gets,
+// without the disk.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -65,12 +67,16 @@ double EditedSaveSeconds(int count, Edit edit) {
     return seconds;
 }
 
-double SaveSeconds(int count) {
-    return EditedSaveSeconds(count, [](std::vector<std::string>&) {});
+double AllChangedSeconds(int count) {
+    return EditedSaveSeconds(count, [](std::vector<std::string>& lines) {
+        EditSections(lines, [](const std::string&) { return true; });
+    });
 }
 
 void BM_MpfSave(benchmark::State& state) {
-    bench::TimeGrowth(state, SaveSeconds);
+    bench::TimeGrowth(state, [](int count) {
+        return EditedSaveSeconds(count, [](std::vector<std::string>&) {});
+    });
 }
 
 void BM_MpfSaveUnflushed(benchmark::State& state) {
@@ -78,7 +84,8 @@ void BM_MpfSaveUnflushed(benchmark::State& state) {
     const platform::DiskSyncCalls saved = calls;
     calls.syncFile = [](int) { return 0; };
     calls.syncFolder = [](const char*) { return 0; };
-    bench::TimeGrowth(state, SaveSeconds);
+    calls.syncFileSystem = [](int) { return 0; };
+    bench::TimeGrowth(state, AllChangedSeconds);
     calls = saved;
 }
 
@@ -92,11 +99,7 @@ void BM_MpfSaveOneChanged(benchmark::State& state) {
 }
 
 void BM_MpfSaveAllChanged(benchmark::State& state) {
-    bench::TimeGrowth(state, [](int count) {
-        return EditedSaveSeconds(count, [](std::vector<std::string>& lines) {
-            EditSections(lines, [](const std::string&) { return true; });
-        });
-    });
+    bench::TimeGrowth(state, AllChangedSeconds);
 }
 
 void BM_MpfSavePlan(benchmark::State& state) {
