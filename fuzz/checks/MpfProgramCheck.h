@@ -16,6 +16,7 @@
 #include "app/core/NcProgramFile.h"
 #include "fuzz/checks/CheckSupport.h"
 #include "fuzz/checks/NcSetupCheck.h"
+#include "platform/FileNameCase.h"
 
 namespace fuzzcheck {
 
@@ -114,9 +115,7 @@ inline std::string StrayMpfFile(const std::filesystem::path& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const std::string extension = platform::FoldedName(entry.path().extension().string());
         if (!entry.is_regular_file(ec) || (name != "P.MPF" && extension != ".spf"))
             return "a save left " + name + " in the folder";
     }
