@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/core/NcProgramFile.h"
+#include "app/core/NcProgramStore.h"
 #include "platform/Paths.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "app/core/ApplyNcHeaderDirectives.h"
 #include "app/core/CNcLog.h"
 #include "app/core/FileTimes.h"
-#include "app/core/NcProgramFile.h"
+#include "app/core/NcProgramStore.h"
 #include "nc/NcAppContext.h"
 #include "nc/machine/CSystemData.h"
 #include "nc/read/CNcRead.h"

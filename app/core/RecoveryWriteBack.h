@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/NcProgramFile.h"
+#include "app/core/NcProgramStore.h"
 
 struct RecoveryWriteBack {
     NcStorePlan plan;

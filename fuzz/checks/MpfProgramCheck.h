@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/NcProgramFile.h"
+#include "app/core/NcProgramStore.h"
 #include "fuzz/checks/CheckSupport.h"
 #include "fuzz/checks/NcSetupCheck.h"
 #include "platform/FileNameCase.h"

@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "app/core/AppMessages.h"
+#include "app/core/NcProgramStore.h"
 #include "fuzz/checks/RecoveryLogCheck.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"

@@ -1,5 +1,6 @@
 // NC program files: the "%" rule, whole lines, .MPF merge and split, backups.
 #include "app/core/NcProgramFile.h"
+#include "app/core/NcProgramStore.h"
 
 #include <gtest/gtest.h>
 
