@@ -88,6 +88,17 @@ std::string BuiltInText(int id) {
             return "%1\nThe recovery log holds a text recovered at an earlier start and not saved "
                    "since. A save of it asks where to write it, so its text is not written into "
                    "this file.";
+        case kMsgTwoNamesOfOneFile:
+            return "%1\n%2\nThese two names are one file on the disk, which would get the text of "
+                   "both.\nNo file was written.";
+        case kMsgAskReplaceUnseenFiles:
+            return "These files would be replaced, but their present text is not the one this "
+                   "program read (they were changed after it read them, or it never read "
+                   "them):\n%1\nEach is kept as a copy under its name with \".bak\" after it.\nDo "
+                   "you want to replace them?";
+        case kMsgOldBytesKeptIn:
+            return "%1 could not get its old text back and keeps the new one; its old text is kept "
+                   "in %2.";
         default:
             return {};
     }

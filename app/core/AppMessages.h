@@ -39,6 +39,9 @@ enum AppMessageId : int {
     kMsgLogOfAnOlderVersion = 29124,
     kMsgSectionsIntoOneFile = 29125,
     kMsgLogOfARecoveredText = 29126,
+    kMsgTwoNamesOfOneFile = 29127,
+    kMsgAskReplaceUnseenFiles = 29128,
+    kMsgOldBytesKeptIn = 29129,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

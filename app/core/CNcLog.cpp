@@ -331,17 +331,27 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
         PlanRecoveryWriteBack(text->lines, text->save, path, settings);
     if (!writeBack.refusal.empty()) return notWritten(writeBack.refusal);
     const auto logTime = GetLastWriteTime(log);
+    std::vector<NcFileChange> unseen;
     for (const NcFileChange& change : writeBack.changes) {
         if (!change.exists) continue;
         // A file saved after the log was written holds newer work than the log. Declined, the
         // log's text is still the crashed run's work: it opens as a document of its own.
         const auto fileTime = GetLastWriteTime(change.path);
-        if (fileTime && logTime && *fileTime > *logTime &&
-            prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
-                                       {change.path.string(), change.copy.string()}),
-                           PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
-            return notWritten("");
+        if (fileTime && logTime && *fileTime > *logTime) {
+            if (prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
+                                           {change.path.string(), change.copy.string()}),
+                               PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
+                return notWritten("");
+        } else if (change.unseen) {
+            unseen.push_back(change);
+        }
     }
+    // Files whose present bytes the crashed run did not read, though not newer than its log
+    // (changed while it ran, or never read by it), are asked about together, as a save asks.
+    if (const std::string question = UnseenFilesQuestion(unseen);
+        !question.empty() && prompt.Message(question, PromptIcon::Warning,
+                                            PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes)
+        return notWritten("");
     // The files and their copies, all or none; the recovered text is kept whole otherwise.
     if (std::string failed = ApplyRecoveryWriteBack(writeBack, true); !failed.empty())
         return notWritten(failed);

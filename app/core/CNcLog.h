@@ -59,7 +59,8 @@ public:
     // save of the document in the run that wrote the log would have written it (its save
     // record), and only the files whose bytes that changes, all of them or none. Every file
     // is checked before any is written: each must be writable, one changed after the log was
-    // written is asked about again (29107), and each is kept as its copy (RecoveryCopyPathFor).
+    // written is asked about again (29107), those whose bytes the crashed run did not read
+    // (its record's stamps) together (29128), and each is kept as its copy (RecoveryWriteBack).
     // 1 with ncPath set when the log was written back (and deleted). 2 when it is not, which is
     // shown: a file cannot be written or copied, the save would leave lines after "M30" out
     // (29103), a log of an older version cannot tell how the file was read (29124), the log

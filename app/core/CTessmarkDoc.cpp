@@ -143,6 +143,8 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
     options.isMpf = IsMpf != 0;
     options.frame = FileFrame;
     options.knownSubPrograms = SubPrograms;
+    // Each sub-program carries what was read of its file; one without it was not read.
+    options.stamped = true;
     return options;
 }
 

@@ -2,6 +2,7 @@
 #include "app/core/NcLogRecord.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -61,6 +62,18 @@ void AppendLine(std::string& out, std::initializer_list<std::string_view> fields
     out += "\r\n";
 }
 
+std::string Hex(std::uint64_t value) {
+    char text[17];
+    const auto r = std::to_chars(text, text + sizeof text, value, 16);
+    return std::string(text, r.ptr);
+}
+
+// A whole field as a number of the base; false for anything else.
+bool NumberOf(std::string_view f, int base, std::uint64_t& value) {
+    const auto r = std::from_chars(f.data(), f.data() + f.size(), value, base);
+    return !f.empty() && r.ec == std::errc() && r.ptr == f.data() + f.size();
+}
+
 std::string_view Flag(bool b) {
     return b ? "1" : "0";
 }
@@ -91,13 +104,17 @@ std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
         ++count;
     }
     if (options) {
-        AppendLine(body, {"store", Flag(options->deleteBlankLines), Flag(options->isMpf)});
+        AppendLine(body, {"store", Flag(options->deleteBlankLines), Flag(options->isMpf),
+                          Flag(options->stamped)});
         const NcFileFrame& f = options->frame;
         AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
-        for (const NcSubProgram& s : options->knownSubPrograms)
+        for (const NcSubProgram& s : options->knownSubPrograms) {
+            const std::string size = s.seen ? std::to_string(s.seen->size) : std::string();
+            const std::string hash = s.seen ? Hex(s.seen->hash) : std::string();
             AppendLine(body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated),
                               Flag(s.frame.bom), Flag(s.frame.lfOnly), Flag(s.frame.lastLineEnded),
-                              s.frame.rest});
+                              s.frame.rest, size, hash});
+        }
         count += 2 + options->knownSubPrograms.size();
     }
     std::string out(kMagic);
@@ -127,21 +144,30 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
         const std::vector<std::string_view> f = Fields(lines[i]);
         if (f[0] == "recovered" && f.size() == 1 && !recovered) {
             recovered = true;
-        } else if (f[0] == "store" && f.size() == 3) {
+        } else if (f[0] == "store" && (f.size() == 3 || f.size() == 4)) {
+            // A record of the previous form has no stamps.
             auto blank = FlagOf(f[1]), mpf = FlagOf(f[2]);
-            if (!blank || !mpf) return result;
+            auto stamped = f.size() == 4 ? FlagOf(f[3]) : std::optional<bool>(false);
+            if (!blank || !mpf || !stamped) return result;
             save.deleteBlankLines = *blank;
             save.isMpf = *mpf;
+            save.stamped = *stamped;
             store = true;
         } else if (f[0] == "frame" && f.size() == 5) {
             if (!FrameOf(f, 1, save.frame)) return result;
             frame = true;
-        } else if (f[0] == "sub" && f.size() == 9) {
+        } else if (f[0] == "sub" && (f.size() == 9 || f.size() == 11)) {
             NcSubProgram sub;
             auto marker = Unescaped(f[1]), suffix = Unescaped(f[2]), path = Unescaped(f[3]);
             auto separated = FlagOf(f[4]);
             if (!marker || !suffix || !path || !separated || !FrameOf(f, 5, sub.frame))
                 return result;
+            if (f.size() == 11 && !(f[9].empty() && f[10].empty())) {
+                NcFileStamp stamp;
+                if (!NumberOf(f[9], 10, stamp.size) || !NumberOf(f[10], 16, stamp.hash))
+                    return result;
+                sub.seen = stamp;
+            }
             sub.marker = std::move(*marker);
             sub.suffix = std::move(*suffix);
             sub.path = std::move(*path);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,6 +59,17 @@ bool IsMpfPath(const std::filesystem::path& file);
 
 // A sub-program merged into an .MPF main program, remembered so that a save writes it back
 // to the file it came from, byte for byte when it was not changed.
+// What a file held when a text was taken from it: its size and a hash of its bytes. A file that
+// holds other bytes now was changed since, and a save must not replace it unasked.
+struct NcFileStamp {
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const NcFileStamp&) const = default;
+};
+// The stamp of bytes. The hash is the same in every run (stamps travel in recovery logs), and
+// bytes that differ in one 8-byte word always get another hash.
+NcFileStamp StampOf(std::string_view bytes);
+
 struct NcSubProgram {
     std::string marker;          // the marker line it was merged under, "(*012)"
     std::string suffix;          // the calling line after the main program's name ("12"): the file
@@ -65,6 +77,9 @@ struct NcSubProgram {
     std::filesystem::path path;  // the file it was read from
     NcFileFrame frame;
     bool separated = false;  // the merge put an empty line before the marker
+    // What path held when the section's text was taken from it (merged, or written by a save);
+    // none when the text was not read from it (a section the main file held, a recovered text).
+    std::optional<NcFileStamp> seen;
 };
 
 // Appends the sub-programs of an .MPF main program: every line (merged ones too) that starts
@@ -98,6 +113,10 @@ struct NcStoreOptions {
     // the last save): their sections go back to their files, and those not written again are
     // removed as stale.
     std::vector<NcSubProgram> knownSubPrograms;
+    // The known sub-programs carry what was read of their files (seen): one without a stamp was
+    // not read. False where nobody recorded it (a recovery log of an older version), so that a
+    // write-back of such a log does not take every file for one the user never saw.
+    bool stamped = false;
 };
 
 // The user's settings that decide how a program's file is read and written.

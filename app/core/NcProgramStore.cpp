@@ -14,6 +14,7 @@
 
 #include "app/core/AppMessages.h"
 #include "app/core/NcSubProgramNames.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileNameCase.h"
 #include "platform/FileRead.h"
 #include "platform/FileSetWrite.h"
@@ -64,8 +65,10 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
                   const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
                   NcStorePlan& plan) {
     const std::string name = MainNameInText(mainPath);
-    // The marker of the section that goes to each file so far.
-    std::map<fs::path, std::string> sectionOf;
+    // The marker of the section that goes to each file so far, by its folded name: the
+    // program's own look-up takes names that differ only in the case of their letters for one
+    // file, and so does a file system that folds cases (a FAT stick).
+    std::map<std::string, std::string> sectionOf;
     size_t r = startRow;
     while (r < lines.size()) {
         const std::string& line = lines[r];
@@ -102,13 +105,17 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
         }
         const size_t end = EndBeforeMarker(lines, begin, e, known);
         sub.path = SectionFile(mainPath, name + sub.suffix, k, folder);
+        // What was read of the file it was merged from says nothing of another file.
+        if (k && sub.path != k->path) sub.seen.reset();
         if (!SafeFileNamePart(sub.suffix) || sub.suffix.empty()) {
             plan.refused = sub.path;
             return;
         }
-        // Sections whose names differ only in the case of their letters can meet in one file
-        // of the folder; the second would replace the first.
-        if (const auto [at, fresh] = sectionOf.emplace(sub.path, sub.marker); !fresh) {
+        // Sections whose names differ only in the case of their letters meet in one file; the
+        // second would replace the first.
+        if (const auto [at, fresh] =
+                sectionOf.emplace(platform::FoldedName(sub.path.filename().string()), sub.marker);
+            !fresh) {
             plan.clash = NcStorePlan::Clash{sub.path, at->second, sub.marker};
             return;
         }
@@ -138,6 +145,7 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
                         const NcStoreOptions& options) {
     NcStorePlan plan;
     plan.mainFile.path = file;
+    plan.stamped = options.stamped;
     const KnownMarkers known(options.knownSubPrograms);
     // Sections go back into the files of their names in whatever case the folder holds them.
     platform::FolderFilesAnyCase folder(file.parent_path());
@@ -167,7 +175,7 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
         for (const NcSubProgram& old : options.knownSubPrograms)
             if (IsSubProgramFileOf(old.path, file, name + old.suffix) &&
                 keep.insert(platform::FoldedName(old.path.filename().string())).second)
-                plan.staleFiles.push_back(old.path);
+                plan.staleSubPrograms.push_back(old);
     }
     return plan;
 }
@@ -183,7 +191,13 @@ std::string CannotWriteMessage(const NcFileChange& change) {
                : FillMessage(AppMessage(kMsgSubProgramSaveFailed), {change.path.string()});
 }
 
-NcStoreCheck CheckNcStore(const NcStorePlan& plan) {
+fs::path SubProgramCopyPathFor(const fs::path& file) {
+    fs::path copy = file;
+    copy += ".bak";
+    return copy;
+}
+
+NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies) {
     using Kind = NcFileChange::Kind;
     NcStoreCheck check;
     if (plan.refused) {
@@ -196,6 +210,21 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan) {
                         {plan.clash->file.string(), plan.clash->first, plan.clash->second});
         return check;
     }
+    // Every name of the plan by the file it stands for on the disk: two names of one file would
+    // give it the bytes of both, however differently their paths are written. Bytes are null
+    // for a name that gets no planned bytes (a stale file removed, a copy).
+    std::map<platform::FileIdentity, std::pair<fs::path, const std::string*>> names;
+    auto oneFileOnce = [&](const fs::path& path, const std::string* bytes) {
+        const auto [at, fresh] = names.try_emplace(platform::IdentityOf(path), path, bytes);
+        if (fresh || (bytes && at->second.second && *bytes == *at->second.second)) return true;
+        check.refusal = FillMessage(AppMessage(kMsgTwoNamesOfOneFile),
+                                    {at->second.first.string(), path.string()});
+        return false;
+    };
+    for (const NcFileWrite& w : plan.subFiles)
+        if (!oneFileOnce(w.path, &w.bytes)) return check;
+    if (!oneFileOnce(plan.mainFile.path, &plan.mainFile.bytes)) return check;
+
     // The file may be replaced and its folder takes the temporary file of the replacement
     // (asked once a folder: the sub-program files of a program share one).
     std::map<fs::path, bool> writableFolders;
@@ -210,68 +239,113 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan) {
     auto consider = [&](Kind kind, size_t index, const fs::path& file) {
         struct stat st;
         const bool found = ::stat(file.c_str(), &st) == 0;
-        NcFileChange change{kind, index, file, found || errno != ENOENT, {}};
-        if (kind == Kind::Stale) {
-            if (change.exists) check.changes.push_back(std::move(change));
-            return true;
-        }
+        NcFileChange change;
+        change.kind = kind;
+        change.index = index;
+        change.path = file;
+        change.exists = found || errno != ENOENT;
         const bool regular = found && S_ISREG(st.st_mode);
-        // A file of another size does not hold the planned bytes: it is not read.
-        const std::string& planned = PlannedBytes(plan, change);
-        if (regular && static_cast<std::uintmax_t>(st.st_size) == planned.size()) {
-            platform::FileReadResult now =
-                platform::ReadRegularFile(file, platform::kDocumentFileLimit);
-            if (now.ok() && now.bytes == planned) return true;
+        const auto size = static_cast<std::uint64_t>(regular ? st.st_size : 0);
+        // A file is read at most once, and only when its size is that of bytes it is compared
+        // with.
+        std::optional<platform::FileReadResult> now;
+        auto holds = [&](std::uint64_t bytes) -> const platform::FileReadResult* {
+            if (!regular || size != bytes) return nullptr;
+            if (!now) now = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
+            return now->ok() ? &*now : nullptr;
+        };
+        if (kind == Kind::Stale) {
+            // Only a file goes as stale; whatever else took its name is left alone.
+            if (!regular) return true;
+        } else {
+            const std::string& planned = PlannedBytes(plan, change);
+            if (const auto* present = holds(planned.size()); present && present->bytes == planned)
+                return true;
+            if ((change.exists && !regular) || !canWrite(file)) {
+                check.refusal = CannotWriteMessage(change);
+                return false;
+            }
         }
-        if ((change.exists && !regular) || !canWrite(file)) {
-            check.refusal = CannotWriteMessage(change);
-            return false;
+        if (change.exists && kind != Kind::Main && plan.stamped) {
+            const std::optional<NcFileStamp>& seen = kind == Kind::SubProgram
+                                                         ? plan.subPrograms[index].seen
+                                                         : plan.staleSubPrograms[index].seen;
+            const auto* present = seen ? holds(seen->size) : nullptr;
+            change.unseen = !present || StampOf(present->bytes) != *seen;
+        }
+        if (change.exists) {
+            if (kind == Kind::Main)
+                change.copy = copies.mainFile;
+            else if (copies.everyFile || change.unseen)
+                change.copy = SubProgramCopyPathFor(file);
         }
         check.changes.push_back(std::move(change));
         return true;
     };
-    // Two names of the plan that are links to one file would give it the bytes of both.
-    std::map<fs::path, const std::string*> targets;
-    auto oneFileOnce = [&](Kind kind, size_t index, const fs::path& file) {
-        const NcFileChange change{kind, index, file, true, {}};
-        const std::string* bytes = &PlannedBytes(plan, change);
-        const auto [at, fresh] =
-            targets.emplace(platform::FileToReplace(file).lexically_normal(), bytes);
-        if (fresh || *at->second == *bytes) return true;
-        check.refusal = CannotWriteMessage(change);
-        return false;
-    };
-    for (size_t i = 0; i < plan.subFiles.size(); ++i)
-        if (!oneFileOnce(Kind::SubProgram, i, plan.subFiles[i].path)) return check;
-    if (!oneFileOnce(Kind::Main, 0, plan.mainFile.path)) return check;
     for (size_t i = 0; i < plan.subFiles.size(); ++i)
         if (!consider(Kind::SubProgram, i, plan.subFiles[i].path)) return check;
     if (!consider(Kind::Main, 0, plan.mainFile.path)) return check;
-    for (size_t i = 0; i < plan.staleFiles.size(); ++i)
-        consider(Kind::Stale, i, plan.staleFiles[i]);
+    for (size_t i = 0; i < plan.staleSubPrograms.size(); ++i)
+        consider(Kind::Stale, i, plan.staleSubPrograms[i].path);
+
+    // A stale file and a copy are names of the plan too: a copy must not replace another
+    // file's bytes, nor a stale file's removal take a file that is written. A copy that would
+    // be its own file (a main file named "X.bak") is none.
+    for (NcFileChange& c : check.changes) {
+        if (c.kind == Kind::Stale && !oneFileOnce(c.path, nullptr)) return check;
+        if (c.copy.empty()) continue;
+        if (platform::IdentityOf(c.copy) == platform::IdentityOf(c.path))
+            c.copy.clear();
+        else if (!oneFileOnce(c.copy, nullptr))
+            return check;
+    }
     return check;
+}
+
+std::string UnseenFilesQuestion(const std::vector<NcFileChange>& changes) {
+    constexpr size_t kListed = 10;
+    std::string list;
+    size_t count = 0;
+    for (const NcFileChange& c : changes) {
+        if (!c.unseen) continue;
+        if (count++ < kListed) list += c.path.string() + "\n";
+    }
+    if (count == 0) return {};
+    if (count > kListed) list += "...\n";
+    return FillMessage(AppMessage(kMsgAskReplaceUnseenFiles), {list});
 }
 
 NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes) {
     NcCommitResult result;
     platform::FileSetWrite files;
-    // The changes list the sub-program files before the main file: they are put in place in
-    // that order, so the main file never calls a sub-program that is not yet written.
+    // The set is put in place in the order it is staged: the copies, then the sub-program files
+    // (the changes list them before the main file), so that the main file never calls a
+    // sub-program that is not yet written, and no file changes before its copy is there.
+    for (const NcFileChange& c : changes) {
+        if (!c.exists || c.copy.empty()) continue;
+        const platform::FileReadResult present =
+            platform::ReadRegularFile(c.path, platform::kDocumentFileLimit);
+        if (present.ok() && files.Stage(c.copy, present.bytes)) continue;
+        result.failed = c;
+        result.copyFailed = true;
+        return result;
+    }
     for (const NcFileChange& c : changes) {
         if (c.kind == NcFileChange::Kind::Stale || files.Stage(c.path, PlannedBytes(plan, c)))
             continue;
         result.failed = c;
         return result;
     }
-    for (const NcFileChange& c : changes) {
-        if (!c.exists || c.copy.empty() || MakeBackupCopy(c.path, c.copy)) continue;
-        result.failed = c;
-        result.copyFailed = true;
-        return result;
-    }
     if (!files.Commit()) {
-        for (const NcFileChange& c : changes)
+        for (const NcFileChange& c : changes) {
             if (c.path == files.Failed()) result.failed = c;
+            if (!c.copy.empty() && c.copy == files.Failed()) {
+                result.failed = c;
+                result.copyFailed = true;
+            }
+        }
+        for (const platform::FileSetWrite::NotRestored& n : files.NotRestoredFiles())
+            result.notRestored.push_back({n.file, n.kept});
         return result;
     }
     // A stale file goes only when the main file that no longer calls it is in place.
@@ -284,6 +358,14 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
     return result;
 }
 
+std::string NotRestoredMessage(const NcCommitResult& commit) {
+    std::string text;
+    for (const NcCommitResult::NotRestored& n : commit.notRestored)
+        text += "\n\n" +
+                FillMessage(AppMessage(kMsgOldBytesKeptIn), {n.file.string(), n.kept.string()});
+    return text;
+}
+
 NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& lines,
                           const NcStoreOptions& options, platform::UserPrompt* prompt,
                           const fs::path& backup) {
@@ -293,29 +375,41 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         if (prompt) prompt->Message(text, icon, platform::PromptButtons::Ok);
         return result;
     };
-    const NcFileChange mainFile{NcFileChange::Kind::Main, 0, file, false, {}};
     // A file the user may not write is refused before any of its sub-programs is touched.
     if (!platform::MayReplaceFile(file))
-        return tell(CannotWriteMessage(mainFile), PromptIcon::Error);
+        return tell(FillMessage(AppMessage(kMsgCannotWrite), {file.string()}), PromptIcon::Error);
     const NcStorePlan plan = PlanNcStore(file, lines, options);
     result.split = plan.split;
     result.droppedLines = plan.droppedLines;
-    NcStoreCheck check = CheckNcStore(plan);
+    const NcStoreCheck check = CheckNcStore(plan, {backup, false});
     if (!check.refusal.empty()) return tell(check.refusal, PromptIcon::Warning);
-    if (!backup.empty())
-        for (NcFileChange& c : check.changes)
-            if (c.kind == NcFileChange::Kind::Main) c.copy = backup;
+    // Work made elsewhere is replaced only when the user says so; nobody to ask is a No.
+    if (const std::string question = UnseenFilesQuestion(check.changes);
+        !question.empty() && (!prompt || prompt->Message(question, PromptIcon::Warning,
+                                                         platform::PromptButtons::YesNoDefaultNo) !=
+                                             platform::PromptAnswer::Yes)) {
+        result.declined = true;
+        return result;
+    }
     const NcCommitResult commit = CommitNcStore(plan, check.changes);
-    if (!commit.ok)
-        return commit.copyFailed
-                   ? tell(FillMessage(AppMessage(kMsgSaveBackupFailed),
-                                      {file.string(), backup.string()}),
-                          PromptIcon::Error)
-                   : tell(CannotWriteMessage(*commit.failed),
-                          commit.failed->kind == NcFileChange::Kind::Main ? PromptIcon::Error
-                                                                          : PromptIcon::Warning);
+    if (!commit.ok) {
+        const NcFileChange& failed = *commit.failed;
+        const std::string text = commit.copyFailed
+                                     ? FillMessage(AppMessage(kMsgSaveBackupFailed),
+                                                   {failed.path.string(), failed.copy.string()})
+                                     : CannotWriteMessage(failed);
+        return tell(text + NotRestoredMessage(commit),
+                    commit.copyFailed || failed.kind == NcFileChange::Kind::Main
+                        ? PromptIcon::Error
+                        : PromptIcon::Warning);
+    }
     result.ok = true;
-    if (plan.split) result.subPrograms = plan.subPrograms;
+    if (plan.split) {
+        // What each sub-program file now holds is what the text shows.
+        result.subPrograms = plan.subPrograms;
+        for (size_t i = 0; i < plan.subFiles.size(); ++i)
+            result.subPrograms[i].seen = StampOf(plan.subFiles[i].bytes);
+    }
     return result;
 }
 

@@ -12,10 +12,13 @@
 #include "platform/UserPrompt.h"
 
 struct NcStoreResult {
-    bool ok = false;                        // every file holds its new bytes (none changed else)
-    bool split = false;                     // the sections went to sub-program files
-    std::vector<NcSubProgram> subPrograms;  // the sub-programs written
-    std::vector<size_t> droppedLines;       // 0-based non-blank rows after "M30" in no sub-program
+    bool ok = false;     // every file holds its new bytes (none changed else)
+    bool split = false;  // the sections went to sub-program files
+    bool declined =
+        false;  // the user would not have files replaced that the text was not read from
+    // The sub-programs written, each with the stamp of the bytes its file now holds.
+    std::vector<NcSubProgram> subPrograms;
+    std::vector<size_t> droppedLines;  // 0-based non-blank rows after "M30" in no sub-program
 };
 
 // One file a store writes: where, and the bytes it gets.
@@ -36,23 +39,27 @@ struct NcFileWrite {
 struct NcStorePlan {
     bool split = false;
     NcFileWrite mainFile;
-    std::vector<NcFileWrite> subFiles;      // the sections' files, in the order of the text
-    std::vector<NcSubProgram> subPrograms;  // the sections, as subFiles
-    std::vector<size_t> droppedLines;       // 0-based non-blank rows after "M30" in no section
-    // The known sub-program files that are stale once every file is written: of this main
+    std::vector<NcFileWrite> subFiles;  // the sections' files, in the order of the text
+    // The sections, as subFiles; each keeps what its file held when the text was taken from it
+    // (seen) only when it goes back into that very file.
+    std::vector<NcSubProgram> subPrograms;
+    std::vector<size_t> droppedLines;  // 0-based non-blank rows after "M30" in no section
+    // The known sub-programs whose files are stale once every file is written: of this main
     // program's own name and folder, and neither written by a section nor called by a line of
     // the text under their name in any case of its letters.
-    std::vector<std::filesystem::path> staleFiles;
+    std::vector<NcSubProgram> staleSubPrograms;
     // The file of a section whose number text holds '/', '\', "..", a NUL byte or is empty:
     // nothing is written (20107 names it).
     std::optional<std::filesystem::path> refused;
-    // Two sections that go to one file (their markers, in the order of the text): nothing is
-    // written, the second would replace the first.
+    // Two sections that go to one file (their markers, in the order of the text), also when
+    // their names differ only in the case of their letters: nothing is written, the second
+    // would replace the first.
     struct Clash {
         std::filesystem::path file;
         std::string first, second;
     };
     std::optional<Clash> clash;
+    bool stamped = false;  // the stamps (seen) say what was read (NcStoreOptions::stamped)
 };
 NcStorePlan PlanNcStore(const std::filesystem::path& file, const std::vector<std::string>& lines,
                         const NcStoreOptions& options);
@@ -62,18 +69,32 @@ NcStorePlan PlanNcStore(const std::filesystem::path& file, const std::vector<std
 struct NcFileChange {
     enum class Kind { SubProgram, Main, Stale };
     Kind kind = Kind::Main;
-    std::size_t index = 0;  // of the plan's subFiles (SubProgram) or staleFiles (Stale)
+    std::size_t index = 0;  // of the plan's subFiles (SubProgram) or staleSubPrograms (Stale)
     std::filesystem::path path;
-    bool exists = false;         // a file is there now (it is replaced, or removed when stale)
-    std::filesystem::path copy;  // where its bytes are copied before it changes; empty: nowhere
+    bool exists = false;  // a file is there now (it is replaced, or removed when stale)
+    // A sub-program or stale file whose present bytes the text was not taken from: changed
+    // since it was read, or never read (a file already there for a new section, for a section
+    // the main file held, or in another folder). Never set for the main file.
+    bool unseen = false;
+    std::filesystem::path copy;  // where its present bytes are kept when it changes; empty: nowhere
 };
 // The bytes a sub-program file or the main file gets.
 const std::string& PlannedBytes(const NcStorePlan& plan, const NcFileChange& change);
 
+// The copy a store keeps of a sub-program or stale file: its whole name with ".bak" after it
+// ("PROG1.spf.bak"), which no other file's backup can be.
+std::filesystem::path SubProgramCopyPathFor(const std::filesystem::path& file);
+
+// Which of a store's changes keep their present bytes in a copy.
+struct NcStoreCopies {
+    std::filesystem::path mainFile;  // the main file's copy (a save's ".bak"); empty: none
+    bool everyFile = false;          // every sub-program and stale file too, else the unseen ones
+};
+
 struct NcStoreCheck {
     // The files whose bytes the store changes: the sub-program files in the order of the text,
-    // the main file, then the stale sub-program files it removes. A file that already holds its
-    // new bytes is left alone (it may even be read-only).
+    // the main file, then the stale sub-program files it removes, each with its copy. A file
+    // that already holds its new bytes is left alone (it may even be read-only).
     std::vector<NcFileChange> changes;
     // Why the store cannot be made, as the message that tells it; empty when it can.
     std::string refusal;
@@ -81,31 +102,49 @@ struct NcStoreCheck {
 // Checks a planned store whole before anything is written: a section that names no file it may
 // write (20107), two sections that go to one file (29125), a file to change that cannot be
 // written (read-only, a folder, its folder not writable: 20107 for a sub-program file, 29016 for
-// the main file) or that is a link to another file the store writes (20107 or 29016).
-NcStoreCheck CheckNcStore(const NcStorePlan& plan);
+// the main file), and two names of the plan (its files, stale files and copies) that are one
+// file on the disk while they would get different bytes (29127). Marks the files whose present
+// bytes the text was not taken from (unseen; only where the known sub-programs are stamped) and
+// gives copies as copies says; a copy that is its own file is none.
+NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies = {});
 // The message that a change's file cannot be written: 20107 for a sub-program file, 29016 for
 // the main file.
 std::string CannotWriteMessage(const NcFileChange& change);
+// The question before a store replaces files the text was not taken from (29128), naming them;
+// empty when changes hold none.
+std::string UnseenFilesQuestion(const std::vector<NcFileChange>& changes);
 
 struct NcCommitResult {
     bool ok = false;
-    // When not ok (no file changed): the change whose file could not be written or put in place,
-    // or whose copy could not be made (copyFailed).
+    // When not ok: the change whose file or copy could not be written or put in place
+    // (copyFailed: its copy).
     std::optional<NcFileChange> failed;
     bool copyFailed = false;
+    // Files that a failed commit could not put back (it keeps its new bytes), each with the
+    // file that holds its old bytes; empty when no file changed.
+    struct NotRestored {
+        std::filesystem::path file;
+        std::filesystem::path kept;
+    };
+    std::vector<NotRestored> notRestored;
 };
-// Makes the checked changes of a store as one: the new bytes of every file that changes go to a
-// temporary file beside it first; only when all are complete are the copies made (a change's
-// copy) and the files put in place, the sub-program files before the main file; then the stale
-// files are removed. When a file cannot be written (a full disk) or put in place, or a copy
-// cannot be made, the temporary files are removed and no file changes.
+// Makes the checked changes of a store as one set: the copies (the present bytes of each file
+// that keeps one) and the new bytes of every file that changes go to temporary files beside them
+// first; only when all are complete are they put in place, the copies first, then the
+// sub-program files, then the main file; then the stale files are removed. When a file or copy
+// cannot be written (a full disk) or put in place, no file and no copy changes.
 NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes);
+// What a failed commit adds to its message: where the old bytes of each file it could not put
+// back are (29129), each after an empty line; empty when it put every file back.
+std::string NotRestoredMessage(const NcCommitResult& commit);
 
 // Stores the lines as PlanNcStore plans them, all files or none: CheckNcStore, then
 // CommitNcStore. Only the files whose bytes change are written; with backup, the main file is
-// copied there first when it changes (a save's ".bak"). A file the user may not write (the main
-// file, even when it keeps its bytes) or a refused check writes nothing. Every failure is told
-// through prompt (20107, 29125, 29016, or 29121 for the backup), once.
+// kept there first when it changes (a save's ".bak"). Files the text was not taken from (with
+// stamped options) are replaced only when the user says Yes to the one question that names them
+// (no prompt: No), each kept as its copy (SubProgramCopyPathFor). A file the user may not write
+// (the main file, even when it keeps its bytes) or a refused check writes nothing. Every
+// failure is told through prompt (20107, 29125, 29127, 29016, or 29121 for a copy), once.
 NcStoreResult WriteNcFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
                           const NcStoreOptions& options, platform::UserPrompt* prompt,
                           const std::filesystem::path& backup = {});

@@ -2,7 +2,6 @@
 #include "app/core/RecoveryWriteBack.h"
 
 #include <algorithm>
-#include <set>
 
 #include "app/core/AppMessages.h"
 #include "platform/FileRead.h"
@@ -28,13 +27,6 @@ bool OlderLogIsSure(const NcStoreOptions& options, const NcStorePlan& plan,
 
 }  // namespace
 
-fs::path RecoveryCopyPathFor(const NcFileChange& change) {
-    if (change.kind == NcFileChange::Kind::Main) return BackupPathFor(change.path);
-    fs::path copy = change.path;
-    copy += ".bak";
-    return copy;
-}
-
 RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
                                         const std::optional<NcStoreOptions>& save,
                                         const fs::path& ncPath, const NcFileSettings& settings) {
@@ -51,24 +43,14 @@ RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
                                  {DroppedLinesText(lines, wb.plan.droppedLines)});
         return wb;
     }
-    NcStoreCheck check = CheckNcStore(wb.plan);
+    // Every file it changes keeps its present bytes in a copy: the main file's "X.bak" as a
+    // save makes it, any other its whole name with ".bak" after it.
+    NcStoreCheck check = CheckNcStore(wb.plan, {BackupPathFor(ncPath), true});
     if (!check.refusal.empty()) {
         wb.refusal = std::move(check.refusal);
         return wb;
     }
     wb.changes = std::move(check.changes);
-    // No copy may replace another copy of this write-back or a file it writes.
-    std::set<fs::path> taken;
-    for (const NcFileChange& c : wb.changes) taken.insert(c.path);
-    for (NcFileChange& c : wb.changes) {
-        c.copy = RecoveryCopyPathFor(c);
-        if (c.exists && !taken.insert(c.copy).second) {
-            wb.refusal = FillMessage(AppMessage(kMsgRestoreBackupFailed),
-                                     {c.path.string(), c.copy.string()});
-            wb.changes.clear();
-            return wb;
-        }
-    }
     return wb;
 }
 
@@ -78,8 +60,9 @@ std::string ApplyRecoveryWriteBack(const RecoveryWriteBack& wb, bool withCopies)
         for (NcFileChange& c : changes) c.copy.clear();
     const NcCommitResult commit = CommitNcStore(wb.plan, changes);
     if (commit.ok) return {};
-    if (commit.copyFailed)
-        return FillMessage(AppMessage(kMsgRestoreBackupFailed),
-                           {commit.failed->path.string(), commit.failed->copy.string()});
-    return CannotWriteMessage(*commit.failed);
+    const NcFileChange& failed = *commit.failed;
+    return (commit.copyFailed ? FillMessage(AppMessage(kMsgRestoreBackupFailed),
+                                            {failed.path.string(), failed.copy.string()})
+                              : CannotWriteMessage(failed)) +
+           NotRestoredMessage(commit);
 }

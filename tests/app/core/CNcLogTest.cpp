@@ -917,11 +917,12 @@ TEST_F(LogFixture, CopiesNeverReplaceAnotherFilesBytes) {
         if (c.meanwhile) c.meanwhile(dir);
         EXPECT_TRUE(WriteNcFile(program, lines, held, nullptr).ok);
         std::map<std::string, std::string> saved = Snapshot(dir, true);
-        for (const auto& [name, bytes] : c.after)
+        for (const auto& [name, bytes] : c.after) {
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bak") != 0 ||
                 std::any_of(c.before.begin(), c.before.end(),
                             [&](const auto& b) { return b.first == name; }))
                 EXPECT_EQ(saved[name], bytes) << name;
+        }
         if (fs::exists(dir / "PROG1.spf"))
             fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
     }
@@ -958,7 +959,7 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
                   "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
 }
 
-// A disk too full for the new files and their copies leaves every file as it was; the text
+// A disk too full for the copies and the new files leaves every file as it was; the text
 // opens as a new document with the log kept. Before, PROG1.spf took the recovered text and the
 // disk filled at PROG2.spf: the files on disk belonged to no save.
 TEST_F(LogFixture, AFullDiskWritesBackNothing) {
@@ -987,10 +988,9 @@ TEST_F(LogFixture, AFullDiskWritesBackNothing) {
     EXPECT_EQ(recover.Recover(&path, p, &text), 2);
     EXPECT_EQ(text, edited);
     EXPECT_TRUE(fs::exists(log));
-    // The new files fit; the copies after them do not.
+    // The copies fit, and the short PROG1.spf; the long PROG2.spf does not.
     EXPECT_EQ(p.asked.back().text,
-              FillMessage(AppMessage(kMsgRestoreBackupFailed),
-                          {(dir / "PROG1.spf").string(), (dir / "PROG1.spf.bak").string()}) +
+              FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}) +
                   "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
     EXPECT_EQ(Snapshot(dir, true), before);
 }

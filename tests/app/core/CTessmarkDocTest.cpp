@@ -211,6 +211,8 @@ TEST_F(DocFixture, ARecoveredTextOpensUnnamedAndKeepsItsSubProgramNames) {
         bool sameFolder;      // saved as PROG.MPF into dir itself, else into another folder
         Files after;          // the whole folder saved into, afterwards
         Lines reopened = {};  // what opening the saved program shows, when not the text
+        // The file the save asks about before it replaces it (its text was not read): Yes.
+        const char* asked = nullptr;
     };
     const Lines one = {"O1", "PROG1", "M30", "", "(*001)", "G01X5.", "M99"};
     const Files old = {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "OLD\r\nM99\r\n"}};
@@ -224,7 +226,11 @@ TEST_F(DocFixture, ARecoveredTextOpensUnnamedAndKeepsItsSubProgramNames) {
          one,
          old,
          true,
-         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X5.\r\nM99\r\n"}}},
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "OLD\r\nM99\r\n"}},
+         {},
+         "PROG1.spf"},
         {"nested calls, one with a zero",
          {"PROG1", "M30", "", "(*001)", "PROG02", "M99", "", "(*002)", "G00X1.", "M99"},
          {},
@@ -269,7 +275,16 @@ TEST_F(DocFixture, ARecoveredTextOpensUnnamedAndKeepsItsSubProgramNames) {
 
         const fs::path folder = c.sameFolder ? dir : tmp.path() / "elsewhere";
         fs::create_directories(folder);
+        prompt.asked.clear();
+        prompt.answers = {PromptAnswer::Yes};
         ASSERT_EQ(doc->OnSaveDocument((folder / "PROG.MPF").string()), 1);
+        if (c.asked) {
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, FillMessage(AppMessage(kMsgAskReplaceUnseenFiles),
+                                                        {(folder / c.asked).string() + "\n"}));
+        } else {
+            EXPECT_TRUE(prompt.asked.empty());
+        }
         EXPECT_EQ(doc->GetPathName(), (folder / "PROG.MPF").string());
         EXPECT_FALSE(doc->IsModified());
         EXPECT_FALSE(fs::exists(log.LogFile));
@@ -281,7 +296,6 @@ TEST_F(DocFixture, ARecoveredTextOpensUnnamedAndKeepsItsSubProgramNames) {
         ASSERT_EQ(doc->OnOpenDocument((folder / "PROG.MPF").string()), 1);
         EXPECT_EQ(doc->Lines, c.reopened.empty() ? c.text : c.reopened);
     }
-    EXPECT_TRUE(prompt.asked.empty());
 }
 
 // The recovery log carries how a save of the document writes it (the frame of the file as it
@@ -808,5 +822,124 @@ TEST_F(DocFixture, ASaveWritesEveryFileOrNone) {
             EXPECT_TRUE(prompt.asked.empty());
         }
         fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// A save never replaces a sub-program file whose present text the document was not taken from
+// without asking: the four ways a user met one (a file edited elsewhere while the program was
+// open, a recovered text saved after the restore over a newer file was declined, a section the
+// main file held while its own file was updated, a Save As into a folder with a file of its
+// own) each ask one question that names the file. No writes nothing and leaves the document as
+// it was; Yes keeps the file's bytes in its copy "<name>.bak". Before, each save wrote over the
+// file without a word and without a copy.
+TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
+    using Files = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        const char* main;
+        // Brings the document to the save; returns where it saves.
+        std::function<fs::path(CTessmarkDoc&)> before;
+        const char* asked;  // the file the question names
+        Files after;        // the files of its folder after Yes
+    };
+    const fs::path other = tmp.path() / "other";
+    const Case cases[] = {
+        {"edited elsewhere while open",
+         "O1\r\nPROG1\r\nM30\r\n",
+         [&](CTessmarkDoc& d) {
+             EXPECT_EQ(d.OnOpenDocument((dir / "PROG.MPF").string()), 1);
+             test::WriteFile(dir / "PROG1.spf", "G01X77.(EDITED ELSEWHERE)\r\nM99\r\n");
+             d.Lines.at(0) = "O2";
+             d.SetModifiedFlag();
+             return dir / "PROG.MPF";
+         },
+         "PROG1.spf",
+         {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "G01X77.(EDITED ELSEWHERE)\r\nM99\r\n"}}},
+        {"declined at the restore, then saved",
+         "O1\r\nPROG1\r\nM30\r\n",
+         [&](CTessmarkDoc& d) {
+             // The crashed run's log, with its record of what it read.
+             EXPECT_EQ(d.OnOpenDocument((dir / "PROG.MPF").string()), 1);
+             d.Lines.at(5) = "G01X5.";
+             EXPECT_EQ(d.WriteRecoveryLog(), 1);
+             auto logged = CNcLog::ReadLog(log.LogFile);
+             EXPECT_TRUE(logged && logged->save);
+             test::WriteFile(dir / "PROG1.spf", "G01X30.(NEWER WORK)\r\nM99\r\n");
+             EXPECT_EQ(d.OpenRecovered((dir / "PROG.MPF").string(), logged->lines, &*logged->save),
+                       1);
+             return dir / "PROG.MPF";
+         },
+         "PROG1.spf",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "G01X30.(NEWER WORK)\r\nM99\r\n"}}},
+        {"a section held in a program without M30",
+         "O1\r\nPROG1\r\nM02\r\n",
+         [&](CTessmarkDoc& d) {
+             EXPECT_EQ(d.OnOpenDocument((dir / "PROG.MPF").string()), 1);
+             d.Lines.at(5) = "G01X5.";
+             d.SetModifiedFlag();
+             EXPECT_EQ(d.OnSaveDocument((dir / "PROG.MPF").string()), 1);
+             test::WriteFile(dir / "PROG1.spf", "G01X99.(UPDATED ON DISK)\r\nM99\r\n");
+             EXPECT_EQ(d.OnOpenDocument((dir / "PROG.MPF").string()), 1);
+             EXPECT_EQ(d.Lines.at(5), "G01X5.");
+             d.Lines.at(2) = "M30";
+             d.SetModifiedFlag();
+             return dir / "PROG.MPF";
+         },
+         "PROG1.spf",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "G01X99.(UPDATED ON DISK)\r\nM99\r\n"}}},
+        {"Save As into another folder",
+         "O1\r\nPROG1\r\nM30\r\n",
+         [&](CTessmarkDoc& d) {
+             test::WriteFile(other / "PROG1.spf", "FOREIGN SUB IN OTHER\r\nM99\r\n");
+             EXPECT_EQ(d.OnOpenDocument((dir / "PROG.MPF").string()), 1);
+             return other / "PROG.MPF";
+         },
+         "PROG1.spf",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "FOREIGN SUB IN OTHER\r\nM99\r\n"}}},
+    };
+    auto filesOf = [](const fs::path& folder) {
+        Files files;
+        for (const auto& e : fs::directory_iterator(folder))
+            files[e.path().filename().string()] = test::ReadFile(e.path());
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::remove_all(other);
+        fs::create_directories(other);
+        test::WriteFile(dir / "PROG.MPF", c.main);
+        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+        const fs::path target = c.before(*doc);
+        const fs::path folder = target.parent_path();
+        const Files unsaved = filesOf(folder);
+        const bool modified = doc->IsModified();
+        const std::string question = FillMessage(AppMessage(kMsgAskReplaceUnseenFiles),
+                                                 {(folder / c.asked).string() + "\n"});
+        // No, and an unattended run's answer (the default button) is No.
+        prompt.asked.clear();
+        prompt.answers.clear();
+        EXPECT_EQ(doc->OnSaveDocument(target.string()), 0);
+        EXPECT_EQ(filesOf(folder), unsaved);
+        EXPECT_EQ(doc->IsModified(), modified);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, question);
+        EXPECT_EQ(prompt.asked[0].buttons, platform::PromptButtons::YesNoDefaultNo);
+        // Yes.
+        prompt.asked.clear();
+        prompt.answers = {PromptAnswer::Yes};
+        EXPECT_EQ(doc->OnSaveDocument(target.string()), 1);
+        EXPECT_EQ(filesOf(folder), c.after);
+        EXPECT_FALSE(doc->IsModified());
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, question);
     }
 }

@@ -802,21 +802,58 @@ TEST(MergeSubPrograms, TheExactNameFirstAndEveryLetterWithoutItsCase) {
     }
 }
 
-// A sub-program file that is a link to the main file (or to another file of the save) would take
-// the bytes of both: the save is refused and the file the link names keeps its text.
+// Two names of a save that are one file on the disk would give it the bytes of both: the save is
+// refused before anything is written, with a message that names both, however the names are
+// written (through a link to the folder, relative to the working folder) and whichever of them is
+// a copy. Before, the names were told apart by how their paths were written: through a link to
+// the folder or from the working folder, PROG.MPF got the section's text and the save said it
+// was done; and the backup PROG.bak, which PROG1.spf links to, took the section's text, so the
+// main file's old bytes were in no file.
 TEST(WriteNcFile, TwoNamesOfOneFileRefuseTheSave) {
-    test::TempDir tmp;
-    const fs::path dir = tmp.path();
-    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}});
-    fs::create_symlink("PROG.MPF", dir / "PROG1.spf");
-    Lines lines;
-    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
-    ASSERT_EQ(lines, (Lines{"O1", "PROG1", "M30", "", "(*001)", "O1", "PROG1", "M30"}));
-    lines[5] = "O2";
-    platform::ScriptedPrompt prompt;
-    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
-    EXPECT_EQ(test::ReadFile(dir / "PROG.MPF"), "O1\r\nPROG1\r\nM30\r\n");
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text,
-              FillMessage(AppMessage(kMsgCannotWrite), {(dir / "PROG.MPF").string()}));
+    struct Case {
+        const char* name;
+        const char* folder;      // where the program is opened and saved, under the test's folder
+        bool relative;           // saved as "PROG.MPF" from its folder as the working folder
+        const char* linkTarget;  // what PROG1.spf links to
+        const char* first;       // the names the message gives, under the folder
+        const char* second;
+        const char* backup = nullptr;
+    };
+    const Case cases[] = {
+        {"a sub-program file linked to the main file", "real", false, "PROG.MPF", "PROG1.spf",
+         "PROG.MPF"},
+        {"through a link to the folder", "link", false, "PROG.MPF", "PROG1.spf", "PROG.MPF"},
+        {"from the working folder", "real", true, "PROG.MPF", "PROG1.spf", "PROG.MPF"},
+        {"a sub-program file linked to the backup", "real", false, "PROG.bak", "PROG1.spf",
+         "PROG.bak", "PROG.bak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path real = tmp.path() / "real";
+        MakeFiles(real,
+                  {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG.bak", "G01X20.\r\nM99\r\n"}});
+        fs::create_symlink(c.linkTarget, real / "PROG1.spf");
+        fs::create_directory_symlink("real", tmp.path() / "link");
+        const auto before = FilesIn(real);
+        const fs::path dir = tmp.path() / c.folder;
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        ASSERT_EQ(lines.size(), c.backup ? 7u : 8u);
+        lines[0] = "O3";
+        lines[5] = "O2";
+        const fs::path cwd = fs::current_path();
+        if (c.relative) fs::current_path(dir);
+        const fs::path base = c.relative ? fs::path() : dir;
+        platform::ScriptedPrompt prompt;
+        const NcStoreResult res = WriteNcFile(base / "PROG.MPF", lines, opt, &prompt,
+                                              c.backup ? base / c.backup : fs::path());
+        fs::current_path(cwd);
+        EXPECT_FALSE(res.ok);
+        EXPECT_EQ(FilesIn(real), before);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text,
+                  FillMessage(AppMessage(kMsgTwoNamesOfOneFile),
+                              {(base / c.first).string(), (base / c.second).string()}));
+    }
 }
