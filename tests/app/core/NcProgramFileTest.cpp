@@ -35,6 +35,7 @@ NcStoreOptions LoadMpf(const fs::path& main, Lines& lines) {
     lines = ReadNcFile(main, false)->lines;
     NcStoreOptions opt;
     opt.isMpf = true;
+    opt.stamped = true;
     opt.knownSubPrograms = MergeSubPrograms(main, lines);
     return opt;
 }
@@ -628,11 +629,15 @@ TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
         }
         EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
         if (!c.mainWithM30) continue;
-        // Once the program ends with "M30", the section goes back into its file.
+        // Once the program ends with "M30", the section goes back into its file, which the
+        // reopened text was not read from: asked about, and kept.
         lines[c.end] = "M30";
-        ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
-        EXPECT_EQ(FilesIn(dir),
-                  AsMap({{"PROG.MPF", c.mainWithM30}, {"PROG1.spf", "G01X5.\r\nM99\r\n"}}));
+        platform::ScriptedPrompt yes;
+        yes.answers = {platform::PromptAnswer::Yes};
+        ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &yes).ok);
+        EXPECT_EQ(FilesIn(dir), AsMap({{"PROG.MPF", c.mainWithM30},
+                                       {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+                                       {"PROG1.spf.bak", "G01X1.\r\nM99\r\n"}}));
         Lines again;
         open(again);
         EXPECT_EQ(again, c.reopened);
@@ -642,7 +647,8 @@ TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
 // Two sections that would go to one file refuse the save before anything is written, with a
 // message that names the file and both markers: the second would replace the first. Before,
 // (*1a) and (*1A) both went to PROG1A.spf, the save said it was done, and the (*1a) text was
-// in no file.
+// in no file; and where neither PROG2b.spf nor PROG2B.spf was there, the two were saved into two
+// files that the next open takes for one.
 TEST(WriteNcFile, TwoSectionsOfOneFileRefuseTheSave) {
     struct Case {
         const char* name;
@@ -651,17 +657,28 @@ TEST(WriteNcFile, TwoSectionsOfOneFileRefuseTheSave) {
         const char* first;
         const char* second;
         const char* main = "O1\r\nPROG1\r\nM30\r\n";
+        bool unchanged = false;  // saved as opened, else with "O2" in the first line
     };
     const Case cases[] = {
         // A main file from elsewhere that holds a section after its "M30": the file of the
         // same number is merged beside it, and the save does not choose between them.
         {"a section in the main file and its file", [](Lines&) {}, "PROG1.spf", "(*001)", "(*001)",
          "O1\r\nPROG1\r\nM30\r\n(*001)\r\nFROM THE MAIN FILE\r\nM99\r\n"},
+        // Its sections start on the line after its "M30", also when that is the first line: the
+        // text is not one saved whole, whose sections the open would take for the files' own.
+        {"a section in the main file after an M30 on its first line", [](Lines&) {}, "PROG1.spf",
+         "(*001)", "(*001)", "M30\r\nPROG1\r\n(*001)\r\nFROM THE MAIN FILE\r\nM99\r\n", true},
         {"names in two cases of one file",
          [](Lines& l) {
              l.insert(l.end(), {"(*1a)", "A", "M99", "(*1A)", "B", "M99"});
          },
          "PROG1A.spf", "(*1a)", "(*1A)"},
+        // The program's own look-up takes them for one file, and so does a FAT stick.
+        {"names in two cases, neither file there",
+         [](Lines& l) {
+             l.insert(l.end(), {"(*2b)", "A", "M99", "(*2B)", "B", "M99"});
+         },
+         "PROG2B.spf", "(*2b)", "(*2B)"},
         {"a merged marker typed again",
          [](Lines& l) {
              l.insert(l.end(), {"(*001)", "AGAIN", "M99"});
@@ -679,13 +696,127 @@ TEST(WriteNcFile, TwoSectionsOfOneFileRefuseTheSave) {
         Lines lines;
         const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
         c.edit(lines);
-        lines[0] = "O2";
+        if (!c.unchanged) lines[0] = "O2";
         platform::ScriptedPrompt prompt;
         EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
         EXPECT_EQ(FilesIn(dir), before);
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text, FillMessage(AppMessage(kMsgSectionsIntoOneFile),
                                                     {(dir / c.file).string(), c.first, c.second}));
+    }
+}
+
+// Each copy a save keeps holds the bytes of its own file: the backup "PROG.bak" those of the main
+// file only, whatever sub-program and stale files change beside it; a file the text was not
+// taken from (edited elsewhere, stale and edited elsewhere, already there for a new section) is
+// asked about once and kept under its whole name with ".bak" after it. A file not there yet, or
+// one that already holds its new bytes, needs no question.
+TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> meanwhile;  // after the open
+        std::function<void(Lines&)> edit;
+        bool backup;
+        std::vector<const char*> asked;  // the files the question names, when it comes
+        Files after;                     // the whole folder after Yes
+    };
+    const Files before = {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                          {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+                          {"PROG3.spf", "NOT CALLED\r\n"},
+                          {"PROG.bak", "THE OLDER BACKUP\r\n"}};
+    // The merged text: O1 PROG1 PROG2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99.
+    auto dropProg2 = [](Lines& l) {
+        l.erase(l.begin() + 8, l.end());
+        l.erase(l.begin() + 2);
+    };
+    auto elsewhere = [](const char* file) {
+        return [file](const fs::path& dir) { test::WriteFile(dir / file, "ELSEWHERE\r\n"); };
+    };
+    const Case cases[] = {
+        {"the backup while a sub-program file changes and a stale one goes",
+         nullptr,
+         [&](Lines& l) {
+             l[0] = "O2";
+             l[6] = "G01X5.";
+             dropProg2(l);
+         },
+         true,
+         {},
+         {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+          {"PROG3.spf", "NOT CALLED\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"}}},
+        {"a file edited elsewhere, and the backup",
+         elsewhere("PROG1.spf"),
+         [](Lines& l) { l[0] = "O2"; },
+         true,
+         {"PROG1.spf"},
+         {{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "ELSEWHERE\r\n"},
+          {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+          {"PROG3.spf", "NOT CALLED\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"}}},
+        {"a stale file edited elsewhere",
+         elsewhere("PROG2.spf"),
+         dropProg2,
+         false,
+         {"PROG2.spf"},
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG2.spf.bak", "ELSEWHERE\r\n"},
+          {"PROG3.spf", "NOT CALLED\r\n"},
+          {"PROG.bak", "THE OLDER BACKUP\r\n"}}},
+        {"a new section whose file is already there, and one whose file is not",
+         nullptr,
+         [](Lines& l) {
+             l.insert(l.end(), {"(*3)", "G01X3.", "M99", "(*4)", "G01X4.", "M99"});
+         },
+         false,
+         {"PROG3.spf"},
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+          {"PROG3.spf", "G01X3.\r\nM99\r\n"},
+          {"PROG3.spf.bak", "NOT CALLED\r\n"},
+          {"PROG4.spf", "G01X4.\r\nM99\r\n"},
+          {"PROG.bak", "THE OLDER BACKUP\r\n"}}},
+        {"a file edited elsewhere into its new bytes",
+         [](const fs::path& dir) { test::WriteFile(dir / "PROG1.spf", "G01X5.\r\nM99\r\n"); },
+         [](Lines& l) { l[6] = "G01X5."; },
+         false,
+         {},
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+          {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+          {"PROG3.spf", "NOT CALLED\r\n"},
+          {"PROG.bak", "THE OLDER BACKUP\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        MakeFiles(dir, before);
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        if (c.meanwhile) c.meanwhile(dir);
+        c.edit(lines);
+        platform::ScriptedPrompt prompt;
+        prompt.answers = {platform::PromptAnswer::Yes};
+        const NcStoreResult res = WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt,
+                                              c.backup ? dir / "PROG.bak" : fs::path());
+        EXPECT_TRUE(res.ok);
+        EXPECT_EQ(FilesIn(dir), AsMap(c.after));
+        if (c.asked.empty()) {
+            EXPECT_TRUE(prompt.asked.empty());
+            continue;
+        }
+        std::string named;
+        for (const char* file : c.asked) named += (dir / file).string() + "\n";
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text,
+                  FillMessage(AppMessage(kMsgAskReplaceUnseenFiles), {named}));
     }
 }
 
