@@ -13,13 +13,13 @@ namespace fuzzcheck {
 
 inline bool SameSave(const NcStoreOptions& a, const NcStoreOptions& b) {
     if (a.deleteBlankLines != b.deleteBlankLines || a.isMpf != b.isMpf || a.frame != b.frame ||
-        a.knownSubPrograms.size() != b.knownSubPrograms.size())
+        a.stamped != b.stamped || a.knownSubPrograms.size() != b.knownSubPrograms.size())
         return false;
     for (size_t i = 0; i < a.knownSubPrograms.size(); ++i) {
         const NcSubProgram& x = a.knownSubPrograms[i];
         const NcSubProgram& y = b.knownSubPrograms[i];
         if (x.marker != y.marker || x.suffix != y.suffix || x.path != y.path ||
-            x.separated != y.separated || x.frame != y.frame)
+            x.separated != y.separated || x.frame != y.frame || x.seen != y.seen)
             return false;
     }
     return true;

@@ -240,6 +240,7 @@ NcStoreOptions AsTheDocumentHoldsIt(fs::path& program, const NcFileSettings& set
     options.frame = read->frame;
     options.deleteBlankLines = settings.deleteBlankLines;
     options.isMpf = IsMpfPath(program);
+    options.stamped = true;
     if (options.isMpf) options.knownSubPrograms = MergeSubPrograms(program, lines);
     if (savedAs) {
         program = program.parent_path() / savedAs;
@@ -457,12 +458,13 @@ TEST_F(LogFixture, WriteBackIsASaveOfTheFile) {
 }
 
 // Every file the write-back would change gets the care of the main file before any is
-// written: a sub-program file changed after the log was written is asked about and kept as its
-// ".bak" copy; one that cannot be written, or a text whose save would leave lines out, stops
-// the write-back before any file or copy is made, and the text comes back to be opened as a
-// new document. Before, a sub-program file changed after the log was replaced unasked and
-// without a copy, the main file was already replaced when a sub-program file failed, and the
-// lines after "M30" in no sub-program were dropped without a word.
+// written: a sub-program file changed after the log was written, or one whose bytes are not
+// those the crashed run read, is asked about and kept as its ".bak" copy; one that cannot be
+// written, or a text whose save would leave lines out, stops the write-back before any file or
+// copy is made, and the text comes back to be opened as a new document. Before, a sub-program
+// file changed after the log was replaced unasked and without a copy (and one changed while the
+// crashed run had it open still was), the main file was already replaced when a sub-program
+// file failed, and the lines after "M30" in no sub-program were dropped without a word.
 TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
     struct Case {
         const char* name;
@@ -472,6 +474,8 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
         int result;
         Files after;  // the folder afterwards, ".bak" copies included; empty: as before
         std::function<std::string(const fs::path& dir)> told = {};  // the last message
+        // The second question is about a file the crashed run did not read, not a newer one.
+        bool unseen = false;
     };
     const Files before = {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
                           {"PROG1.spf", "G01X1.\r\nM99\r\n"}};
@@ -479,6 +483,12 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
         test::WriteFile(dir / "PROG1.spf", "OUTSIDE\r\nM99\r\n");
         fs::last_write_time(dir / "PROG1.spf",
                             fs::file_time_type::clock::now() + std::chrono::seconds(60));
+    };
+    // Changed while the crashed run had the program open: older than the log, but not what the
+    // run read.
+    auto changedWhileItRan = [](const fs::path& dir) {
+        test::WriteFile(dir / "PROG1.spf", "WHILE IT RAN\r\nM99\r\n");
+        fs::last_write_time(dir / "PROG1.spf", fs::last_write_time(dir / "PROG.MPF"));
     };
     auto editMainAndSub = [](Lines& l) {
         l.at(0) = "O2";
@@ -503,6 +513,25 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
          2,
          {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "OUTSIDE\r\nM99\r\n"}},
          [](const fs::path&) { return std::string(); }},
+        {"a sub-program file changed while the crashed run had it open, Yes",
+         [](Lines& l) { l.at(0) = "O2"; },
+         changedWhileItRan,
+         {PromptAnswer::Yes, PromptAnswer::Yes},
+         1,
+         {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "WHILE IT RAN\r\nM99\r\n"}},
+         {},
+         true},
+        {"a sub-program file changed while the crashed run had it open, No",
+         [](Lines& l) { l.at(0) = "O2"; },
+         changedWhileItRan,
+         {PromptAnswer::Yes, PromptAnswer::No},
+         2,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "WHILE IT RAN\r\nM99\r\n"}},
+         [](const fs::path&) { return std::string(); },
+         true},
         {"a read-only sub-program file",
          editMainAndSub,
          [](const fs::path& dir) {
@@ -572,12 +601,69 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
         }
         if (c.answers.size() > 1) {
             ASSERT_GE(p.asked.size(), 2u);
-            EXPECT_EQ(p.asked[1].text, FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
-                                                   {(dir / "PROG1.spf").string(),
-                                                    (dir / "PROG1.spf.bak").string()}));
+            EXPECT_EQ(p.asked[1].text, c.unseen
+                                           ? FillMessage(AppMessage(kMsgAskReplaceUnseenFiles),
+                                                         {(dir / "PROG1.spf").string() + "\n"})
+                                           : FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
+                                                         {(dir / "PROG1.spf").string(),
+                                                          (dir / "PROG1.spf.bak").string()}));
         }
         if (fs::is_regular_file(dir / "PROG1.spf"))
             fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// A write-back whose names are one file on the disk, with different bytes, is refused before
+// anything is written, with a message that names both, and the text opens as a new document:
+// whether the crashed run reached the program through a link to its folder, or a sub-program
+// file is a link to the main file's backup. Before, the first wrote the section's text into
+// PROG.MPF and deleted the log; the second put the section into PROG.bak, so the main file's old
+// bytes were in no file.
+TEST_F(LogFixture, TwoNamesOfOneFileRefuseTheWriteBack) {
+    struct Case {
+        const char* name;
+        const char* linkTarget;  // what PROG1.spf links to
+        const char* folder;      // where the crashed run opened the program
+        const char* first;       // the names the message gives, in that folder
+        const char* second;
+    };
+    const Case cases[] = {
+        {"through a link to the folder", "PROG.MPF", "link", "PROG1.spf", "PROG.MPF"},
+        {"a sub-program file linked to the main file's backup", "PROG.bak", "real", "PROG1.spf",
+         "PROG.bak"},
+    };
+    const fs::path nc = tmp.path() / "nc", real = nc / "real";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        MakeFolder(real,
+                   {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG.bak", "G01X20.\r\nM99\r\n"}});
+        fs::create_symlink(c.linkTarget, real / "PROG1.spf");
+        fs::remove(nc / "link");
+        fs::create_directory_symlink("real", nc / "link");
+        fs::path program = nc / c.folder / "PROG.MPF";
+        Lines lines;
+        const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+        lines.at(0) = "O3";
+        lines.at(5) = "O2";
+        const fs::path log = CrashedRunsLog(lines, program, &held, real);
+        const auto before = Snapshot(real, true);
+
+        CNcLog recover;
+        InitLog(recover);
+        platform::ScriptedPrompt p;
+        p.answers = {PromptAnswer::Yes};
+        std::string path;
+        std::vector<std::string> text;
+        EXPECT_EQ(recover.Recover(&path, p, &text), 2);
+        EXPECT_EQ(Snapshot(real, true), before);
+        EXPECT_TRUE(fs::exists(log));
+        EXPECT_EQ(text, lines);
+        const fs::path dir = nc / c.folder;
+        EXPECT_EQ(p.asked.back().text,
+                  FillMessage(AppMessage(kMsgTwoNamesOfOneFile),
+                              {(dir / c.first).string(), (dir / c.second).string()}) +
+                      "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
     }
 }
 
@@ -597,6 +683,8 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     sub.frame = {false, true, true, "\x1a\x1a"};
     save.knownSubPrograms = {sub, sub};
     save.knownSubPrograms[1].separated = false;
+    save.knownSubPrograms[1].seen = NcFileStamp{12, 0xFEDCBA9876543210ull};
+    save.stamped = true;
     CNcLog log;
     InitLog(log);
     const Lines lines = {"O1", "", "\x1aMORVALEN SAVE 1", "M30"};
@@ -607,6 +695,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     ASSERT_TRUE(read->save);
     EXPECT_EQ(read->save->deleteBlankLines, true);
     EXPECT_EQ(read->save->isMpf, true);
+    EXPECT_EQ(read->save->stamped, true);
     EXPECT_EQ(read->save->frame, save.frame);
     ASSERT_EQ(read->save->knownSubPrograms.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
@@ -617,6 +706,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
         EXPECT_EQ(r.path, w.path);
         EXPECT_EQ(r.separated, w.separated);
         EXPECT_EQ(r.frame, w.frame);
+        EXPECT_EQ(r.seen, w.seen);
     }
     // Without a record the log reads as before.
     ASSERT_EQ(log.WriteLog(lines, "/nc/PROG.MPF"), 1);
@@ -629,17 +719,23 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     EXPECT_EQ(fuzzcheck::CheckRecoveryLog(test::ReadFile(log.LogFile)), "");
     const fs::path seed = fs::path(MORVALEN_TEST_DATA) / "app" / "log" / "MOR00.LOG";
     EXPECT_EQ(fuzzcheck::CheckRecoveryLog(test::ReadFile(seed)), "");
+    // A record of the previous form (no stamps) still reads; it does not say what was read.
     auto seedLog = CNcLog::ReadLog(seed);
     ASSERT_TRUE(seedLog && seedLog->save);
     EXPECT_EQ(seedLog->save->frame.rest, "%O0002\r\n\x1aX");
     EXPECT_EQ(seedLog->lines.size(), 7u);
+    EXPECT_FALSE(seedLog->save->stamped);
+    ASSERT_FALSE(seedLog->save->knownSubPrograms.empty());
+    EXPECT_FALSE(seedLog->save->knownSubPrograms[0].seen);
 
     const std::string header = "Log file:/nc/a.nc\r\n";
     for (const char* damaged :
          {"\x1aMORVALEN SAVE 1\t9\r\nstore\t0\t0\r\n",
           "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t0\r\nframe\t0\t0\t1\t%4\r\n",
           "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t2\r\nframe\t0\t0\t1\t\r\n",
-          "\x1aMORVALEN SAVE 1\t1\r\nstore\t0\t0\r\nO1\r\n", "\x1aMORVALEN SAVE 1\r\nO1\r\n"}) {
+          "\x1aMORVALEN SAVE 1\t1\r\nstore\t0\t0\r\nO1\r\n", "\x1aMORVALEN SAVE 1\r\nO1\r\n",
+          "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t1\t1\r\nframe\t0\t0\t1\t\r\n"
+          "sub\t(*001)\t1\t/nc/P1.spf\t1\t0\t0\t1\t\t12\tZZ\r\n"}) {
         SCOPED_TRACE(damaged);
         test::WriteFile(tmp.path() / "bad.LOG", header + damaged + "O1\r\n");
         EXPECT_FALSE(CNcLog::ReadLog(tmp.path() / "bad.LOG"));
