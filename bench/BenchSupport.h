@@ -177,6 +177,21 @@ inline std::vector<std::string> LaserProgramLines(int lines) {
     return v;
 }
 
+// An .MPF main program "PROG.MPF" in folder that calls PROG<i> for i in [1, count], each with a
+// move before it, and each sub-program file PROG<i>.spf (two moves and M99). Its path.
+inline std::filesystem::path WriteMpfProgram(const std::filesystem::path& folder, int count) {
+    const std::filesystem::path mainFile = folder / "PROG.MPF";
+    std::ofstream main(mainFile, std::ios::binary);
+    main << "O0001\r\n";
+    for (int i = 1; i <= count; ++i) {
+        main << "G00X" << i % 1000 << ".Y" << i % 700 << ".\r\nPROG" << i << "\r\n";
+        std::ofstream(folder / ("PROG" + std::to_string(i) + ".spf"), std::ios::binary)
+            << "G01X" << i % 90 << ".\r\nG01Y" << i % 70 << ".\r\nM99\r\n";
+    }
+    main << "M30\r\n";
+    return mainFile;
+}
+
 // The program keeps its heap between operations: freed memory is not handed back to the
 // system after every run (the first touch of fresh pages would otherwise be timed, more or
 // less of it from run to run).

@@ -11,7 +11,6 @@
 // without the disk.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,20 +25,13 @@ namespace fs = std::filesystem;
 constexpr int kSubPrograms = 5000;  // n
 
 // A folder with PROG.MPF calling PROG<i> for i in [1, count] and each PROG<i>.spf, read and
-// merged as the document loads it.
+// merged as the document loads it (with what was read of each file).
 struct MpfFolder {
     explicit MpfFolder(int count) {
-        std::ofstream main(folder.path() / "PROG.MPF", std::ios::binary);
-        main << "O0001\r\n";
-        for (int i = 1; i <= count; ++i) {
-            main << "G00X" << i % 1000 << ".Y" << i % 700 << ".\r\nPROG" << i << "\r\n";
-            std::ofstream(folder.path() / ("PROG" + std::to_string(i) + ".spf"), std::ios::binary)
-                << "G01X" << i % 90 << ".\r\nG01Y" << i % 70 << ".\r\nM99\r\n";
-        }
-        main << "M30\r\n";
-        main.close();
+        bench::WriteMpfProgram(folder.path(), count);
         lines = ReadNcFile(Main(), false)->lines;
         options.isMpf = true;
+        options.stamped = true;
         options.knownSubPrograms = MergeSubPrograms(Main(), lines);
     }
     fs::path Main() const { return folder.path() / "PROG.MPF"; }

@@ -10,12 +10,15 @@
 // and out: the time must grow with the size, not faster. Goal: under a second at 20 MB.
 // BM_RunawayProgram: a program whose sub-programs call each other for ever, opened until the
 // message that it was stopped. Goal: within 10 s and 1 GB.
+// BM_OpenMpfWithSubPrograms: an .MPF main program calling n and then 2n sub-program files
+// (n = 5,000), each merged as it is read, to the first paint. Goal: at most 2.5 per doubling.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -110,6 +113,19 @@ void BM_RunawayProgram(benchmark::State& state) {
     TimeOpenings(state, dir, file);
 }
 BENCHMARK(BM_RunawayProgram)->Apply([](auto* b) { bench::ProcessRuns(b); });
+
+void BM_OpenMpfWithSubPrograms(benchmark::State& state) {
+    bench::TimeGrowth(state, [](int count) {
+        bench::TempFolder dir;
+        const std::string main = bench::WriteMpfProgram(dir.path(), count).string();
+        const bench::ProcessRun run = OpenInMorvalen(dir, main);
+        if (run.exitCode != 0) std::abort();
+        return run.seconds;
+    });
+}
+BENCHMARK(BM_OpenMpfWithSubPrograms)->Apply([](auto* b) {
+    bench::ProcessRuns(b->Arg(5000)->ArgNames({"subprograms"}));
+});
 
 constexpr const char* kStages[] = {"startup", "read", "header", "rebuild", "views", "paint"};
 constexpr int kStageCount = 6;
