@@ -16,7 +16,7 @@ std::string BuiltInText(int id) {
         case kMsgAskRestoreLog:
             return "There is a log file. Do you want to restore it?\n%s";
         case kMsgAskCleanLogFolder:
-            return "Do you want to clean up contents of  LOG folder?";
+            return "Do you want to clean up contents of LOG folder?";
         case kMsgAskRestoreThisLog:
             return "Do you want to restore [%s]?";
         case kMsgAskTakeOldSettings:
@@ -28,7 +28,8 @@ std::string BuiltInText(int id) {
                    "て下さい。"
                    "\n\n拡張子:[%s]\n機械設定ファイル名:[%s]";
         case kMsgSubProgramSaveFailed:
-            return "サブプログラムファイルの保存に失敗しました。\n\n[%s]";
+            return "サブプログラムファイルの保存に失敗しました。\n\n[%s]\n\n"
+                   "何も保存しませんでした。プログラムの他のファイルも書き込んでいません。";
         case kMsgCannotWrite:
             return "The file cannot be written:\n%s";
         case kMsgAskSaveOnClose:

@@ -234,10 +234,10 @@ bool ParseStationLine(std::string_view line, double version, StationFields& s) {
     }
     // Comma-separated. The extra integer after TNO exists in versions other than 4.
     const bool v4 = IsVersion(version, 4.0);
-    std::vector<ScanField> fields = {&s.no, &s.sno, &s.tno};
-    if (!v4) fields.emplace_back(&s.extra);
-    fields.insert(fields.end(), {&s.range, &s.ai, &s.key, &s.x, &s.y, &s.ac, &s.dangerW, &s.dangerH,
-                                 &s.start, &s.end});
+    std::vector<ScanField> fields = {&s.no,      &s.sno,     &s.tno,   &s.extra, &s.range,
+                                     &s.ai,      &s.key,     &s.x,     &s.y,     &s.ac,
+                                     &s.dangerW, &s.dangerH, &s.start, &s.end};
+    if (v4) fields.erase(fields.begin() + 3);
     // A line with every comma in place is taken field by field, so that an empty start code
     // stays empty and a code keeps its inner blanks; any other line as tokens, empty fields
     // skipped, as older writers expect.

@@ -143,7 +143,9 @@ protected:
         tool->PossessedToolFileName = "pch.dat";
         tool->ArrangedToolFileName = "turret.arr";
         ASSERT_EQ(tool->ReadWritePossessed(1), 0);
-        if (!arr.empty()) ASSERT_EQ(tool->ReadWriteArrangement(1), 0);
+        if (!arr.empty()) {
+            ASSERT_EQ(tool->ReadWriteArrangement(1), 0);
+        }
         prompt.asked.clear();
     }
     bool AskedId(unsigned id) const { return Asked(platform::LoadString(id)); }

@@ -65,11 +65,15 @@ TEST_F(DieEdit, LayoutOfEveryShapeWhenTheShapeChanges) {
             Choose(d, 1361, l.shapeIndex);
             EXPECT_EQ(Shown(d), l.fields) << "shape " << l.shapeIndex;
             EXPECT_EQ(Text(d, 1611), l.labelY) << l.shapeIndex;
-            if (l.first) EXPECT_EQ(Text(d, 1612), l.first) << l.shapeIndex;
+            if (l.first) {
+                EXPECT_EQ(Text(d, 1612), l.first) << l.shapeIndex;
+            }
             // Fields that do not apply show zero.
             for (unsigned id : {1370u, 1371u, 1372u, 1375u}) {
                 QWidget* w = DlgBoxControl(d, id);
-                if (!w->isHidden() && !w->isEnabled()) EXPECT_EQ(Text(d, id), "0.00") << id;
+                if (!w->isHidden() && !w->isEnabled()) {
+                    EXPECT_EQ(Text(d, id), "0.00") << id;
+                }
             }
         }
         Click(d, DBID_CANCEL);

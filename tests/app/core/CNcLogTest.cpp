@@ -1016,8 +1016,9 @@ TEST_F(LogFixture, CopiesNeverReplaceAnotherFilesBytes) {
         for (const auto& [name, bytes] : c.after) {
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bak") != 0 ||
                 std::any_of(c.before.begin(), c.before.end(),
-                            [&](const auto& b) { return b.first == name; }))
+                            [&](const auto& b) { return b.first == name; })) {
                 EXPECT_EQ(saved[name], bytes) << name;
+            }
         }
         if (fs::exists(dir / "PROG1.spf"))
             fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);

@@ -510,8 +510,9 @@ TEST_F(DieFileBeyondTheTable, AnOlderSyntaxIsNotWrittenShorter) {
         EXPECT_EQ(Asked(ctx, 2), "The punch data file\n[" + (dir.path() / name).string() +
                                      "]\nholds more than 2000 dies in an older format and is "
                                      "not written, so that none of its dies is lost.");
-        if (ctx.prompt.asked.size() > 2)
+        if (ctx.prompt.asked.size() > 2) {
             EXPECT_EQ(ctx.prompt.asked[2].icon, platform::PromptIcon::Error);
+        }
         EXPECT_EQ(Asked(ctx, 3), diemsg::Text(diemsg::kPossessedWriteRetry));
         EXPECT_TRUE(ReadBytes(dir.path() / name) == bytes) << "the die file was written";
     }

@@ -20,6 +20,7 @@ struct Out {
 };
 static_assert(sizeof(In) == 48 && sizeof(Out) == 64);
 
+#if !defined(SMOOTH_STUB_FAIL)  // the failing stand-in answers before it smooths
 int Smooth(In* in, int n, const double* tolerances, Out* out, int* count) {
     const int needed = 3 * n - 2;
     if (*count < needed) return -1;
@@ -40,6 +41,7 @@ int Smooth(In* in, int n, const double* tolerances, Out* out, int* count) {
     *count = k;
     return 1;
 }
+#endif
 
 }  // namespace
 

@@ -75,7 +75,7 @@ protected:
     // The names the list shows, once the folder is read.
     static QStringList Listed(wepo::FileSelectDialog* dialog) {
         wepo::FolderModel* model = dialog->Model();
-        QTest::qWaitFor([&] { return !model->Loading(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model->Loading(); }, 3000)) << "still reading";
         QStringList names;
         for (int r = 0; r < model->rowCount(); ++r) {
             QModelIndex i = model->index(r, 0);
@@ -312,7 +312,9 @@ TEST_F(FileSelectTest, OldStyleLinesOrderSelectionAndTotals) {
     wepo::OldFileSelect old(nullptr, r, 0x1, 0x3);
     ASSERT_NE(old.Dialog(), nullptr);
     auto* files = qobject_cast<QListWidget*>(wepo::FindControl(old.Dialog(), 1120));
-    auto rebuilt = [&] { QTest::qWaitFor([&] { return !old.Rebuilding(); }, 3000); };
+    auto rebuilt = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !old.Rebuilding(); }, 3000)) << "still rebuilding";
+    };
     rebuilt();
     QStringList lines = Lines(files);
     ASSERT_EQ(lines.size(), 4);                  // not the folder sub.spf, not c.dxf or d.txt

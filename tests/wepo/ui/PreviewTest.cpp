@@ -152,9 +152,10 @@ TEST(PreviewPaneTest, ANewerSelectionStopsTheRunningWorkerAndWins) {
     QObject::connect(pane, &wepo::PreviewPane::Shown, [&](const QString& p) { shown << p; });
     pane->Show("/x/first.dxf");
     EXPECT_TRUE(pane->Busy());  // set before the worker starts
-    QTest::qWaitFor([&] { return stub.firstStarted.load(); }, 2000);
+    // Not fatal: a first worker that starts late still ends below, before the stub goes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stub.firstStarted.load(); }, 2000));
     pane->Show("/x/second.dxf");
-    QTest::qWaitFor([&] { return !pane->Busy(); }, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->Busy(); }, 3000));
     QTest::qWait(50);  // the first worker's late answer, if any, arrives too
     EXPECT_EQ(shown, QStringList{"/x/second.dxf"});
     EXPECT_EQ(pane->Info()->toPlainText(), "second");
@@ -172,11 +173,11 @@ TEST(PreviewPaneTest, ProgramsShowTheirVersionAndNoPicture) {
     wepo::AttachPreviewPane(&dialog);
     wepo::PreviewPane* pane = PaneOf(dialog);
     pane->Show(QString::fromStdString((dir.path() / "tool.exe").string()));
-    QTest::qWaitFor([&] { return !pane->Busy(); }, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->Busy(); }, 3000));
     EXPECT_EQ(pane->Info()->toPlainText(), "Version 1.2.3");
     const QImage notPreview = pane->Picture()->pixmap().toImage();
     pane->Show(QString::fromStdString((dir.path() / "plain.txt").string()));
-    QTest::qWaitFor([&] { return !pane->Busy(); }, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->Busy(); }, 3000));
     EXPECT_EQ(pane->Info()->toPlainText(), "hello\nworld\n");  // text files: text, no picture
     EXPECT_EQ(pane->Picture()->pixmap().toImage(), notPreview);
 }
@@ -224,7 +225,7 @@ TEST(PreviewListTest, CancelStopsTheWorkerAfterTheCurrentThumbnail) {
                            {QString::fromStdString(dir.path().string()), {"*.nmd"}, {}, {}});
     int doneAtCancel = -1;
     test::WhenShown([&](QDialog* d) {
-        QTest::qWaitFor([&] { return list.Model().At(3).done; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.Model().At(3).done; }, 5000));
         qobject_cast<QPushButton*>(wepo::FindControl(d, DBID_CANCEL))->click();
     });
     QString chosen;
@@ -259,12 +260,13 @@ TEST(PreviewListTest, ADoubleClickEndsTheListAndTheFileDialog) {
             auto* view = qobject_cast<QListView*>(wepo::FindControl(listDialog, 1064));
             ASSERT_NE(view, nullptr);
             ASSERT_EQ(view->model()->rowCount(), 3);
-            QTest::qWaitFor(
-                [&] { return view->model()->index(2, 0).data(Qt::UserRole + 2).toBool(); }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return view->model()->index(2, 0).data(Qt::UserRole + 2).toBool(); }, 5000));
             notPreviewShown =
                 view->model()->index(2, 0).data(Qt::UserRole + 1).value<QImage>().isNull();
             const QModelIndex second = view->model()->index(1, 0);
-            QTest::qWaitFor([&] { return view->visualRect(second).isValid(); }, 2000);  // laid out
+            const auto laidOut = [&] { return view->visualRect(second).isValid(); };
+            EXPECT_TRUE(QTest::qWaitFor(laidOut, 2000));
             const QRect cell = view->visualRect(second);
             // A double click as the user makes it: a press and release, then the second press.
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());

@@ -14,14 +14,15 @@
 
 namespace convert_test {
 
+// Every member has an initializer, so that a case names only the settings it is about.
 struct Given {
     int NcType = 2;       // the reader's NC type when the rewriter runs
     int PunchNcType = 0;  // 0 Amada, 1 Murata, 2 Nisshinbo
     int InAbsInc = 0;
     int ZeroTimes = 1000;
-    std::string OptProgStop;  // empty unless a case is about it
+    std::string OptProgStop{};  // empty unless a case is about it
     int ProcessMode = 0;
-    std::string NcFileName;
+    std::string NcFileName{};
 };
 
 struct Case {
@@ -29,7 +30,7 @@ struct Case {
     Given Settings;
     std::vector<std::string> In;
     std::vector<std::string> Out;
-    std::vector<int> Map;  // empty: one entry per line, 0, 1, 2, ... (nothing inserted)
+    std::vector<int> Map{};  // empty: one entry per line, 0, 1, 2, ... (nothing inserted)
 };
 
 // A reader prepared as SetProgram leaves it just before its rewriters run.
