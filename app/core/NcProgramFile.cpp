@@ -1,4 +1,4 @@
-// NC program files: loading rules, the .MPF sub-program merge, backup copies.
+// NC program files: loading rules, the .MPF sub-program merge, backup names.
 #include "app/core/NcProgramFile.h"
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <set>
 
 #include "app/core/NcSubProgramNames.h"
-#include "app/core/TextFile.h"
 #include "platform/FileNameCase.h"
 #include "platform/FileRead.h"
 #include "platform/Numbers.h"
@@ -282,15 +281,4 @@ fs::path BackupPathFor(const fs::path& file) {
     else
         backup += ".bak";
     return backup;
-}
-
-bool MakeBackupCopy(const fs::path& file, const fs::path& copy) {
-    platform::FileReadResult read = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
-    if (!read.ok()) return false;
-    if (copy == file) return true;
-    return textfile::WriteAtomic(copy, read.bytes);
-}
-
-bool MakeBackupCopy(const fs::path& file) {
-    return MakeBackupCopy(file, BackupPathFor(file));
 }

@@ -136,9 +136,3 @@ NcStoreOptions StoreOptionsForText(const std::filesystem::path& file,
 // The backup name: the file name's extension replaced by ".bak", or ".bak" appended when the
 // file name has none (a point in a folder name does not count).
 std::filesystem::path BackupPathFor(const std::filesystem::path& file);
-
-// Copies the file to copy (its backup) through a temporary file, so an old copy survives a
-// failed one. False on failure.
-bool MakeBackupCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
-// The same, to its backup name (BackupPathFor).
-bool MakeBackupCopy(const std::filesystem::path& file);

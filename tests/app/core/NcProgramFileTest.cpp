@@ -328,19 +328,6 @@ TEST(Backup, NameFromFileNameOnly) {
     for (const auto& c : cases) EXPECT_EQ(BackupPathFor(c.in), fs::path(c.out)) << c.in;
 }
 
-TEST(Backup, CopyReplacesOldBackupOnlyOnSuccess) {
-    test::TempDir tmp;
-    fs::path file = tmp.path() / "p.nc";
-    test::WriteFile(file, "NEW\r\n");
-    test::WriteFile(tmp.path() / "p.bak", "OLD\r\n");
-    EXPECT_TRUE(MakeBackupCopy(file));
-    EXPECT_EQ(test::ReadFile(tmp.path() / "p.bak"), "NEW\r\n");
-    fs::remove(file);
-    EXPECT_FALSE(MakeBackupCopy(file));
-    EXPECT_EQ(test::ReadFile(tmp.path() / "p.bak"), "NEW\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
-}
-
 TEST(WriteNcFile, WritesThroughSymbolicLinkAndKeepsMode) {
     test::TempDir tmp;
     fs::path real = tmp.path() / "real.nc", link = tmp.path() / "link.nc";
