@@ -10,8 +10,9 @@
 
 // The record's lines (each ended by CR LF), written between a log's header and its text: the
 // frame of the file as it was read, the blank-line setting, the .MPF split and the sub-programs
-// the document knows (options; none when the document does not know them: a text recovered
-// from a log of an older version), and whether the text is a recovered one that no save has
+// the document knows, each with the stamp of what its file held when the text was taken from it
+// (options; none when the document does not know them: a text recovered from a log of an older
+// version), and whether the text is a recovered one that no save has
 // written into its file yet (a save of it asks where to write it). Its first line starts with a
 // 0x1A byte, which no line read from an NC file holds, so a log of an older version is never
 // taken for one. Empty when there is nothing to record.
@@ -26,5 +27,6 @@ struct DecodedSaveRecord {
     bool recovered = false;              // the text is a recovered one not saved since
     bool damaged = false;                // a record that cannot be read
 };
-// Reads a record from lines[first] on.
+// Reads a record from lines[first] on; a record of the previous form, without stamps, reads with
+// stamped false.
 DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, std::size_t first);
