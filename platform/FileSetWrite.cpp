@@ -44,7 +44,8 @@ fs::path KeepOldFile(const fs::path& file, const fs::path& staged) {
     if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     fs::path kept = staged;
     kept += ".old";
-    return ::link(file.c_str(), kept.c_str()) == 0 ? kept : fs::path();
+    const auto link = CurrentDiskSyncCalls().link;
+    return (link ? link : ::link)(file.c_str(), kept.c_str()) == 0 ? kept : fs::path();
 }
 
 }  // namespace
