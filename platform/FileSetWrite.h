@@ -11,10 +11,12 @@ namespace platform {
 
 // The new contents of several files, put in place together. Stage writes a file's bytes into a
 // temporary file beside it (through symbolic links, as WriteFileAtomic), so that a full disk is
-// met before any file changes. Commit makes sure the staged bytes are on the disk (a few files
-// are flushed one by one as they are staged, many by one flush of their file system), then
-// renames the staged files into place in the order they were staged; when one cannot be put in
-// place, the files already replaced get their old contents back (a file that did not exist
+// met before any file changes. Commit keeps the old bytes of every file it replaces under a
+// second name beside it (a hard link, or a copy where the file system has no hard links; a file
+// whose old bytes cannot be kept refuses the set), makes sure the staged bytes are on the disk (a
+// few files are flushed one by one as they are staged, many by one flush of their file system),
+// then renames the staged files into place in the order they were staged; when one cannot be
+// put in place, the files already replaced get their old bytes back (a file that did not exist
 // before is removed again), so that no file changes. Whatever was not committed is removed with
 // the object.
 class FileSetWrite {
