@@ -116,6 +116,7 @@ std::optional<fs::path> KeepOldFile(const fs::path& file, bool flush) {
 }  // namespace
 
 bool FileSetWrite::Commit() {
+    notRestored_.clear();
     if (!failed_.empty()) return false;
     auto refuse = [&](const fs::path& file) {
         failed_ = file;
@@ -153,12 +154,18 @@ bool FileSetWrite::Commit() {
     const bool ok = done == staged_.size();
     if (!ok) {
         failed_ = staged_[done].file;
-        for (size_t i = 0; i < done; ++i) {
-            const fs::path& name = kept.names[i];
-            if (!name.empty())
-                (void)::rename(name.c_str(), staged_[i].target.c_str());
-            else
+        // Undone from the last file put in place. Old bytes that cannot be put back stay in their
+        // kept file, the only place left that holds them, named for the user.
+        const auto rename = CurrentDiskSyncCalls().rename;
+        for (size_t i = done; i-- > 0;) {
+            fs::path& name = kept.names[i];
+            if (name.empty()) {
                 (void)::unlink(staged_[i].target.c_str());
+                continue;
+            }
+            if (rename(name.c_str(), staged_[i].target.c_str()) != 0)
+                notRestored_.insert(notRestored_.begin(), {staged_[i].file, name});
+            name.clear();
         }
     }
     kept.Remove();

@@ -33,6 +33,16 @@ public:
     // The file, as given to Stage, that could not be staged or put in place; empty when none.
     const std::filesystem::path& Failed() const { return failed_; }
 
+    // A file whose old bytes a failed Commit could not put back: it keeps its new bytes, and its
+    // old bytes stay in `kept` (a file beside it) for the user to take back.
+    struct NotRestored {
+        std::filesystem::path file;  // as given to Stage
+        std::filesystem::path kept;
+    };
+    // After a Commit that failed: the files it could not put back, in staging order; empty
+    // otherwise.
+    const std::vector<NotRestored>& NotRestoredFiles() const { return notRestored_; }
+
 private:
     struct Staged {
         std::filesystem::path file;    // as given
@@ -42,6 +52,7 @@ private:
     static constexpr size_t kFlushedOneByOne = 16;
     std::vector<Staged> staged_;
     std::filesystem::path failed_;
+    std::vector<NotRestored> notRestored_;
     bool flushFileSystem_ = false;  // files past the first few were staged unflushed
 };
 

@@ -27,13 +27,18 @@ std::map<std::string, std::string> Entries(const fs::path& dir) {
     return entries;
 }
 
-// The rename that puts a file named `failing` in place fails (EIO); the others go through.
+// The rename that puts a file named `failing` in place fails (EIO), and so does the second one to
+// `failingBack` (the roll-back's, after the commit's); the others go through.
 class FailingRename {
 public:
-    explicit FailingRename(std::string failing) : saved_(CurrentDiskSyncCalls()) {
+    explicit FailingRename(std::string failing, std::string failingBack = {})
+        : saved_(CurrentDiskSyncCalls()) {
         failing_ = std::move(failing);
+        failingBack_ = std::move(failingBack);
+        renamesBack_ = 0;
         CurrentDiskSyncCalls().rename = [](const char* from, const char* to) {
-            if (fs::path(to).filename() == failing_) {
+            const std::string name = fs::path(to).filename();
+            if (name == failing_ || (name == failingBack_ && ++renamesBack_ == 2)) {
                 errno = EIO;
                 return -1;
             }
@@ -44,7 +49,8 @@ public:
 
 private:
     DiskSyncCalls saved_;
-    static inline std::string failing_;
+    static inline std::string failing_, failingBack_;
+    static inline int renamesBack_ = 0;
 };
 
 // The stem of a main file "<stem>.MPF" and its sub-program file "<stem>1.spf" whose names, and
@@ -146,6 +152,37 @@ TEST(FileSetWrite, EveryFileKeepsItsOldBytesForTheRollBack) {
         EXPECT_EQ(files.Failed(), main);
         EXPECT_EQ(Entries(d), before);
         EXPECT_EQ(fs::status(sub).permissions() & fs::perms::all, mode);
+    }
+}
+
+// A file that cannot be put back either keeps its new bytes, and its old bytes stay in the kept
+// file that NotRestoredFiles names (a link or a copy); the roll-back goes on, so every other file
+// is as it was.
+TEST(FileSetWrite, OldBytesThatCannotBePutBackStayBesideTheirFile) {
+    for (int linkError : {0, EPERM}) {
+        SCOPED_TRACE(linkError);
+        test::TempDir tmp;
+        const fs::path d = tmp.path();
+        test::WriteFile(d / "a.spf", "A0");
+        test::WriteFile(d / "b.spf", "B0");
+        test::WriteFile(d / "c.MPF", "C0");
+        NoHardLinks noHardLinks(linkError);
+        FailingRename failing("c.MPF", "a.spf");
+        FileSetWrite files;
+        ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
+        ASSERT_TRUE(files.Stage(d / "b.spf", "B1"));
+        ASSERT_TRUE(files.Stage(d / "c.MPF", "C1"));
+        EXPECT_FALSE(files.Commit());
+        EXPECT_EQ(files.Failed(), d / "c.MPF");
+        const auto entries = Entries(d);
+        std::string kept;  // the one entry the set leaves
+        for (const auto& [name, bytes] : entries)
+            if (name != "a.spf" && name != "b.spf" && name != "c.MPF") kept = name;
+        EXPECT_EQ(entries, (std::map<std::string, std::string>{
+                               {"a.spf", "A1"}, {"b.spf", "B0"}, {"c.MPF", "C0"}, {kept, "A0"}}));
+        ASSERT_EQ(files.NotRestoredFiles().size(), 1u);
+        EXPECT_EQ(files.NotRestoredFiles()[0].file, d / "a.spf");
+        EXPECT_EQ(files.NotRestoredFiles()[0].kept, d / kept);
     }
 }
 
