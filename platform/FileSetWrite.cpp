@@ -116,7 +116,6 @@ std::optional<fs::path> KeepOldFile(const fs::path& file, bool flush) {
 }  // namespace
 
 bool FileSetWrite::Commit() {
-    notRestored_.clear();
     if (!failed_.empty()) return false;
     auto refuse = [&](const fs::path& file) {
         failed_ = file;
@@ -126,6 +125,7 @@ bool FileSetWrite::Commit() {
     // No rename before every file to be replaced has its old bytes where the roll-back finds
     // them: a file whose bytes cannot be kept refuses the set while no file has changed.
     KeptFiles kept;
+    kept.names.reserve(staged_.size());  // a name once made is held without fail
     for (const Staged& s : staged_) {
         std::optional<fs::path> name = KeepOldFile(s.target, !flushFileSystem_);
         if (!name) return refuse(s.file);
