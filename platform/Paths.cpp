@@ -57,7 +57,7 @@ int SyncFolder(const char* folder) {
 }  // namespace
 
 DiskSyncCalls& CurrentDiskSyncCalls() {
-    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder, ::syncfs};
+    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder, ::syncfs, ::link};
     return calls;
 }
 

@@ -44,6 +44,9 @@ struct DiskSyncCalls {
     // Flushes the file system an open file lies on (syncfs): one call for many files written
     // together; left unset, the system's call serves.
     int (*syncFileSystem)(int fd) = nullptr;
+    // Gives a file a second name (link), which keeps its old bytes while a set of files is
+    // replaced; left unset, the system's call serves.
+    int (*link)(const char* from, const char* to) = nullptr;
 };
 // The calls in force: the system's unless a test has changed them.
 DiskSyncCalls& CurrentDiskSyncCalls();

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "BusyFile.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -26,13 +27,18 @@ std::map<std::string, std::string> Entries(const fs::path& dir) {
     return entries;
 }
 
-// The rename that puts a file named `failing` in place fails (EIO); the others go through.
+// The rename that puts a file named `failing` in place fails (EIO), and so does the second one to
+// `failingBack` (the roll-back's, after the commit's); the others go through.
 class FailingRename {
 public:
-    explicit FailingRename(std::string failing) : saved_(CurrentDiskSyncCalls()) {
+    explicit FailingRename(std::string failing, std::string failingBack = {})
+        : saved_(CurrentDiskSyncCalls()) {
         failing_ = std::move(failing);
+        failingBack_ = std::move(failingBack);
+        renamesBack_ = 0;
         CurrentDiskSyncCalls().rename = [](const char* from, const char* to) {
-            if (fs::path(to).filename() == failing_) {
+            const std::string name = fs::path(to).filename();
+            if (name == failing_ || (name == failingBack_ && ++renamesBack_ == 2)) {
                 errno = EIO;
                 return -1;
             }
@@ -43,7 +49,31 @@ public:
 
 private:
     DiskSyncCalls saved_;
-    static inline std::string failing_;
+    static inline std::string failing_, failingBack_;
+    static inline int renamesBack_ = 0;
+};
+
+// The stem of a main file "<stem>.MPF" and its sub-program file "<stem>1.spf" whose names, and
+// those of their staged files, fit in 255 bytes, while the staged name with ".old" does not.
+const std::string kLongStem(240, 'P');
+
+// The link in force fails with `error` as on a file system without hard links; with 0 the
+// system's serves.
+class NoHardLinks {
+public:
+    explicit NoHardLinks(int error) : saved_(CurrentDiskSyncCalls()) {
+        error_ = error;
+        if (error == 0) return;
+        CurrentDiskSyncCalls().link = [](const char*, const char*) {
+            errno = error_;
+            return -1;
+        };
+    }
+    ~NoHardLinks() { CurrentDiskSyncCalls() = saved_; }
+
+private:
+    DiskSyncCalls saved_;
+    static inline int error_ = 0;
 };
 
 }  // namespace
@@ -88,6 +118,112 @@ TEST(FileSetWrite, AFailedRenameLeavesEveryFileAsItWas) {
     EXPECT_FALSE(files.Commit());
     EXPECT_EQ(files.Failed(), d / "c.MPF");
     EXPECT_EQ(Entries(d), before);
+}
+
+// Every file keeps its old bytes where the roll-back reaches them, whatever the length of its name
+// and whether its file system has hard links (else they are copied, with the file's mode): a main
+// file that cannot be replaced (a mount on it) leaves the sub-program file staged before it as it
+// was.
+TEST(FileSetWrite, EveryFileKeepsItsOldBytesForTheRollBack) {
+    struct Case {
+        const char* what;
+        std::string stem;
+        int linkError;
+    };
+    for (const Case& c : {Case{"long names", kLongStem, 0}, Case{"no hard links", "O1", EPERM},
+                          Case{"long names, no hard links", kLongStem, EPERM}}) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const fs::path d = tmp.path();
+        const fs::path main = d / (c.stem + ".MPF"), sub = d / (c.stem + "1.spf");
+        test::WriteFile(main, "O1\r\n" + c.stem + "1\r\nM30\r\n");
+        test::WriteFile(sub, "G01X1.\r\nM99\r\n");
+        const fs::perms mode =
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+        fs::permissions(sub, mode);
+        const auto before = Entries(d);
+        test::BusyFile busy(main);
+        if (!busy.Mounted()) GTEST_SKIP() << "no mount can be made here: " << std::strerror(errno);
+        NoHardLinks noHardLinks(c.linkError);
+        FileSetWrite files;
+        ASSERT_TRUE(files.Stage(sub, "G01X2.\r\nM99\r\n"));
+        ASSERT_TRUE(files.Stage(main, "O1\r\n" + c.stem + "1\r\nG04X1.\r\nM30\r\n"));
+        EXPECT_FALSE(files.Commit());
+        EXPECT_EQ(files.Failed(), main);
+        EXPECT_EQ(Entries(d), before);
+        EXPECT_EQ(fs::status(sub).permissions() & fs::perms::all, mode);
+    }
+}
+
+// A file that cannot be put back either keeps its new bytes, and its old bytes stay in the kept
+// file that NotRestoredFiles names (a link or a copy); the roll-back goes on, so every other file
+// is as it was.
+TEST(FileSetWrite, OldBytesThatCannotBePutBackStayBesideTheirFile) {
+    for (int linkError : {0, EPERM}) {
+        SCOPED_TRACE(linkError);
+        test::TempDir tmp;
+        const fs::path d = tmp.path();
+        test::WriteFile(d / "a.spf", "A0");
+        test::WriteFile(d / "b.spf", "B0");
+        test::WriteFile(d / "c.MPF", "C0");
+        NoHardLinks noHardLinks(linkError);
+        FailingRename failing("c.MPF", "a.spf");
+        FileSetWrite files;
+        ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
+        ASSERT_TRUE(files.Stage(d / "b.spf", "B1"));
+        ASSERT_TRUE(files.Stage(d / "c.MPF", "C1"));
+        EXPECT_FALSE(files.Commit());
+        EXPECT_EQ(files.Failed(), d / "c.MPF");
+        const auto entries = Entries(d);
+        std::string kept;  // the one entry the set leaves
+        for (const auto& [name, bytes] : entries)
+            if (name != "a.spf" && name != "b.spf" && name != "c.MPF") kept = name;
+        EXPECT_EQ(entries, (std::map<std::string, std::string>{
+                               {"a.spf", "A1"}, {"b.spf", "B0"}, {"c.MPF", "C0"}, {kept, "A0"}}));
+        ASSERT_EQ(files.NotRestoredFiles().size(), 1u);
+        EXPECT_EQ(files.NotRestoredFiles()[0].file, d / "a.spf");
+        EXPECT_EQ(files.NotRestoredFiles()[0].kept, d / kept);
+    }
+}
+
+// Old bytes are kept by a hard link under a short name of its own, which needs no room on a full
+// disk whatever the length of the file's name; without hard links by a copy; and where neither
+// can be made the set is refused before any file changes, and nothing of it stays on the disk.
+TEST(FileSetWrite, OldBytesAreLinkedElseCopiedElseTheSetIsRefused) {
+    struct Case {
+        const char* what;
+        std::string stem;
+        int linkError;
+        bool fullDisk;
+        bool commits;
+    };
+    for (const Case& c : {Case{"long names, full disk", kLongStem, 0, true, true},
+                          Case{"no hard links", "O1", EPERM, false, true},
+                          Case{"no hard links, full disk", "O1", EPERM, true, false}}) {
+        SCOPED_TRACE(c.what);
+        test::SmallDisk disk("64k");
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+        const fs::path d = disk.path();
+        const fs::path main = d / (c.stem + ".MPF"), sub = d / (c.stem + "1.spf");
+        test::WriteFile(main, "O1\r\nM30\r\n");
+        test::WriteFile(sub, "");  // its copy takes no room on the full disk
+        fs::create_directory(d / "full");
+        auto after = Entries(d);
+        if (c.commits) {
+            after[main.filename().string()] = "O1\r\n" + c.stem + "1\r\nM30\r\n";
+            after[sub.filename().string()] = "M99\r\n";
+        }
+        NoHardLinks noHardLinks(c.linkError);
+        FileSetWrite files;
+        ASSERT_TRUE(files.Stage(sub, "M99\r\n"));
+        ASSERT_TRUE(files.Stage(main, "O1\r\n" + c.stem + "1\r\nM30\r\n"));
+        // The rest of the disk goes to a file outside the set.
+        if (c.fullDisk) test::WriteFile(d / "full" / "rest", std::string(64 * 1024, 'F'));
+        EXPECT_EQ(files.Commit(), c.commits);
+        EXPECT_EQ(files.Failed(), c.commits ? fs::path() : main);
+        EXPECT_EQ(Entries(d), after);
+    }
 }
 
 // A file that may not be replaced, or bytes that do not fit on the disk, stop the set before
