@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BusyFile.h"
+#include "DiskCallStandIns.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -27,54 +28,9 @@ std::map<std::string, std::string> Entries(const fs::path& dir) {
     return entries;
 }
 
-// The rename that puts a file named `failing` in place fails (EIO), and so does the second one to
-// `failingBack` (the roll-back's, after the commit's); the others go through.
-class FailingRename {
-public:
-    explicit FailingRename(std::string failing, std::string failingBack = {})
-        : saved_(CurrentDiskSyncCalls()) {
-        failing_ = std::move(failing);
-        failingBack_ = std::move(failingBack);
-        renamesBack_ = 0;
-        CurrentDiskSyncCalls().rename = [](const char* from, const char* to) {
-            const std::string name = fs::path(to).filename();
-            if (name == failing_ || (name == failingBack_ && ++renamesBack_ == 2)) {
-                errno = EIO;
-                return -1;
-            }
-            return ::rename(from, to);
-        };
-    }
-    ~FailingRename() { CurrentDiskSyncCalls() = saved_; }
-
-private:
-    DiskSyncCalls saved_;
-    static inline std::string failing_, failingBack_;
-    static inline int renamesBack_ = 0;
-};
-
 // The stem of a main file "<stem>.MPF" and its sub-program file "<stem>1.spf" whose names, and
 // those of their staged files, fit in 255 bytes, while the staged name with ".old" does not.
 const std::string kLongStem(240, 'P');
-
-// The link in force fails with `error` as on a file system without hard links; with 0 the
-// system's serves.
-class NoHardLinks {
-public:
-    explicit NoHardLinks(int error) : saved_(CurrentDiskSyncCalls()) {
-        error_ = error;
-        if (error == 0) return;
-        CurrentDiskSyncCalls().link = [](const char*, const char*) {
-            errno = error_;
-            return -1;
-        };
-    }
-    ~NoHardLinks() { CurrentDiskSyncCalls() = saved_; }
-
-private:
-    DiskSyncCalls saved_;
-    static inline int error_ = 0;
-};
 
 }  // namespace
 
@@ -110,7 +66,7 @@ TEST(FileSetWrite, AFailedRenameLeavesEveryFileAsItWas) {
     test::WriteFile(d / "a.spf", "A0");
     test::WriteFile(d / "c.MPF", "C0");
     const auto before = Entries(d);
-    FailingRename failing("c.MPF");
+    test::FailingRename failing("c.MPF");
     FileSetWrite files;
     ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
     ASSERT_TRUE(files.Stage(d / "b.spf", "B1"));
@@ -144,7 +100,7 @@ TEST(FileSetWrite, EveryFileKeepsItsOldBytesForTheRollBack) {
         const auto before = Entries(d);
         test::BusyFile busy(main);
         if (!busy.Mounted()) GTEST_SKIP() << "no mount can be made here: " << std::strerror(errno);
-        NoHardLinks noHardLinks(c.linkError);
+        test::NoHardLinks noHardLinks(c.linkError);
         FileSetWrite files;
         ASSERT_TRUE(files.Stage(sub, "G01X2.\r\nM99\r\n"));
         ASSERT_TRUE(files.Stage(main, "O1\r\n" + c.stem + "1\r\nG04X1.\r\nM30\r\n"));
@@ -166,8 +122,8 @@ TEST(FileSetWrite, OldBytesThatCannotBePutBackStayBesideTheirFile) {
         test::WriteFile(d / "a.spf", "A0");
         test::WriteFile(d / "b.spf", "B0");
         test::WriteFile(d / "c.MPF", "C0");
-        NoHardLinks noHardLinks(linkError);
-        FailingRename failing("c.MPF", "a.spf");
+        test::NoHardLinks noHardLinks(linkError);
+        test::FailingRename failing("c.MPF", "a.spf");
         FileSetWrite files;
         ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
         ASSERT_TRUE(files.Stage(d / "b.spf", "B1"));
@@ -214,7 +170,7 @@ TEST(FileSetWrite, OldBytesAreLinkedElseCopiedElseTheSetIsRefused) {
             after[main.filename().string()] = "O1\r\n" + c.stem + "1\r\nM30\r\n";
             after[sub.filename().string()] = "M99\r\n";
         }
-        NoHardLinks noHardLinks(c.linkError);
+        test::NoHardLinks noHardLinks(c.linkError);
         FileSetWrite files;
         ASSERT_TRUE(files.Stage(sub, "M99\r\n"));
         ASSERT_TRUE(files.Stage(main, "O1\r\n" + c.stem + "1\r\nM30\r\n"));

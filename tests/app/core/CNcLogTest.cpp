@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "BusyFile.h"
 #include "LongSubProgram.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
@@ -1054,6 +1055,40 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
     EXPECT_EQ(p.asked.back().text,
               FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG002.spf").string()}) +
                   "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+}
+
+// A write-back whose main file cannot be put in place at the end (a file mounted on it: the
+// rename fails for real) leaves every file and every copy as it was, the older copies included:
+// the copies go into place with the files, in one set. Before, PROG.bak and PROG1.spf.bak were
+// already replaced by then.
+TEST_F(LogFixture, AFailedCommitLeavesEveryFileAndCopyAsItWas) {
+    const fs::path dir = tmp.path() / "nc";
+    const auto [program, lines, held, log] =
+        CrashAfterEdit(*this, dir,
+                       {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                        {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                        {"PROG.bak", "THE OLDER BACKUP\r\n"},
+                        {"PROG1.spf.bak", "AN OLDER COPY\r\n"}},
+                       "PROG.MPF", [](Lines& l) {
+                           l.at(0) = "O2";
+                           l.at(5) = "G01X5.";
+                       });
+    const auto before = Snapshot(dir, true);
+    test::BusyFile busy(program);
+    if (!busy.Mounted()) GTEST_SKIP() << "no file can be mounted here";
+
+    CNcLog recover;
+    InitLog(recover);
+    platform::ScriptedPrompt p;
+    p.answers = {PromptAnswer::Yes};
+    std::string path;
+    std::vector<std::string> text;
+    EXPECT_EQ(recover.Recover(&path, p, &text), 2);
+    EXPECT_EQ(Snapshot(dir, true), before);
+    EXPECT_EQ(text, lines);
+    EXPECT_TRUE(fs::exists(log));
+    EXPECT_EQ(p.asked.back().text, FillMessage(AppMessage(kMsgCannotWrite), {program.string()}) +
+                                       "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
 }
 
 // A disk too full for the copies and the new files leaves every file as it was; the text

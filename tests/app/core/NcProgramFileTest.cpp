@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "BusyFile.h"
+#include "DiskCallStandIns.h"
 #include "LongSubProgram.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
@@ -872,6 +874,78 @@ TEST(WriteNcFile, AFullDiskChangesNoFile) {
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text,
               FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}));
+}
+
+// A save whose main file cannot be put in place at the end (a file mounted on it: the rename
+// fails for real) leaves every file and every copy as it was, and no file of its own behind:
+// the copies are put in place with the files, in one set. Before, the older backup PROG.bak was
+// already replaced when the main file failed; and with names so long that the old file's link
+// beside the staged one did not fit, the sub-program file kept its new text while the main file
+// was old.
+TEST(WriteNcFile, AFailedCommitLeavesEveryFileAndCopyAsItWas) {
+    struct Case {
+        const char* name;
+        std::string stem;  // of the main file "<stem>.MPF" and its "<stem>1.spf"
+        bool backup;       // saved with the backup "<stem>.bak", which holds an older one
+        bool elsewhere;    // the sub-program file was edited elsewhere (kept as its copy)
+    };
+    const Case cases[] = {
+        {"an older backup", "PROG", true, false},
+        {"names too long for a link beside the staged file", std::string(240, 'P'), false, false},
+        {"a file edited elsewhere, kept as its copy", "PROG", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        const fs::path main = dir / (c.stem + ".MPF");
+        MakeFiles(dir, {{c.stem + ".MPF", "O1\r\n" + c.stem + "1\r\nM30\r\n"},
+                        {c.stem + "1.spf", "G01X1.\r\nM99\r\n"},
+                        {c.stem + ".bak", "THE OLDER BACKUP\r\n"}});
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(main, lines);
+        if (c.elsewhere) test::WriteFile(dir / (c.stem + "1.spf"), "ELSEWHERE\r\n");
+        const auto before = FilesIn(dir);
+        lines[0] = "O2";
+        lines[5] = "G01X5.";
+        test::BusyFile busy(main);
+        if (!busy.Mounted()) GTEST_SKIP() << "no file can be mounted here";
+        platform::ScriptedPrompt prompt;
+        prompt.answers = {platform::PromptAnswer::Yes};
+        EXPECT_FALSE(
+            WriteNcFile(main, lines, opt, &prompt, c.backup ? BackupPathFor(main) : fs::path()).ok);
+        EXPECT_EQ(FilesIn(dir), before);
+        EXPECT_EQ(prompt.asked.back().text,
+                  FillMessage(AppMessage(kMsgCannotWrite), {main.string()}));
+    }
+}
+
+// When the set cannot be put back whole either (a file's old bytes cannot be renamed back after
+// the main file failed), the message names the file that keeps its new text and where its old
+// bytes are; they stay there.
+TEST(WriteNcFile, OldBytesThatCannotBePutBackAreNamed) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}});
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    lines[0] = "O2";
+    lines[5] = "G01X5.";
+    test::FailingRename failing("PROG.MPF", "PROG1.spf");
+    platform::ScriptedPrompt prompt;
+    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    auto files = FilesIn(dir);
+    std::string kept;
+    for (const auto& [name, bytes] : files)
+        if (name != "PROG.MPF" && name != "PROG1.spf") kept = name;
+    EXPECT_EQ(files, AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                            {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+                            {kept, "G01X1.\r\nM99\r\n"}}));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgCannotWrite), {(dir / "PROG.MPF").string()}) + "\n\n" +
+                  FillMessage(AppMessage(kMsgOldBytesKeptIn),
+                              {(dir / "PROG1.spf").string(), (dir / kept).string()}));
 }
 
 // The exact name of a sub-program file is read and written where files of its name in other
