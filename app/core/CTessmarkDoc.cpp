@@ -168,8 +168,10 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path) {
     // The backup is asked for: the file is not replaced without it (the store says why).
     const bool backup = modified_ && services_.SystemData && services_.SystemData->CreateBackupFile;
     int ok = Store(path, backup ? BackupPathFor(path).string() : std::string());
-    FileTime = GetLastWriteTime(path).value_or(0);
+    // A save that fails changes no file, and a Save As that fails leaves the document on its own
+    // file: the time of another path would pass that file off as changed on disk.
     if (ok) {
+        FileTime = GetLastWriteTime(path).value_or(0);
         // The file now holds the text: the recovery log no longer stands for unsaved work.
         if (services_.NcLog) services_.NcLog->ClearLog();
         pathName_ = path;

@@ -830,8 +830,9 @@ TEST_F(DocFixture, ASaveWritesEveryFileOrNone) {
 // open, a recovered text saved after the restore over a newer file was declined, a section the
 // main file held while its own file was updated, a Save As into a folder with a file of its
 // own) each ask one question that names the file. No writes nothing and leaves the document as
-// it was; Yes keeps the file's bytes in its copy "<name>.bak". Before, each save wrote over the
-// file without a word and without a copy.
+// it was (after a declined Save As, before, the document took the other path's time and offered
+// to reload its own file as changed on disk); Yes keeps the file's bytes in its copy "<name>.bak".
+// Before, each save wrote over the file without a word and without a copy.
 TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
     using Files = std::map<std::string, std::string>;
     struct Case {
@@ -930,6 +931,9 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
         EXPECT_EQ(doc->OnSaveDocument(target.string()), 0);
         EXPECT_EQ(filesOf(folder), unsaved);
         EXPECT_EQ(doc->IsModified(), modified);
+        // Nothing changed on the disk: no reload is offered (after a declined Save As the
+        // document still stands for its own file).
+        EXPECT_FALSE(doc->FileChangedOnDisk());
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text, question);
         EXPECT_EQ(prompt.asked[0].buttons, platform::PromptButtons::YesNoDefaultNo);
