@@ -39,7 +39,15 @@ struct NcLoadResult {
 // the text goes to frame.rest; a UTF-8 byte-order mark is taken off the first line. A 0x1A
 // byte that hides more than further 0x1A bytes, line ends, blanks or NULs sets
 // hiddenAfterLine.
-NcLoadResult SplitNcText(std::string_view bytes, bool percentRule);
+// With mpfMain (an .MPF main file), a text saved whole with its merged sections is read with
+// them: where a marker line (starting with "(*") stands before the line at which the rule ends
+// the text, a "%" line after the first marker ends it only when exactly one "%" line stands
+// before that marker (with none, the text runs to its end), no line starting with "M99" follows
+// it before the next marker line, and the next line after it that is not blank is neither "%"
+// nor a marker line: a section's "%" line, before its "M99" or at the end of its file, does not
+// end the text. A text so read that holds a line starting with "M30" was not saved whole, and is
+// read by the rule alone.
+NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain = false);
 
 // The bytes of lines [begin, end) framed as frame says (mark, line ends, last line end, rest):
 // JoinNcText(SplitNcText(b).lines, ...) gives b back for every b whose line ends are all LF or
@@ -49,8 +57,8 @@ NcLoadResult SplitNcText(std::string_view bytes, bool percentRule);
 std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
                        const NcFileFrame& frame, bool skipBlank = false);
 
-// Reads an NC file (SplitNcText with the "%" rule unless ignorePercent). Nothing when the file
-// is not a regular file or cannot be read.
+// Reads an NC file (SplitNcText with the "%" rule unless ignorePercent, as an .MPF main file when
+// its name says so). Nothing when the file is not a regular file or cannot be read.
 std::optional<NcLoadResult> ReadNcFile(const std::filesystem::path& file, bool ignorePercent);
 
 // True when the path's extension is ".MPF" in any case.

@@ -435,15 +435,37 @@ TEST(SplitNcText, JoinGivesEveryByteBack) {
         "A\nB\r\x1a\rC\n",  // so does one that an end mark cuts short
     };
     for (const std::string& bytes : cases) {
-        for (bool percent : {false, true}) {
-            const NcLoadResult r = SplitNcText(bytes, percent);
-            EXPECT_EQ(JoinNcText(r.lines, 0, r.lines.size(), r.frame), bytes) << bytes;
-        }
+        for (bool percent : {false, true})
+            for (bool mpf : {false, true}) {
+                const NcLoadResult r = SplitNcText(bytes, percent, mpf);
+                EXPECT_EQ(JoinNcText(r.lines, 0, r.lines.size(), r.frame), bytes) << bytes;
+            }
         EXPECT_EQ(fuzzcheck::CheckNcFile(bytes), "") << bytes;
     }
     // Mixed line ends are written with CR LF throughout.
     const NcLoadResult mixed = SplitNcText("A\nB\r\nC\n", false);
     EXPECT_EQ(JoinNcText(mixed.lines, 0, 3, mixed.frame), "A\r\nB\r\nC\r\n");
+}
+
+// An .MPF main file saved whole with its sections (no "M30") reads under the "%" rule to its
+// closing "%" line, past a "%" line of its sections whose next line that is not blank is a "%" or
+// marker line (the end of a sub-program file). A text with "M30", or whose first marker line
+// stands after its second "%" line, is read as any other.
+TEST(SplitNcText, AnMpfMainFileSavedWholeReadsToItsClosingLine) {
+    struct Case {
+        std::string bytes;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"%\nO1\n(*001)\nM99\n%\n \n(*002)\nM99\n%\nREST\n", 9},
+        {"%\nO1\n(*NOTE)\nM30\n%\nM99\n", 5},
+        {"%\nO1\n%\n(*001)\n%\nM99\n", 3},
+    };
+    for (const Case& c : cases) {
+        const NcLoadResult r = SplitNcText(c.bytes, true, true);
+        EXPECT_EQ(r.lines.size(), c.lines) << c.bytes;
+        EXPECT_EQ(JoinNcText(r.lines, 0, r.lines.size(), r.frame), c.bytes) << c.bytes;
+    }
 }
 
 // A 0x1A byte ends the text; the line it stands on is told only when it hides more than
