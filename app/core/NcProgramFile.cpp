@@ -145,6 +145,51 @@ std::optional<size_t> HeldSectionsEnd(std::string_view text, size_t limit,
     return end;
 }
 
+// The bytes of the lines of rows framed as frame says (see JoinNcText).
+struct Rows {
+    size_t begin, end;
+};
+std::string JoinRows(const std::vector<std::string>& lines, std::initializer_list<Rows> rows,
+                     const NcFileFrame& frame, bool skipBlank) {
+    size_t count = 0, size = frame.rest.size() + kUtf8Bom.size();
+    for (const Rows& r : rows) count += r.end - r.begin;
+    // A line that ends in a CR (merged from a file of other line ends) keeps it only where
+    // every line ends with CR LF: with a bare LF after it, it would read back as a CR LF end.
+    // (A last line without a line end keeps its CR as it is.)
+    bool cr = false;
+    size_t row = 0;
+    for (const Rows& r : rows)
+        for (size_t i = r.begin; i < r.end; ++i, ++row) {
+            size += lines[i].size();
+            if ((row + 1 < count || frame.lastLineEnded) && lines[i].ends_with('\r')) cr = true;
+        }
+    const std::string_view eol = frame.lfOnly && !cr ? "\n" : "\r\n";
+    std::string out;
+    out.reserve(size + count * eol.size());
+    if (frame.bom) out += kUtf8Bom;
+    row = 0;
+    for (const Rows& r : rows)
+        for (size_t i = r.begin; i < r.end; ++i) {
+            const bool last = ++row == count;
+            if (skipBlank && lines[i].empty()) continue;
+            out += lines[i];
+            // An empty last line exists only by its line end.
+            if (!last || frame.lastLineEnded || lines[i].empty()) out += eol;
+        }
+    out += frame.rest;
+    return out;
+}
+
+// Whether a text's last line is a "%" line that closes it: another "%" line stands before its
+// first marker line (a "%" line after that is a section's), or anywhere before it when the text
+// has none.
+bool ClosedByPercent(const std::vector<std::string>& lines) {
+    if (lines.size() < 2 || lines.back() != "%") return false;
+    const auto marker = std::find_if(lines.begin(), lines.end() - 1,
+                                     [](const std::string& l) { return StartsWith(l, "(*"); });
+    return std::find(lines.begin(), marker, "%") != marker;
+}
+
 // A line of a main program that calls a sub-program: it starts with the main program's name,
 // its number was not called before (seen; the first calling line of a number decides the
 // file) and it is safe as a file name. The file is "<line>.spf" in the main program's folder.
@@ -195,28 +240,12 @@ NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain)
 
 std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
                        const NcFileFrame& frame, bool skipBlank) {
-    // A line that ends in a CR (merged from a file of other line ends) keeps it only where
-    // every line ends with CR LF: with a bare LF after it, it would read back as a CR LF end.
-    // (A last line without a line end keeps its CR as it is.)
-    const size_t ended = end > begin && !frame.lastLineEnded ? end - 1 : end;
-    const bool lfOnly =
-        frame.lfOnly &&
-        std::none_of(lines.begin() + std::ptrdiff_t(begin), lines.begin() + std::ptrdiff_t(ended),
-                     [](const std::string& l) { return l.ends_with('\r'); });
-    const std::string_view eol = lfOnly ? "\n" : "\r\n";
-    size_t size = frame.rest.size() + kUtf8Bom.size();
-    for (size_t i = begin; i < end; ++i) size += lines[i].size() + eol.size();
-    std::string out;
-    out.reserve(size);
-    if (frame.bom) out += kUtf8Bom;
-    for (size_t i = begin; i < end; ++i) {
-        if (skipBlank && lines[i].empty()) continue;
-        out += lines[i];
-        // An empty last line exists only by its line end.
-        if (i + 1 < end || frame.lastLineEnded || lines[i].empty()) out += eol;
-    }
-    out += frame.rest;
-    return out;
+    return JoinRows(lines, {{begin, end}}, frame, skipBlank);
+}
+
+std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
+                       size_t closing, const NcFileFrame& frame, bool skipBlank) {
+    return JoinRows(lines, {{begin, end}, {closing, closing + 1}}, frame, skipBlank);
 }
 
 std::optional<NcLoadResult> ReadNcFile(const fs::path& file, bool ignorePercent) {
@@ -230,7 +259,7 @@ bool IsMpfPath(const fs::path& file) {
 }
 
 std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
-                                           std::vector<std::string>& lines,
+                                           std::vector<std::string>& lines, NcFileFrame* frame,
                                            size_t* hiddenAfterLine) {
     std::vector<NcSubProgram> merged;
     const std::string name = MainNameInText(mainPath);
@@ -247,10 +276,9 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
             if (StartsWith(lines[i], "(*")) inText.emplace(lines[i], i);
     // Where merged sections go: after the text, but before the "%" line that closes a text
     // saved whole; after it, the next open would leave them unread in the file's rest.
-    size_t end = lines.size();
-    if (savedWhole && lines.size() >= 2 && lines.back() == "%" &&
-        std::find(lines.begin(), lines.end() - 1, "%") != lines.end() - 1)
-        --end;
+    const bool closed = savedWhole && ClosedByPercent(lines);
+    if (frame) frame->closedAfterSections = closed;
+    size_t end = lines.size() - (closed ? 1 : 0);
     std::set<long long> seen;
     // Lines appended here are examined too: sub-programs named inside merged ones are merged.
     for (size_t i = 0; i < lines.size(); ++i) {

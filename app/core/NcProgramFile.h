@@ -20,6 +20,10 @@ struct NcFileFrame {
     bool lastLineEnded = true;  // the last line had a line end
     std::string rest;           // the bytes the reading left out (from a 0x1A byte, or after
                                 // the second "%" line), written back after the lines
+    // Of an .MPF main program: the text's last line is the main file's closing "%" line, which
+    // the merge put after the sections (see MergeSubPrograms); a save that splits the text keeps
+    // it in the main file.
+    bool closedAfterSections = false;
     bool operator==(const NcFileFrame&) const = default;
 };
 
@@ -56,6 +60,10 @@ NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain 
 // skipBlank, empty lines are left out.
 std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
                        const NcFileFrame& frame, bool skipBlank = false);
+// The same for the lines [begin, end) followed by the line closing (a main file's closing line
+// that stands after the sections).
+std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
+                       size_t closing, const NcFileFrame& frame, bool skipBlank = false);
 
 // Reads an NC file (SplitNcText with the "%" rule unless ignorePercent, as an .MPF main file when
 // its name says so). Nothing when the file is not a regular file or cannot be read.
@@ -82,12 +90,15 @@ struct NcSubProgram {
 // a NUL byte are skipped. In a text without an "M30" line, which a save writes whole into the
 // main file, a number whose marker line the text already holds is not merged again: the section
 // in the text is that sub-program, recorded with the frame of its file; and sections merged
-// into such a text go before its closing "%" line, where the next open still reads them. Returns
-// the sub-programs merged or so recorded. With hiddenAfterLine, a sub-program whose text a 0x1A
-// byte ended early (see SplitNcText) sets it, when still 0, to the 1-based line of lines that holds
-// the byte.
+// into such a text go before its closing "%" line (its last line, when another "%" line stands
+// before its first marker line, or anywhere before the last line when it has none), where the
+// next open still reads them. Returns the sub-programs merged or so recorded. With frame (the
+// main file's, as read), its closedAfterSections tells whether the text has such a closing line.
+// With hiddenAfterLine, a sub-program whose text a 0x1A byte ended early (see SplitNcText) sets
+// it, when still 0, to the 1-based line of lines that holds the byte.
 std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath,
                                            std::vector<std::string>& lines,
+                                           NcFileFrame* frame = nullptr,
                                            size_t* hiddenAfterLine = nullptr);
 
 // The sub-programs that a text merged from mainPath holds, as MergeSubPrograms recorded them,

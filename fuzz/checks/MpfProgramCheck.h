@@ -87,7 +87,7 @@ inline std::optional<MpfOpened> OpenMpf(const std::filesystem::path& main, bool 
     if (!read) return std::nullopt;
     MpfOpened opened{std::move(*read), {}, {}};
     opened.lines = opened.read.lines;
-    opened.subPrograms = MergeSubPrograms(main, opened.lines);
+    opened.subPrograms = MergeSubPrograms(main, opened.lines, &opened.read.frame);
     return opened;
 }
 

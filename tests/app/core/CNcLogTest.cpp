@@ -240,7 +240,7 @@ NcStoreOptions AsTheDocumentHoldsIt(fs::path& program, const NcFileSettings& set
     options.frame = read->frame;
     options.deleteBlankLines = settings.deleteBlankLines;
     options.isMpf = IsMpfPath(program);
-    if (options.isMpf) options.knownSubPrograms = MergeSubPrograms(program, lines);
+    if (options.isMpf) options.knownSubPrograms = MergeSubPrograms(program, lines, &options.frame);
     if (savedAs) {
         program = program.parent_path() / savedAs;
         NcStoreResult saved = WriteNcFile(program, lines, options, nullptr);
