@@ -93,7 +93,13 @@ std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
     if (options) {
         AppendLine(body, {"store", Flag(options->deleteBlankLines), Flag(options->isMpf)});
         const NcFileFrame& f = options->frame;
-        AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
+        // The closing line after the sections is a last field, written only when set: the
+        // record of any other program reads in older versions as before.
+        if (f.closedAfterSections)
+            AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest,
+                              Flag(true)});
+        else
+            AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
         for (const NcSubProgram& s : options->knownSubPrograms)
             AppendLine(body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated),
                               Flag(s.frame.bom), Flag(s.frame.lfOnly), Flag(s.frame.lastLineEnded),
@@ -133,8 +139,13 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
             save.deleteBlankLines = *blank;
             save.isMpf = *mpf;
             store = true;
-        } else if (f[0] == "frame" && f.size() == 5) {
+        } else if (f[0] == "frame" && (f.size() == 5 || f.size() == 6)) {
             if (!FrameOf(f, 1, save.frame)) return result;
+            if (f.size() == 6) {
+                const auto closed = FlagOf(f[5]);
+                if (!closed) return result;
+                save.frame.closedAfterSections = *closed;
+            }
             frame = true;
         } else if (f[0] == "sub" && f.size() == 9) {
             NcSubProgram sub;

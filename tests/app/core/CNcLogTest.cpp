@@ -601,7 +601,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     NcStoreOptions save;
     save.deleteBlankLines = true;
     save.isMpf = true;
-    save.frame = {true, true, false, std::string("%\r\nO2\n\t%41\x1a\0end", 16)};
+    save.frame = {true, true, false, std::string("%\r\nO2\n\t%41\x1a\0end", 16), true};
     NcSubProgram sub;
     sub.marker = "(*001)";
     sub.suffix = "1\t\x83\x54";
@@ -645,6 +645,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     auto seedLog = CNcLog::ReadLog(seed);
     ASSERT_TRUE(seedLog && seedLog->save);
     EXPECT_EQ(seedLog->save->frame.rest, "%O0002\r\n\x1aX");
+    EXPECT_FALSE(seedLog->save->frame.closedAfterSections);  // a record without the last field
     EXPECT_EQ(seedLog->lines.size(), 7u);
 
     const std::string header = "Log file:/nc/a.nc\r\n";
@@ -652,6 +653,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
          {"\x1aMORVALEN SAVE 1\t9\r\nstore\t0\t0\r\n",
           "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t0\r\nframe\t0\t0\t1\t%4\r\n",
           "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t2\r\nframe\t0\t0\t1\t\r\n",
+          "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\t2\r\n",
           "\x1aMORVALEN SAVE 1\t1\r\nstore\t0\t0\r\nO1\r\n", "\x1aMORVALEN SAVE 1\r\nO1\r\n"}) {
         SCOPED_TRACE(damaged);
         test::WriteFile(tmp.path() / "bad.LOG", header + damaged + "O1\r\n");
