@@ -114,7 +114,7 @@ void CTessmarkDoc::TakeText(const std::string& path, std::vector<std::string> li
     IsMpf = IsMpfPath(program) ? 1 : 0;
     SubPrograms.clear();
     size_t hiddenAfterLine = read ? read->hiddenAfterLine : 0;
-    if (IsMpf && read) SubPrograms = MergeSubPrograms(program, Lines, &hiddenAfterLine);
+    if (IsMpf && read) SubPrograms = MergeSubPrograms(program, Lines, &FileFrame, &hiddenAfterLine);
     // The merged sub-programs keep the names the main program calls them by.
     if (IsMpf && !read) SubPrograms = SubProgramsInText(program, Lines);
     // Everything the list, the drawing and the checks see ends at a 0x1A byte; the bytes after

@@ -107,7 +107,13 @@ std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
         AppendLine(body, {"store", Flag(options->deleteBlankLines), Flag(options->isMpf),
                           Flag(options->stamped)});
         const NcFileFrame& f = options->frame;
-        AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
+        // The closing line after the sections is a last field, written only when set: the
+        // record of any other program reads in older versions as before.
+        if (f.closedAfterSections)
+            AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest,
+                              Flag(true)});
+        else
+            AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
         for (const NcSubProgram& s : options->knownSubPrograms) {
             const std::string size = s.seen ? std::to_string(s.seen->size) : std::string();
             const std::string hash = s.seen ? Hex(s.seen->hash) : std::string();
@@ -153,8 +159,13 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
             save.isMpf = *mpf;
             save.stamped = *stamped;
             store = true;
-        } else if (f[0] == "frame" && f.size() == 5) {
+        } else if (f[0] == "frame" && (f.size() == 5 || f.size() == 6)) {
             if (!FrameOf(f, 1, save.frame)) return result;
+            if (f.size() == 6) {
+                const auto closed = FlagOf(f[5]);
+                if (!closed) return result;
+                save.frame.closedAfterSections = *closed;
+            }
             frame = true;
         } else if (f[0] == "sub" && (f.size() == 9 || f.size() == 11)) {
             NcSubProgram sub;

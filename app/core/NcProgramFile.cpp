@@ -44,6 +44,152 @@ size_t SectionsStart(const std::vector<std::string>& lines) {
     return m30 == lines.end() ? 0 : size_t(m30 - lines.begin()) + 1;
 }
 
+// One line of text from pos, limit at the most: its bytes without the line end (a CR LF or an
+// LF), where the next line starts, and whether the line had its line end.
+struct NextLine {
+    std::string_view line;
+    size_t next = 0;
+    bool ended = false;
+    bool crlf = false;
+};
+NextLine LineAt(std::string_view text, size_t pos, size_t limit) {
+    NextLine l;
+    const size_t nl = text.find('\n', pos);
+    l.ended = nl < limit;
+    size_t cut = l.ended ? nl : limit;
+    if (l.ended && cut > pos && text[cut - 1] == '\r') {
+        --cut;
+        l.crlf = true;
+    }
+    l.line = text.substr(pos, cut - pos);
+    l.next = l.ended ? nl + 1 : limit;
+    return l;
+}
+
+// How ReadLines ended: where the text after the lines starts, whether the last line had its line
+// end, whether a line ended the text (stopped) before limit, and the line ends counted.
+struct LinesRead {
+    size_t pos = 0;
+    bool ended = true;
+    bool stopped = false;
+    size_t crlf = 0, lf = 0;
+};
+
+// Reads the lines of text before limit into result (lines, firstLongLine) until endsText(line,
+// row) says that a line, the 0-based row of the text, is its last.
+template <class EndsText>
+LinesRead ReadLines(std::string_view text, size_t limit, NcLoadResult& result, EndsText endsText) {
+    LinesRead read;
+    // Counted first: a program of a million lines is not moved about while the list grows.
+    result.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.begin() + limit, '\n')) +
+                         1);
+    while (read.pos < limit) {
+        const NextLine l = LineAt(text, read.pos, limit);
+        read.ended = l.ended;
+        if (l.ended) ++(l.crlf ? read.crlf : read.lf);
+        if (!result.firstLongLine && l.line.size() > kNcLineWarnLength)
+            result.firstLongLine = result.lines.size() + 1;
+        result.lines.emplace_back(l.line);
+        read.pos = l.next;
+        if (endsText(l.line, result.lines.size() - 1)) {
+            read.stopped = true;
+            break;
+        }
+    }
+    return read;
+}
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The number of lines of an .MPF main file's text saved whole with its sections (see
+// SplitNcText), npos for every line before limit; nothing when the "%" rule's reading, which
+// ended the text after the lines read, stands.
+std::optional<size_t> HeldSectionsEnd(std::string_view text, size_t limit,
+                                      const std::vector<std::string>& read) {
+    const auto marker = std::find_if(read.begin(), read.end(),
+                                     [](const std::string& l) { return StartsWith(l, "(*"); });
+    if (marker == read.end()) return std::nullopt;
+    const size_t first = size_t(marker - read.begin());
+    std::vector<std::string_view> lines;
+    lines.reserve(read.size());
+    for (size_t pos = 0; pos < limit;) {
+        const NextLine l = LineAt(text, pos, limit);
+        lines.push_back(l.line);
+        pos = l.next;
+    }
+    // One "%" line before the sections opened the main program's pair, and its closing line
+    // ends the text; without one, the sections stand at the end of a text that no "%" line
+    // closes. (Two would have ended the text before the sections.)
+    size_t end = std::string_view::npos;
+    if (std::count(lines.begin(), lines.begin() + std::ptrdiff_t(first), "%") == 1) {
+        // From the end: whether an "M99" line follows before the next marker line, and whether
+        // the next line that is not blank is a "%" or a marker line.
+        bool returnAhead = false, closedAhead = false;
+        for (size_t i = lines.size(); i-- > first + 1;) {
+            const std::string_view l = lines[i];
+            if (l == "%" && !returnAhead && !closedAhead) end = i + 1;
+            if (StartsWith(l, "(*"))
+                returnAhead = false;
+            else if (StartsWith(l, "M99"))
+                returnAhead = true;
+            if (!IsBlank(l)) closedAhead = l == "%" || StartsWith(l, "(*");
+        }
+    }
+    const size_t taken = std::min(end, lines.size());
+    if (taken == read.size() ||
+        std::any_of(lines.begin(), lines.begin() + std::ptrdiff_t(taken),
+                    [](std::string_view l) { return StartsWith(l, "M30"); }))
+        return std::nullopt;
+    return end;
+}
+
+// The bytes of the lines of rows framed as frame says (see JoinNcText).
+struct Rows {
+    size_t begin, end;
+};
+std::string JoinRows(const std::vector<std::string>& lines, std::initializer_list<Rows> rows,
+                     const NcFileFrame& frame, bool skipBlank) {
+    size_t count = 0, size = frame.rest.size() + kUtf8Bom.size();
+    for (const Rows& r : rows) count += r.end - r.begin;
+    // A line that ends in a CR (merged from a file of other line ends) keeps it only where
+    // every line ends with CR LF: with a bare LF after it, it would read back as a CR LF end.
+    // (A last line without a line end keeps its CR as it is.)
+    bool cr = false;
+    size_t row = 0;
+    for (const Rows& r : rows)
+        for (size_t i = r.begin; i < r.end; ++i, ++row) {
+            size += lines[i].size();
+            if ((row + 1 < count || frame.lastLineEnded) && lines[i].ends_with('\r')) cr = true;
+        }
+    const std::string_view eol = frame.lfOnly && !cr ? "\n" : "\r\n";
+    std::string out;
+    out.reserve(size + count * eol.size());
+    if (frame.bom) out += kUtf8Bom;
+    row = 0;
+    for (const Rows& r : rows)
+        for (size_t i = r.begin; i < r.end; ++i) {
+            const bool last = ++row == count;
+            if (skipBlank && lines[i].empty()) continue;
+            out += lines[i];
+            // An empty last line exists only by its line end.
+            if (!last || frame.lastLineEnded || lines[i].empty()) out += eol;
+        }
+    out += frame.rest;
+    return out;
+}
+
+// Whether a text's last line is a "%" line that closes it: another "%" line stands before its
+// first marker line (a "%" line after that is a section's), or anywhere before it when the text
+// has none.
+bool ClosedByPercent(const std::vector<std::string>& lines) {
+    if (lines.size() < 2 || lines.back() != "%") return false;
+    const auto marker = std::find_if(lines.begin(), lines.end() - 1,
+                                     [](const std::string& l) { return StartsWith(l, "(*"); });
+    return std::find(lines.begin(), marker, "%") != marker;
+}
+
 // A line of a main program that calls a sub-program: it starts with the main program's name,
 // its number was not called before (seen; the first calling line of a number decides the
 // file) and it is safe as a file name. The file is "<line>.spf" in the main program's folder.
@@ -84,85 +230,49 @@ NcFileStamp StampOf(std::string_view bytes) {
     return {bytes.size(), h};
 }
 
-NcLoadResult SplitNcText(std::string_view bytes, bool percentRule) {
+NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain) {
     NcLoadResult result;
     std::string_view text = bytes;
-    if (StartsWith(text, kUtf8Bom)) {
-        result.frame.bom = true;
-        text.remove_prefix(kUtf8Bom.size());
-    }
+    const bool bom = StartsWith(text, kUtf8Bom);
+    if (bom) text.remove_prefix(kUtf8Bom.size());
     const size_t limit = std::min(text.find('\x1a'), text.size());
-    size_t pos = 0, crlf = 0, lf = 0;
-    bool ended = true;
-    // Counted first: a program of a million lines is not moved about while the list grows.
-    result.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.begin() + limit, '\n')) +
-                         1);
     int percents = 0;
-    bool percentEnd = false;
-    while (pos < limit) {
-        const size_t nl = text.find('\n', pos);
-        ended = nl < limit;
-        size_t cut = ended ? nl : limit;
-        if (ended) {
-            if (cut > pos && text[cut - 1] == '\r') {
-                --cut;
-                ++crlf;
-            } else {
-                ++lf;
-            }
+    LinesRead read = ReadLines(text, limit, result, [&](std::string_view line, size_t) {
+        return percentRule && line == "%" && ++percents == 2;
+    });
+    if (mpfMain && read.stopped)
+        if (const std::optional<size_t> end = HeldSectionsEnd(text, limit, result.lines)) {
+            result = {};
+            read = ReadLines(text, limit, result,
+                             [&](std::string_view, size_t row) { return row + 1 == *end; });
         }
-        std::string_view line = text.substr(pos, cut - pos);
-        if (!result.firstLongLine && line.size() > kNcLineWarnLength)
-            result.firstLongLine = result.lines.size() + 1;
-        result.lines.emplace_back(line);
-        pos = ended ? nl + 1 : limit;
-        if (percentRule && line == "%" && ++percents == 2) {
-            percentEnd = true;
-            break;
-        }
-    }
-    result.frame.lastLineEnded = result.lines.empty() || ended;
-    result.frame.lfOnly = lf > 0 && crlf == 0;
-    result.frame.rest = std::string(text.substr(pos));
+    result.frame.bom = bom;
+    result.frame.lastLineEnded = result.lines.empty() || read.ended;
+    result.frame.lfOnly = read.lf > 0 && read.crlf == 0;
+    result.frame.rest = std::string(text.substr(read.pos));
     // An end mark with only more marks or blank space after it (old editors closed files so)
     // hides nothing; one inside the text hides the rest of the program.
-    if (!percentEnd && limit < text.size() &&
+    if (!read.stopped && limit < text.size() &&
         text.find_first_not_of(std::string_view("\x1a\r\n \t\0", 6), limit) !=
             std::string_view::npos)
-        result.hiddenAfterLine = result.lines.size() + (ended ? 1 : 0);
+        result.hiddenAfterLine = result.lines.size() + (read.ended ? 1 : 0);
     return result;
 }
 
 std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
                        const NcFileFrame& frame, bool skipBlank) {
-    // A line that ends in a CR (merged from a file of other line ends) keeps it only where
-    // every line ends with CR LF: with a bare LF after it, it would read back as a CR LF end.
-    // (A last line without a line end keeps its CR as it is.)
-    const size_t ended = end > begin && !frame.lastLineEnded ? end - 1 : end;
-    const bool lfOnly =
-        frame.lfOnly &&
-        std::none_of(lines.begin() + std::ptrdiff_t(begin), lines.begin() + std::ptrdiff_t(ended),
-                     [](const std::string& l) { return l.ends_with('\r'); });
-    const std::string_view eol = lfOnly ? "\n" : "\r\n";
-    size_t size = frame.rest.size() + kUtf8Bom.size();
-    for (size_t i = begin; i < end; ++i) size += lines[i].size() + eol.size();
-    std::string out;
-    out.reserve(size);
-    if (frame.bom) out += kUtf8Bom;
-    for (size_t i = begin; i < end; ++i) {
-        if (skipBlank && lines[i].empty()) continue;
-        out += lines[i];
-        // An empty last line exists only by its line end.
-        if (i + 1 < end || frame.lastLineEnded || lines[i].empty()) out += eol;
-    }
-    out += frame.rest;
-    return out;
+    return JoinRows(lines, {{begin, end}}, frame, skipBlank);
+}
+
+std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
+                       size_t closing, const NcFileFrame& frame, bool skipBlank) {
+    return JoinRows(lines, {{begin, end}, {closing, closing + 1}}, frame, skipBlank);
 }
 
 std::optional<NcLoadResult> ReadNcFile(const fs::path& file, bool ignorePercent) {
     platform::FileReadResult read = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
     if (!read.ok()) return std::nullopt;
-    return SplitNcText(read.bytes, !ignorePercent);
+    return SplitNcText(read.bytes, !ignorePercent, IsMpfPath(file));
 }
 
 bool IsMpfPath(const fs::path& file) {
@@ -170,7 +280,7 @@ bool IsMpfPath(const fs::path& file) {
 }
 
 std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
-                                           std::vector<std::string>& lines,
+                                           std::vector<std::string>& lines, NcFileFrame* frame,
                                            size_t* hiddenAfterLine) {
     std::vector<NcSubProgram> merged;
     const std::string name = MainNameInText(mainPath);
@@ -187,10 +297,9 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
             if (StartsWith(lines[i], "(*")) inText.emplace(lines[i], i);
     // Where merged sections go: after the text, but before the "%" line that closes a text
     // saved whole; after it, the next open would leave them unread in the file's rest.
-    size_t end = lines.size();
-    if (savedWhole && lines.size() >= 2 && lines.back() == "%" &&
-        std::find(lines.begin(), lines.end() - 1, "%") != lines.end() - 1)
-        --end;
+    const bool closed = savedWhole && ClosedByPercent(lines);
+    if (frame) frame->closedAfterSections = closed;
+    size_t end = lines.size() - (closed ? 1 : 0);
     std::set<long long> seen;
     // Lines appended here are examined too: sub-programs named inside merged ones are merged.
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -21,6 +21,10 @@ struct NcFileFrame {
     bool lastLineEnded = true;  // the last line had a line end
     std::string rest;           // the bytes the reading left out (from a 0x1A byte, or after
                                 // the second "%" line), written back after the lines
+    // Of an .MPF main program: the text's last line is the main file's closing "%" line, which
+    // the merge put after the sections (see MergeSubPrograms); a save that splits the text keeps
+    // it in the main file.
+    bool closedAfterSections = false;
     bool operator==(const NcFileFrame&) const = default;
 };
 
@@ -40,7 +44,15 @@ struct NcLoadResult {
 // the text goes to frame.rest; a UTF-8 byte-order mark is taken off the first line. A 0x1A
 // byte that hides more than further 0x1A bytes, line ends, blanks or NULs sets
 // hiddenAfterLine.
-NcLoadResult SplitNcText(std::string_view bytes, bool percentRule);
+// With mpfMain (an .MPF main file), a text saved whole with its merged sections is read with
+// them: where a marker line (starting with "(*") stands before the line at which the rule ends
+// the text, a "%" line after the first marker ends it only when exactly one "%" line stands
+// before that marker (with none, the text runs to its end), no line starting with "M99" follows
+// it before the next marker line, and the next line after it that is not blank is neither "%"
+// nor a marker line: a section's "%" line, before its "M99" or at the end of its file, does not
+// end the text. A text so read that holds a line starting with "M30" was not saved whole, and is
+// read by the rule alone.
+NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain = false);
 
 // The bytes of lines [begin, end) framed as frame says (mark, line ends, last line end, rest):
 // JoinNcText(SplitNcText(b).lines, ...) gives b back for every b whose line ends are all LF or
@@ -49,9 +61,13 @@ NcLoadResult SplitNcText(std::string_view bytes, bool percentRule);
 // skipBlank, empty lines are left out.
 std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
                        const NcFileFrame& frame, bool skipBlank = false);
+// The same for the lines [begin, end) followed by the line closing (a main file's closing line
+// that stands after the sections).
+std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size_t end,
+                       size_t closing, const NcFileFrame& frame, bool skipBlank = false);
 
-// Reads an NC file (SplitNcText with the "%" rule unless ignorePercent). Nothing when the file
-// is not a regular file or cannot be read.
+// Reads an NC file (SplitNcText with the "%" rule unless ignorePercent, as an .MPF main file when
+// its name says so). Nothing when the file is not a regular file or cannot be read.
 std::optional<NcLoadResult> ReadNcFile(const std::filesystem::path& file, bool ignorePercent);
 
 // True when the path's extension is ".MPF" in any case.
@@ -89,12 +105,15 @@ struct NcSubProgram {
 // a NUL byte are skipped. In a text without an "M30" line, which a save writes whole into the
 // main file, a number whose marker line the text already holds is not merged again: the section
 // in the text is that sub-program, recorded with the frame of its file; and sections merged
-// into such a text go before its closing "%" line, where the next open still reads them. Returns
-// the sub-programs merged or so recorded. With hiddenAfterLine, a sub-program whose text a 0x1A
-// byte ended early (see SplitNcText) sets it, when still 0, to the 1-based line of lines that holds
-// the byte.
+// into such a text go before its closing "%" line (its last line, when another "%" line stands
+// before its first marker line, or anywhere before the last line when it has none), where the
+// next open still reads them. Returns the sub-programs merged or so recorded. With frame (the
+// main file's, as read), its closedAfterSections tells whether the text has such a closing line.
+// With hiddenAfterLine, a sub-program whose text a 0x1A byte ended early (see SplitNcText) sets
+// it, when still 0, to the 1-based line of lines that holds the byte.
 std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath,
                                            std::vector<std::string>& lines,
+                                           NcFileFrame* frame = nullptr,
                                            size_t* hiddenAfterLine = nullptr);
 
 // The sub-programs that a text merged from mainPath holds, as MergeSubPrograms recorded them,

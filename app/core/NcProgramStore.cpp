@@ -60,9 +60,9 @@ fs::path SectionFile(const fs::path& mainPath, const std::string& stem, const Nc
     return SubProgramFile(folder, stem);
 }
 
-// Splits the rows from startRow on into sub-program sections (see PlanNcStore).
+// Splits the rows [startRow, endRow) into sub-program sections (see PlanNcStore).
 void PlanSections(const fs::path& mainPath, const std::vector<std::string>& lines, size_t startRow,
-                  const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
+                  size_t endRow, const KnownMarkers& known, platform::FolderFilesAnyCase& folder,
                   NcStorePlan& plan) {
     const std::string name = MainNameInText(mainPath);
     // The marker of the section that goes to each file so far, by its folded name: the
@@ -70,7 +70,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
     // file, and so does a file system that folds cases (a FAT stick).
     std::map<std::string, std::string> sectionOf;
     size_t r = startRow;
-    while (r < lines.size()) {
+    while (r < endRow) {
         const std::string& line = lines[r];
         if (!StartsWith(line, "(*")) {
             bool blank = line.find_first_not_of(" \t") == std::string::npos;
@@ -87,7 +87,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
             // its "M99": what its file held after "M99" goes back with it.
             sub = *k;
             bool returned = false;
-            while (e < lines.size() && !known.Find(lines[e]) &&
+            while (e < endRow && !known.Find(lines[e]) &&
                    !(returned && StartsWith(lines[e], "(*"))) {
                 if (StartsWith(lines[e], "M99")) returned = true;
                 ++e;
@@ -100,7 +100,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
                 std::string(close == std::string_view::npos ? rest : rest.substr(0, close));
             // A new section ends with its "M99", or before the next merged sub-program when
             // the user has not written that yet: it must not swallow one the text still calls.
-            while (e < lines.size() && !known.Find(lines[e]) && !StartsWith(lines[e++], "M99")) {
+            while (e < endRow && !known.Find(lines[e]) && !StartsWith(lines[e++], "M99")) {
             }
         }
         const size_t end = EndBeforeMarker(lines, begin, e, known);
@@ -150,6 +150,7 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
     // Sections go back into the files of their names in whatever case the folder holds them.
     platform::FolderFilesAnyCase folder(file.parent_path());
     size_t mainEnd = lines.size();
+    bool closing = false;
     if (options.isMpf) {
         auto m30 = std::find_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return StartsWith(l, "M30"); });
@@ -159,10 +160,19 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
                                        [](const std::string& l) { return StartsWith(l, "(*"); });
             const size_t subStart = size_t(marker - lines.begin());
             mainEnd = EndBeforeMarker(lines, size_t(m30 - lines.begin()) + 1, subStart, known);
-            PlanSections(file, lines, subStart, known, folder, plan);
+            // The main file's closing "%" line, which the merge put after the sections, stays
+            // the main file's last line. (Only the merge knows it: a sub-program file may end
+            // with a "%" line too.)
+            closing = options.frame.closedAfterSections && subStart + 1 < lines.size() &&
+                      lines.back() == "%";
+            PlanSections(file, lines, subStart, lines.size() - (closing ? 1 : 0), known, folder,
+                         plan);
         }
     }
-    plan.mainFile.bytes = JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
+    plan.mainFile.bytes =
+        closing ? JoinNcText(lines, 0, mainEnd, lines.size() - 1, options.frame,
+                             options.deleteBlankLines)
+                : JoinNcText(lines, 0, mainEnd, options.frame, options.deleteBlankLines);
     if (plan.split && !plan.refused && !plan.clash) {
         // Stale: a known file of this main program's own name and folder (one merged for
         // another name or folder is still that program's) that no section wrote and no line

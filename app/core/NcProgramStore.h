@@ -35,7 +35,9 @@ struct NcFileWrite {
 // its letters (else to that name as the folder holds it), with that file's frame, and runs to
 // the next known marker, or to the next "(*" line after its "M99"; any other section goes to
 // "<main name><number>.spf" and ends with its "M99" line, or before the next known marker when
-// it meets that first.
+// it meets that first. When the frame says the text is closed after its sections
+// (closedAfterSections), its last line, a "%" line after the first marker, ends the main file
+// instead of the last section.
 struct NcStorePlan {
     bool split = false;
     NcFileWrite mainFile;

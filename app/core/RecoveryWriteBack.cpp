@@ -16,7 +16,9 @@ namespace {
 bool OlderLogIsSure(const NcStoreOptions& options, const NcStorePlan& plan,
                     const fs::path& ncPath) {
     platform::FileReadResult read = platform::ReadRegularFile(ncPath, platform::kDocumentFileLimit);
-    if (read.ok() && !(SplitNcText(read.bytes, true).frame == SplitNcText(read.bytes, false).frame))
+    const bool mpf = IsMpfPath(ncPath);
+    if (read.ok() &&
+        !(SplitNcText(read.bytes, true, mpf).frame == SplitNcText(read.bytes, false, mpf).frame))
         return false;
     return std::all_of(
         plan.subPrograms.begin(), plan.subPrograms.end(), [&](const NcSubProgram& section) {

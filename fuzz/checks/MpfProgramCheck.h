@@ -1,6 +1,6 @@
 // Check of an .MPF main program opened with its sub-program files beside it, as the document
 // opens one: the merge of the files, the main-program conversion of the merged text under the
-// sample machine data, and an unchanged save and open.
+// sample machine data, an unchanged save and open, and a save once the program ends with "M30".
 #pragma once
 
 #include <algorithm>
@@ -87,7 +87,7 @@ inline std::optional<MpfOpened> OpenMpf(const std::filesystem::path& main, bool 
     if (!read) return std::nullopt;
     MpfOpened opened{std::move(*read), {}, {}};
     opened.lines = opened.read.lines;
-    opened.subPrograms = MergeSubPrograms(main, opened.lines);
+    opened.subPrograms = MergeSubPrograms(main, opened.lines, &opened.read.frame);
     return opened;
 }
 
@@ -136,19 +136,53 @@ inline bool MovesTextBetweenFiles(const MpfOpened& opened) {
     return false;
 }
 
-// The form a save does not keep yet, passed over until it does. A text without "M30" is
-// written whole into the main file: under the "%" rule a "%" line of a merged file, after
-// another "%" line, ends the main file's text at the next open (what follows it stays in the
-// file, as its rest, but is not shown).
-inline bool SaveDoesNotKeepYet(const MpfOpened& opened, bool ignorePercent) {
-    auto percents = [](const std::vector<std::string>& lines) {
-        return std::count(lines.begin(), lines.end(), "%");
-    };
-    if (std::any_of(opened.lines.begin(), opened.lines.end(),
-                    [](const std::string& line) { return line.starts_with("M30"); }))
-        return false;
-    const auto merged = percents(opened.lines);
-    return !ignorePercent && merged >= 2 && merged > percents(opened.read.lines);
+// The forms whose bytes, once saved whole, do not tell under the "%" rule where the main file's
+// text ends. A text without "M30" is written whole into the main file, its rest after it; the
+// next open (SplitNcText for an .MPF main file) takes a "%" line after the first marker for the
+// end only where one "%" line stands before that marker (none: the text runs to its end), no
+// "M99" line follows it before the next marker line, and the next line that is not blank is
+// neither "%" nor a marker line; a text so read that holds "M30" ends at its second "%" line.
+// Which file a "%" line came from is in no byte, so where the merge put the lines otherwise the
+// open reads another text, as it would from a main file that holds them so:
+// - a "%" line of a merged file that reads as an end (no "M99" after it in its file, and a line
+//   other than blank, "%" or marker lines after it, or only blank lines to the end of a text that
+//   no "%" line closes): it is a main file's closing line with its rest after it;
+// - the main file's closing line followed in its rest by an "M99" line before any marker line,
+//   or by a "%" or marker line as its first line that is not blank: it is a section's "%" line.
+// (Where such an over-read takes in an "M30" line, the text ends at its second "%" line again.)
+inline bool PercentLinesCannotBeTold(const MpfOpened& opened, bool ignorePercent) {
+    const std::vector<std::string>& merged = opened.lines;
+    auto isM30 = [](const std::string& line) { return line.starts_with("M30"); };
+    auto isMarker = [](const std::string& line) { return line.starts_with("(*"); };
+    if (ignorePercent || std::any_of(merged.begin(), merged.end(), isM30)) return false;
+    const auto marker = std::find_if(merged.begin(), merged.end(), isMarker);
+    if (marker == merged.end()) return false;
+    // The lines of the main file once saved whole: the merged ones, then those of its rest.
+    std::vector<std::string> lines = merged;
+    for (std::string& line : SplitNcText(opened.read.frame.rest, false).lines)
+        lines.push_back(std::move(line));
+    const size_t first = size_t(marker - merged.begin());
+    size_t end = lines.size();
+    if (std::count(merged.begin(), marker, "%") == 1) {
+        // From the end: an "M99" line before the next marker line, the next line not blank.
+        bool returnAhead = false, closedAhead = false;
+        for (size_t i = lines.size(); i-- > first + 1;) {
+            const std::string& line = lines[i];
+            if (line == "%" && !returnAhead && !closedAhead) end = i + 1;
+            if (isMarker(line))
+                returnAhead = false;
+            else if (line.starts_with("M99"))
+                returnAhead = true;
+            if (line.find_first_not_of(" \t") != std::string::npos)
+                closedAhead = line == "%" || isMarker(line);
+        }
+    }
+    if (std::any_of(lines.begin(), lines.begin() + std::ptrdiff_t(end), isM30)) {
+        auto percent = std::find(lines.begin(), lines.end(), "%");
+        if (percent != lines.end()) percent = std::find(percent + 1, lines.end(), "%");
+        end = percent == lines.end() ? lines.size() : size_t(percent - lines.begin()) + 1;
+    }
+    return end != merged.size();
 }
 
 // An unchanged save leaves no stray file; where no text moves between files by design, the
@@ -156,7 +190,8 @@ inline bool SaveDoesNotKeepYet(const MpfOpened& opened, bool ignorePercent) {
 inline std::string CheckMpfRoundTrip(const std::filesystem::path& main, const MpfOpened& opened,
                                      bool ignorePercent) {
     const std::filesystem::path folder = main.parent_path();
-    const bool leftOut = MovesTextBetweenFiles(opened) || SaveDoesNotKeepYet(opened, ignorePercent);
+    const bool leftOut =
+        MovesTextBetweenFiles(opened) || PercentLinesCannotBeTold(opened, ignorePercent);
     const NcStoreResult saved = SaveMpf(main, opened);
     if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
     if (!saved.ok || !saved.droppedLines.empty() || leftOut) return {};
@@ -169,25 +204,69 @@ inline std::string CheckMpfRoundTrip(const std::filesystem::path& main, const Mp
     return {};
 }
 
-// Writes the input's files into the folder (emptied first), opens the main program, checks
-// where its sub-programs came from, runs the merged text through the reader as the main
-// program, and saves and opens it again. "" when all holds, else what failed.
+// A text without "M30" whose save with it moves no text between files by design.
+inline bool MayGetM30(const MpfOpened& opened) {
+    return std::none_of(opened.lines.begin(), opened.lines.end(),
+                        [](const std::string& line) { return line.starts_with("M30"); }) &&
+           !MovesTextBetweenFiles(opened);
+}
+
+// A text without "M30", as first opened (MayGetM30), gets an "M30" line right after the main
+// file's own lines (where the merge put the sections: before the main file's closing "%" line
+// when it has one) and is saved: every line goes back to the file it came from. Each sub-program
+// file keeps its text (its bytes, but for mixed line ends, which a save writes as CR LF), the
+// main file its own with that line added, and no other file changes.
+inline std::string CheckMpfGetsItsM30(const std::filesystem::path& main, const MpfOpened& opened) {
+    const std::filesystem::path folder = main.parent_path();
+    const NcLoadResult& read = opened.read;
+    const auto at = std::ptrdiff_t(read.lines.size() - (read.frame.closedAfterSections ? 1 : 0));
+    std::vector<std::string> lines = opened.lines, mainLines = read.lines;
+    lines.insert(lines.begin() + at, "M30");
+    mainLines.insert(mainLines.begin() + at, "M30");
+    std::map<std::string, std::string> expected = MpfFolderFiles(folder);
+    expected[main.filename().string()] = JoinNcText(mainLines, 0, mainLines.size(), read.frame);
+    for (const NcSubProgram& sub : opened.subPrograms) {
+        const NcLoadResult text = SplitNcText(ReadBytes(sub.path), false);
+        expected[sub.path.filename().string()] =
+            JoinNcText(text.lines, 0, text.lines.size(), text.frame);
+    }
+    NcStoreOptions options;
+    options.isMpf = true;
+    options.frame = read.frame;
+    options.knownSubPrograms = opened.subPrograms;
+    const NcStoreResult saved = WriteNcFile(main, lines, options, nullptr);
+    if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
+    if (!saved.ok) return {};
+    if (!saved.droppedLines.empty()) return "a save with \"M30\" dropped lines";
+    if (MpfFolderFiles(folder) != expected) return "a save with \"M30\" put lines in other files";
+    return {};
+}
+
+// Writes the input's files into the folder, emptied first. False when one cannot be written.
+inline bool WriteMpfInput(const MpfInput& input, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    bool written = WriteBytes(folder / "P.MPF", input.main);
+    for (size_t i = 0; i < input.subFiles.size(); ++i)
+        written =
+            WriteBytes(folder / MpfSubFileName(input.setUp, i + 1), input.subFiles[i]) && written;
+    return written;
+}
+
+// Writes the input's files into the folder, opens the main program, checks where its
+// sub-programs came from, runs the merged text through the reader as the main program, saves
+// and opens it again, and saves it with "M30" from the files as they were. "" when all holds,
+// else what failed.
 inline std::string CheckMpfProgram(std::string_view bytes, const NcSamples& samples,
                                    const std::filesystem::path& folder) {
     if (!samples.ok) return "the sample machine data do not read";
     const MpfInput input = SplitMpfInput(bytes);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder, ec);
     const std::filesystem::path main = folder / "P.MPF";
-    bool written = WriteBytes(main, input.main);
-    for (size_t i = 0; i < input.subFiles.size(); ++i)
-        written =
-            WriteBytes(folder / MpfSubFileName(input.setUp, i + 1), input.subFiles[i]) && written;
-    if (!written) return "the input's files could not be written";
+    if (!WriteMpfInput(input, folder)) return "the input's files could not be written";
 
     const bool ignorePercent = (input.setUp & kMpfNoPercentRule) != 0;
-    const std::optional<MpfOpened> opened = OpenMpf(main, ignorePercent);
+    std::optional<MpfOpened> opened = OpenMpf(main, ignorePercent);
     if (!opened) return "the main program does not read";
     for (const NcSubProgram& sub : opened->subPrograms)
         if (sub.path.parent_path().lexically_normal() != folder.lexically_normal())
@@ -200,7 +279,15 @@ inline std::string CheckMpfProgram(std::string_view bytes, const NcSamples& samp
     choice.fileName = main;
     if (std::string fault = CheckNcRun(NcSetUp(choice, opened->lines, samples)); !fault.empty())
         return fault;
-    return CheckMpfRoundTrip(main, *opened, ignorePercent);
+    const bool mayGetM30 = MayGetM30(*opened);
+    if (std::string fault = CheckMpfRoundTrip(main, *opened, ignorePercent); !fault.empty())
+        return fault;
+    if (!mayGetM30) return {};
+    // From the files as they were: the round trip may have written them.
+    if (!WriteMpfInput(input, folder)) return "the input's files could not be written";
+    opened = OpenMpf(main, ignorePercent);
+    if (!opened) return "the main program does not read";
+    return CheckMpfGetsItsM30(main, *opened);
 }
 
 }  // namespace fuzzcheck

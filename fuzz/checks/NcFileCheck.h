@@ -8,13 +8,14 @@
 
 namespace fuzzcheck {
 
-// Splits the bytes as an NC file is read (the first byte's low bit: the "%" rule) and joins
-// them back as a save writes them. The bytes must come back whole whenever the file's line ends
-// are all LF or all CR LF (a file of mixed ends gets CR LF throughout); the lines never hold a
-// line feed, and the text read never passes a 0x1A byte. "" when all holds, else what failed.
+// Splits the bytes as an NC file is read (the first byte's low bit: the "%" rule; the next one:
+// as an .MPF main file) and joins them back as a save writes them. The bytes must come back
+// whole whenever the file's line ends are all LF or all CR LF (a file of mixed ends gets CR LF
+// throughout); the lines never hold a line feed, and the text read never passes a 0x1A byte. ""
+// when all holds, else what failed.
 inline std::string CheckNcFile(std::string_view bytes) {
-    const bool percentRule = !bytes.empty() && (static_cast<unsigned char>(bytes[0]) & 1) != 0;
-    const NcLoadResult read = SplitNcText(bytes, percentRule);
+    const unsigned char setUp = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+    const NcLoadResult read = SplitNcText(bytes, (setUp & 1) != 0, (setUp & 2) != 0);
     size_t crlf = 0, lf = 0;
     for (const std::string& line : read.lines)
         if (line.find('\n') != std::string::npos) return "a line holds a line feed";

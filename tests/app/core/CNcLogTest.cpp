@@ -242,7 +242,7 @@ NcStoreOptions AsTheDocumentHoldsIt(fs::path& program, const NcFileSettings& set
     options.deleteBlankLines = settings.deleteBlankLines;
     options.isMpf = IsMpfPath(program);
     options.stamped = true;
-    if (options.isMpf) options.knownSubPrograms = MergeSubPrograms(program, lines);
+    if (options.isMpf) options.knownSubPrograms = MergeSubPrograms(program, lines, &options.frame);
     if (savedAs) {
         program = program.parent_path() / savedAs;
         NcStoreResult saved = WriteNcFile(program, lines, options, nullptr);
@@ -389,6 +389,19 @@ TEST_F(LogFixture, WriteBackIsASaveOfTheFile) {
          {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "OLD\nM99\n"}},
          setLine(5, "G01X5."),
          {{"PROG1.spf", "G01X5.\nM99\n"}},
+         {},
+         {},
+         nullptr,
+         true},
+        // Saved whole without "M30": both rules read the main file to its closing "%" line.
+        {"an older log of an .MPF program saved whole with a % line in its section",
+         "PROG.MPF",
+         {{"PROG.MPF",
+           "%\r\nO1\r\nPROG1\r\nM02\r\n\r\n(*001)\r\nG01X1.\r\n%\r\nG01X2.\r\nM99\r\n%\r\n"},
+          {"PROG1.spf", "G01X1.\r\n%\r\nG01X2.\r\nM99\r\n"}},
+         setLine(6, "G01X5."),
+         {{"PROG.MPF",
+           "%\r\nO1\r\nPROG1\r\nM02\r\n\r\n(*001)\r\nG01X5.\r\n%\r\nG01X2.\r\nM99\r\n%\r\n"}},
          {},
          {},
          nullptr,
@@ -675,7 +688,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     NcStoreOptions save;
     save.deleteBlankLines = true;
     save.isMpf = true;
-    save.frame = {true, true, false, std::string("%\r\nO2\n\t%41\x1a\0end", 16)};
+    save.frame = {true, true, false, std::string("%\r\nO2\n\t%41\x1a\0end", 16), true};
     NcSubProgram sub;
     sub.marker = "(*001)";
     sub.suffix = "1\t\x83\x54";
@@ -724,6 +737,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     auto seedLog = CNcLog::ReadLog(seed);
     ASSERT_TRUE(seedLog && seedLog->save);
     EXPECT_EQ(seedLog->save->frame.rest, "%O0002\r\n\x1aX");
+    EXPECT_FALSE(seedLog->save->frame.closedAfterSections);  // a record without the last field
     EXPECT_EQ(seedLog->lines.size(), 7u);
     EXPECT_FALSE(seedLog->save->stamped);
     ASSERT_FALSE(seedLog->save->knownSubPrograms.empty());
@@ -734,6 +748,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
          {"\x1aMORVALEN SAVE 1\t9\r\nstore\t0\t0\r\n",
           "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t0\r\nframe\t0\t0\t1\t%4\r\n",
           "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t2\r\nframe\t0\t0\t1\t\r\n",
+          "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\t2\r\n",
           "\x1aMORVALEN SAVE 1\t1\r\nstore\t0\t0\r\nO1\r\n", "\x1aMORVALEN SAVE 1\r\nO1\r\n",
           "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t1\t1\r\nframe\t0\t0\t1\t\r\n"
           "sub\t(*001)\t1\t/nc/P1.spf\t1\t0\t0\t1\t\t12\tZZ\r\n"}) {

@@ -134,6 +134,30 @@ TEST_F(DocFixture, MpfRoundTripThroughTheDocument) {
     EXPECT_EQ(prompt.asked.size(), 1u);
 }
 
+// A program without "M30" that a second "%" line closes, whose sub-program holds a "%" line, is
+// saved whole and opened again with every line; once it ends with "M30", each line goes back to
+// its file and the main file keeps its closing "%" line. Before, the reopen ended at the
+// section's "%" line, and the save put the section's last lines after "M30" in the main file.
+TEST_F(DocFixture, AProgramSavedWithoutM30GetsItsM30) {
+    fs::create_directories(dir);
+    test::WriteFile(dir / "PROG.MPF", "%\r\nO1\r\nPROG1\r\nM02\r\n%\r\n");
+    test::WriteFile(dir / "PROG1.spf", "G01X1.\r\n%\r\nG01X2.\r\nM99\r\n");
+    const std::string main = (dir / "PROG.MPF").string();
+    ASSERT_EQ(doc->OnOpenDocument(main), 1);
+    const Lines opened = doc->Lines;
+    ASSERT_EQ(doc->OnSaveDocument(main), 1);
+    ASSERT_EQ(doc->OnOpenDocument(main), 1);
+    EXPECT_EQ(doc->Lines, opened);
+    doc->Lines.at(1) = "O2";
+    doc->Lines.at(3) = "M30";
+    doc->Lines.at(6) = "G01X5.";
+    doc->SetModifiedFlag();
+    prompt.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+    ASSERT_EQ(doc->OnSaveDocument(main), 1);
+    EXPECT_EQ(test::ReadFile(dir / "PROG.MPF"), "%\r\nO2\r\nPROG1\r\nM30\r\n%\r\n");
+    EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X5.\r\n%\r\nG01X2.\r\nM99\r\n");
+}
+
 // A backup that was asked for and cannot be made (a folder of its name is in the way) stops
 // the save with a word: the file keeps its last saved text and the document its changes.
 // Before, the file was replaced without a backup and nothing was said.

@@ -32,13 +32,16 @@ fs::path CopyMpfFixture(const test::TempDir& tmp) {
 }
 
 // Reads the .MPF main program as the document loads it: lines receives the merged text; the
-// options of its save are returned.
-NcStoreOptions LoadMpf(const fs::path& main, Lines& lines) {
-    lines = ReadNcFile(main, false)->lines;
+// options of its save (with the frame of the file as read) are returned.
+NcStoreOptions LoadMpf(const fs::path& main, Lines& lines, bool ignorePercent = false) {
+    std::optional<NcLoadResult> read = ReadNcFile(main, ignorePercent);
     NcStoreOptions opt;
     opt.isMpf = true;
+    if (!read) return opt;
+    lines = std::move(read->lines);
+    opt.frame = std::move(read->frame);
     opt.stamped = true;
-    opt.knownSubPrograms = MergeSubPrograms(main, lines);
+    opt.knownSubPrograms = MergeSubPrograms(main, lines, &opt.frame);
     return opt;
 }
 
@@ -425,15 +428,37 @@ TEST(SplitNcText, JoinGivesEveryByteBack) {
         "A\nB\r\x1a\rC\n",  // so does one that an end mark cuts short
     };
     for (const std::string& bytes : cases) {
-        for (bool percent : {false, true}) {
-            const NcLoadResult r = SplitNcText(bytes, percent);
-            EXPECT_EQ(JoinNcText(r.lines, 0, r.lines.size(), r.frame), bytes) << bytes;
-        }
+        for (bool percent : {false, true})
+            for (bool mpf : {false, true}) {
+                const NcLoadResult r = SplitNcText(bytes, percent, mpf);
+                EXPECT_EQ(JoinNcText(r.lines, 0, r.lines.size(), r.frame), bytes) << bytes;
+            }
         EXPECT_EQ(fuzzcheck::CheckNcFile(bytes), "") << bytes;
     }
     // Mixed line ends are written with CR LF throughout.
     const NcLoadResult mixed = SplitNcText("A\nB\r\nC\n", false);
     EXPECT_EQ(JoinNcText(mixed.lines, 0, 3, mixed.frame), "A\r\nB\r\nC\r\n");
+}
+
+// An .MPF main file saved whole with its sections (no "M30") reads under the "%" rule to its
+// closing "%" line, past a "%" line of its sections whose next line that is not blank is a "%" or
+// marker line (the end of a sub-program file). A text with "M30", or whose first marker line
+// stands after its second "%" line, is read as any other.
+TEST(SplitNcText, AnMpfMainFileSavedWholeReadsToItsClosingLine) {
+    struct Case {
+        std::string bytes;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"%\nO1\n(*001)\nM99\n%\n \n(*002)\nM99\n%\nREST\n", 9},
+        {"%\nO1\n(*NOTE)\nM30\n%\nM99\n", 5},
+        {"%\nO1\n%\n(*001)\n%\nM99\n", 3},
+    };
+    for (const Case& c : cases) {
+        const NcLoadResult r = SplitNcText(c.bytes, true, true);
+        EXPECT_EQ(r.lines.size(), c.lines) << c.bytes;
+        EXPECT_EQ(JoinNcText(r.lines, 0, r.lines.size(), r.frame), c.bytes) << c.bytes;
+    }
 }
 
 // A 0x1A byte ends the text; the line it stands on is told only when it hides more than
@@ -568,67 +593,139 @@ TEST(MergeSubPrograms, AFileInAnotherCaseIsReadAndWrittenThere) {
 
 // A main program that ends without "M30" (with M02, as many do) is saved whole, its merged
 // sections included; the next open finds them in its text and does not merge their files again,
-// so it shows what was saved, and a section's edit is what it shows. Before, each save and open
-// appended another copy of every section, the old one from its file.
+// so it shows what was saved, and a section's edit is what it shows. Once the program ends with
+// "M30", every line goes back to the file it came from. Before, each save and open appended
+// another copy of every section, the old one from its file; and under the "%" rule a "%" line of a
+// section ended the next open's reading: what followed it was neither shown nor run, and the save
+// with "M30" left it in the main file, after the main file's closing "%" line, which moved to the
+// end of the last sub-program file.
 TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
     struct Case {
-        const char* main;
+        const char* name;
+        Files files;   // PROG.MPF and its sub-program files
         Lines merged;  // as opened: the sections stand before a closing "%" line, which would
                        // end the next open's reading before them
         size_t edited, end;
-        const char* mainWithM30 = nullptr;  // the main file once the program ends with "M30"
-        Lines reopened = {};                // and what its open shows
+        Files withM30;                   // the files once the program ends with "M30"
+        Lines reopened;                  // and what their open shows
+        bool percentFromReopen = false;  // the first open is without the "%" rule
     };
+    const char* percentMain = "%\r\nO1\r\nPROG1\r\nM02\r\n%\r\n";
+    const char* percentMainWithM30 = "%\r\nO1\r\nPROG1\r\nM30\r\n%\r\n";
+    const Case percentInSection = {
+        "a % line in the section",
+        {{"PROG.MPF", percentMain}, {"PROG1.spf", "G01X1.\r\n%\r\nG01X2.\r\nM99\r\n"}},
+        {"%", "O1", "PROG1", "M02", "", "(*001)", "G01X1.", "%", "G01X2.", "M99", "%"},
+        6,
+        3,
+        {{"PROG.MPF", percentMainWithM30}, {"PROG1.spf", "G01X5.\r\n%\r\nG01X2.\r\nM99\r\n"}},
+        {"%", "O1", "PROG1", "M30", "%", "", "(*001)", "G01X5.", "%", "G01X2.", "M99"}};
+    Case percentFromReopen = percentInSection;
+    percentFromReopen.name = "the % rule from the reopen on";
+    percentFromReopen.percentFromReopen = true;
     const Case cases[] = {
-        {"O1\r\nPROG1\r\nM02\r\n",
+        {"no % line",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM02\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
          {"O1", "PROG1", "M02", "", "(*001)", "G01X1.", "M99"},
          5,
          2,
-         "O1\r\nPROG1\r\nM30\r\n",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X5.\r\nM99\r\n"}},
          {"O1", "PROG1", "M30", "", "(*001)", "G01X5.", "M99"}},
-        {"%\r\nO1\r\nPROG1\r\nM02\r\n%\r\nREST\r\n",
+        {"closed by a % line, with a rest",
+         {{"PROG.MPF", "%\r\nO1\r\nPROG1\r\nM02\r\n%\r\nREST\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
          {"%", "O1", "PROG1", "M02", "", "(*001)", "G01X1.", "M99", "%"},
          6,
-         3},
+         3,
+         {{"PROG.MPF", "%\r\nO1\r\nPROG1\r\nM30\r\n%\r\nREST\r\n"},
+          {"PROG1.spf", "G01X5.\r\nM99\r\n"}},
+         {"%", "O1", "PROG1", "M30", "%", "", "(*001)", "G01X5.", "M99"}},
+        percentInSection,
+        {"a % line in the section, LF line ends",
+         {{"PROG.MPF", "%\nO1\nPROG1\nM02\n%\n"}, {"PROG1.spf", "G01X1.\n%\nG01X2.\nM99\n"}},
+         percentInSection.merged,
+         6,
+         3,
+         {{"PROG.MPF", "%\nO1\nPROG1\nM30\n%\n"}, {"PROG1.spf", "G01X5.\n%\nG01X2.\nM99\n"}},
+         percentInSection.reopened},
+        percentFromReopen,
+        {"sub-program files between % lines, a main file without one",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM02\r\n"},
+          {"PROG1.spf", "%\r\nG01X1.\r\nM99\r\n%\r\n"},
+          {"PROG2.spf", "%\r\nG01Y1.\r\n%\r\n"}},
+         {"O1", "PROG1", "PROG2", "M02", "", "(*001)", "%", "G01X1.", "M99", "%", "", "(*002)", "%",
+          "G01Y1.", "%"},
+         7,
+         3,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "%\r\nG01X5.\r\nM99\r\n%\r\n"},
+          {"PROG2.spf", "%\r\nG01Y1.\r\n%\r\n"}},
+         {"O1", "PROG1", "PROG2", "M30", "", "(*001)", "%", "G01X5.", "M99", "%", "", "(*002)", "%",
+          "G01Y1.", "%"}},
+        {"a call after the section's % line",
+         {{"PROG.MPF", percentMain},
+          {"PROG1.spf", "G01X1.\r\n%\r\nPROG2\r\nM99\r\n"},
+          {"PROG2.spf", "G01Y1.\r\nM99\r\n"}},
+         {"%", "O1", "PROG1", "M02", "", "(*001)", "G01X1.", "%", "PROG2", "M99", "", "(*002)",
+          "G01Y1.", "M99", "%"},
+         6,
+         3,
+         {{"PROG.MPF", percentMainWithM30},
+          {"PROG1.spf", "G01X5.\r\n%\r\nPROG2\r\nM99\r\n"},
+          {"PROG2.spf", "G01Y1.\r\nM99\r\n"}},
+         {"%", "O1", "PROG1", "M30", "%", "", "(*001)", "G01X5.", "%", "PROG2", "M99", "", "(*002)",
+          "G01Y1.", "M99"}},
+        {"a sub-program file that ends with a % line",
+         {{"PROG.MPF", percentMain}, {"PROG1.spf", "G01X1.\r\nM99\r\n%\r\n"}},
+         {"%", "O1", "PROG1", "M02", "", "(*001)", "G01X1.", "M99", "%", "%"},
+         6,
+         3,
+         {{"PROG.MPF", percentMainWithM30}, {"PROG1.spf", "G01X5.\r\nM99\r\n%\r\n"}},
+         {"%", "O1", "PROG1", "M30", "%", "", "(*001)", "G01X5.", "M99", "%"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.main);
+        SCOPED_TRACE(c.name);
         test::TempDir tmp;
         const fs::path dir = tmp.path();
-        test::WriteFile(dir / "PROG.MPF", c.main);
-        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
-        // Opened as the document opens it: with the frame of the file as read.
-        auto open = [&](Lines& lines) {
-            NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
-            opt.frame = ReadNcFile(dir / "PROG.MPF", false)->frame;
-            return opt;
+        MakeFiles(dir, c.files);
+        std::vector<fs::path> subFiles;
+        for (const auto& [name, bytes] : c.files)
+            if (name != "PROG.MPF") subFiles.push_back(dir / name);
+        auto knownFiles = [](const NcStoreOptions& opt) {
+            std::vector<fs::path> paths;
+            for (const NcSubProgram& k : opt.knownSubPrograms) paths.push_back(k.path);
+            return paths;
         };
         Lines lines;
-        NcStoreOptions opt = open(lines);
+        NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines, c.percentFromReopen);
         ASSERT_EQ(lines, c.merged);
         lines[c.edited] = "G01X5.";
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
             ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
             Lines again;
-            opt = open(again);
+            opt = LoadMpf(dir / "PROG.MPF", again);
             EXPECT_EQ(again, lines);
-            ASSERT_EQ(opt.knownSubPrograms.size(), 1u);
-            EXPECT_EQ(opt.knownSubPrograms[0].path, dir / "PROG1.spf");
+            EXPECT_EQ(knownFiles(opt), subFiles);
         }
-        EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
-        if (!c.mainWithM30) continue;
-        // Once the program ends with "M30", the section goes back into its file, which the
-        // reopened text was not read from: asked about, and kept.
+        auto files = FilesIn(dir);
+        files.erase("PROG.MPF");
+        auto before = AsMap(c.files);
+        before.erase("PROG.MPF");
+        EXPECT_EQ(files, before);
+        // Once the program ends with "M30", every line goes back to its file. The reopened text
+        // was not read from the files of its sections: each that changes is asked about, and
+        // kept as its copy.
         lines[c.end] = "M30";
-        platform::ScriptedPrompt yes;
-        yes.answers = {platform::PromptAnswer::Yes};
-        ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &yes).ok);
-        EXPECT_EQ(FilesIn(dir), AsMap({{"PROG.MPF", c.mainWithM30},
-                                       {"PROG1.spf", "G01X5.\r\nM99\r\n"},
-                                       {"PROG1.spf.bak", "G01X1.\r\nM99\r\n"}}));
+        platform::ScriptedPrompt prompt;
+        prompt.answers = {platform::PromptAnswer::Yes};
+        ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+        auto withCopies = AsMap(c.withM30);
+        for (const auto& [name, bytes] : before)
+            if (withCopies[name] != bytes) withCopies[name + ".bak"] = bytes;
+        EXPECT_EQ(FilesIn(dir), withCopies);
         Lines again;
-        open(again);
+        LoadMpf(dir / "PROG.MPF", again);
         EXPECT_EQ(again, c.reopened);
     }
 }
