@@ -60,8 +60,8 @@ public:
     }
 };
 
-// ".MorvXXXXXX.old" with six letters no one guesses (those of mkstemp): short, so that it fits
-// wherever the file's own name does.
+// ".MorvXXXXXX.old" with six random letters (retried by the caller where the name is taken):
+// short, so that it fits wherever the file's own name does.
 std::string KeptName() {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

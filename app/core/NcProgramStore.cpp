@@ -354,8 +354,7 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
                 result.copyFailed = true;
             }
         }
-        for (const platform::FileSetWrite::NotRestored& n : files.NotRestoredFiles())
-            result.notRestored.push_back({n.file, n.kept});
+        result.notRestored = files.NotRestoredFiles();
         return result;
     }
     // A stale file goes only when the main file that no longer calls it is in place.
@@ -368,9 +367,12 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
     return result;
 }
 
-std::string NotRestoredMessage(const NcCommitResult& commit) {
-    std::string text;
-    for (const NcCommitResult::NotRestored& n : commit.notRestored)
+std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMessage) {
+    const NcFileChange& failed = *commit.failed;
+    std::string text = commit.copyFailed ? FillMessage(AppMessage(copyFailedMessage),
+                                                       {failed.path.string(), failed.copy.string()})
+                                         : CannotWriteMessage(failed);
+    for (const platform::FileSetWrite::NotRestored& n : commit.notRestored)
         text += "\n\n" +
                 FillMessage(AppMessage(kMsgOldBytesKeptIn), {n.file.string(), n.kept.string()});
     return text;
@@ -403,13 +405,8 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     }
     const NcCommitResult commit = CommitNcStore(plan, check.changes);
     if (!commit.ok) {
-        const NcFileChange& failed = *commit.failed;
-        const std::string text = commit.copyFailed
-                                     ? FillMessage(AppMessage(kMsgSaveBackupFailed),
-                                                   {failed.path.string(), failed.copy.string()})
-                                     : CannotWriteMessage(failed);
-        return tell(text + NotRestoredMessage(commit),
-                    commit.copyFailed || failed.kind == NcFileChange::Kind::Main
+        return tell(CommitFailureMessage(commit, kMsgSaveBackupFailed),
+                    commit.copyFailed || commit.failed->kind == NcFileChange::Kind::Main
                         ? PromptIcon::Error
                         : PromptIcon::Warning);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/NcProgramFile.h"
+#include "platform/FileSetWrite.h"
 #include "platform/UserPrompt.h"
 
 struct NcStoreResult {
@@ -124,11 +125,7 @@ struct NcCommitResult {
     bool copyFailed = false;
     // Files that a failed commit could not put back (it keeps its new bytes), each with the
     // file that holds its old bytes; empty when no file changed.
-    struct NotRestored {
-        std::filesystem::path file;
-        std::filesystem::path kept;
-    };
-    std::vector<NotRestored> notRestored;
+    std::vector<platform::FileSetWrite::NotRestored> notRestored;
 };
 // Makes the checked changes of a store as one set: the copies (the present bytes of each file
 // that keeps one) and the new bytes of every file that changes go to temporary files beside them
@@ -136,9 +133,10 @@ struct NcCommitResult {
 // sub-program files, then the main file; then the stale files are removed. When a file or copy
 // cannot be written (a full disk) or put in place, no file and no copy changes.
 NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes);
-// What a failed commit adds to its message: where the old bytes of each file it could not put
-// back are (29129), each after an empty line; empty when it put every file back.
-std::string NotRestoredMessage(const NcCommitResult& commit);
+// What a failed commit tells: the file that stopped it (CannotWriteMessage), or for a copy
+// copyFailedMessage with the file and its copy; then where the old bytes of each file it could
+// not put back are (29129), each after an empty line.
+std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMessage);
 
 // Stores the lines as PlanNcStore plans them, all files or none: CheckNcStore, then
 // CommitNcStore. Only the files whose bytes change are written; with backup, the main file is

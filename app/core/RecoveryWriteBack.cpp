@@ -62,9 +62,5 @@ std::string ApplyRecoveryWriteBack(const RecoveryWriteBack& wb, bool withCopies)
         for (NcFileChange& c : changes) c.copy.clear();
     const NcCommitResult commit = CommitNcStore(wb.plan, changes);
     if (commit.ok) return {};
-    const NcFileChange& failed = *commit.failed;
-    return (commit.copyFailed ? FillMessage(AppMessage(kMsgRestoreBackupFailed),
-                                            {failed.path.string(), failed.copy.string()})
-                              : CannotWriteMessage(failed)) +
-           NotRestoredMessage(commit);
+    return CommitFailureMessage(commit, kMsgRestoreBackupFailed);
 }
