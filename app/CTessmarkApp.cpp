@@ -13,6 +13,7 @@
 #include "app/CMainFrame.h"
 #include "app/QtUserPrompt.h"
 #include "app/core/CConfigFolder.h"
+#include "app/core/CutShortSaves.h"
 #include "app/core/WindowPlacement.h"
 #include "app/ipc/IpcClient.h"
 #include "platform/Profile.h"
@@ -194,6 +195,8 @@ bool CTessmarkApp::InitInstance(const std::vector<std::string>& args,
     }
     Context.ConfigFolder = Paths.ConfigFolder;
     Context.IniPath = Paths.IniPath;
+    // A save that a crash cut short is put back before any program is read.
+    FinishCutShortSaves(SaveRecordFolder(Paths.ConfigFolder), prompt_);
 
     // Settings objects and die files.
     SystemData->Load();

@@ -20,5 +20,8 @@ struct FileIdentity {
     auto operator<=>(const FileIdentity&) const = default;
 };
 FileIdentity IdentityOf(const std::filesystem::path& name);
+// What a name itself stands for, as a write that takes the place of whatever stands at it sees
+// it: a symbolic link there is a file of its own, not the file it names.
+FileIdentity IdentityOfName(const std::filesystem::path& name);
 
 }  // namespace platform

@@ -100,6 +100,21 @@ std::string BuiltInText(int id) {
         case kMsgOldBytesKeptIn:
             return "%1 could not get its old text back and keeps the new one; its old text is kept "
                    "in %2.";
+        case kMsgNoOtherFileWritten:
+            return "Nothing was saved: no other file of the program was written, and no copy was "
+                   "made.";
+        case kMsgNoSpaceLeft:
+            return "There is no space left on the disk where the file goes.";
+        case kMsgCopyNameTooLong:
+            return "%1\ncannot be kept as a copy: its name with \".bak\" after it would be longer "
+                   "than the file system allows.\nNothing was written. Give the program a shorter "
+                   "name.";
+        case kMsgChangedWhileSaveWaited:
+            return "%1\nThis file was changed by another program while the save waited.\nNothing "
+                   "was written: its present text is kept.";
+        case kMsgCutShortSaveNotUndone:
+            return "A save was cut short when the program last ended. Its files were put back as "
+                   "they were before it, except these:";
         default:
             return {};
     }

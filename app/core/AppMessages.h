@@ -42,6 +42,11 @@ enum AppMessageId : int {
     kMsgTwoNamesOfOneFile = 29127,
     kMsgAskReplaceUnseenFiles = 29128,
     kMsgOldBytesKeptIn = 29129,
+    kMsgNoOtherFileWritten = 29130,
+    kMsgNoSpaceLeft = 29131,
+    kMsgCopyNameTooLong = 29132,
+    kMsgChangedWhileSaveWaited = 29133,
+    kMsgCutShortSaveNotUndone = 29134,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -241,7 +241,7 @@ int CNcLog::RestoreFile(const fs::path& logPath, const fs::path& ncPath,
     const RecoveryWriteBack writeBack =
         PlanRecoveryWriteBack(text->lines, text->save, ncPath, settings);
     if (!writeBack.refusal.empty()) return 0;
-    return ApplyRecoveryWriteBack(writeBack, false).empty() ? 1 : 0;
+    return ApplyRecoveryWriteBack(writeBack, false).ok ? 1 : 0;
 }
 
 bool CNcLog::AdoptLog(const fs::path& log) {
@@ -326,35 +326,43 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     if (!platform::MayReplaceFile(path))
         return notWritten(FillMessage(AppMessage(kMsgCannotWrite), {path}));
     // Everything is checked before anything is written: what changes, that each file can take
-    // it, and that the user still wants it over a file changed after the log.
-    const RecoveryWriteBack writeBack =
-        PlanRecoveryWriteBack(text->lines, text->save, path, settings);
-    if (!writeBack.refusal.empty()) return notWritten(writeBack.refusal);
+    // it, and that the user still wants it over a file changed after the log. A file that
+    // changes while a question waits is checked and asked about again.
     const auto logTime = GetLastWriteTime(log);
-    std::vector<NcFileChange> unseen;
-    for (const NcFileChange& change : writeBack.changes) {
-        if (!change.exists) continue;
-        // A file saved after the log was written holds newer work than the log. Declined, the
-        // log's text is still the crashed run's work: it opens as a document of its own.
-        const auto fileTime = GetLastWriteTime(change.path);
-        if (fileTime && logTime && *fileTime > *logTime) {
-            if (prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
-                                           {change.path.string(), change.copy.string()}),
-                               PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
-                return notWritten("");
-        } else if (change.unseen) {
-            unseen.push_back(change);
+    std::vector<fs::path> changedMeanwhile;
+    for (;;) {
+        const RecoveryWriteBack writeBack =
+            PlanRecoveryWriteBack(text->lines, text->save, path, settings, changedMeanwhile);
+        if (!writeBack.refusal.empty()) return notWritten(writeBack.refusal);
+        std::vector<NcFileChange> unseen;
+        for (const NcFileChange& change : writeBack.changes) {
+            if (!change.exists) continue;
+            // A file saved after the log was written holds newer work than the log. Declined,
+            // the log's text is still the crashed run's work: it opens as a document of its own.
+            const auto fileTime = GetLastWriteTime(change.path);
+            if (fileTime && logTime && *fileTime > *logTime) {
+                if (prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
+                                               {change.path.string(), change.copy.string()}),
+                                   PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
+                    return notWritten("");
+            } else if (change.unseen) {
+                unseen.push_back(change);
+            }
         }
+        // Files whose present bytes the crashed run did not read, though not newer than its log
+        // (changed while it ran, or never read by it), are asked about together, as a save asks.
+        if (const std::string question = UnseenFilesQuestion(unseen);
+            !question.empty() && prompt.Message(question, PromptIcon::Warning,
+                                                PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes)
+            return notWritten("");
+        // The files and their copies, all or none; the recovered text is kept whole otherwise.
+        const NcCommitResult commit = ApplyRecoveryWriteBack(writeBack, true);
+        if (commit.ok) break;
+        if (commit.changed.empty())
+            return notWritten(CommitFailureMessage(commit, kMsgRestoreBackupFailed));
+        changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
+                                commit.changed.end());
     }
-    // Files whose present bytes the crashed run did not read, though not newer than its log
-    // (changed while it ran, or never read by it), are asked about together, as a save asks.
-    if (const std::string question = UnseenFilesQuestion(unseen);
-        !question.empty() && prompt.Message(question, PromptIcon::Warning,
-                                            PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes)
-        return notWritten("");
-    // The files and their copies, all or none; the recovered text is kept whole otherwise.
-    if (std::string failed = ApplyRecoveryWriteBack(writeBack, true); !failed.empty())
-        return notWritten(failed);
     std::error_code ec;
     fs::remove(log, ec);
     if (ncPath) *ncPath = path;

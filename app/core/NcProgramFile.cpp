@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/core/NcSubProgramNames.h"
+#include "platform/ContentHash.h"
 #include "platform/FileNameCase.h"
 #include "platform/FileRead.h"
 #include "platform/Numbers.h"
@@ -210,24 +211,7 @@ std::optional<SubProgramCall> CallOf(const std::string& line, const std::string&
 }  // namespace
 
 NcFileStamp StampOf(std::string_view bytes) {
-    // Word by word, each step a bijection of the state (xor, multiply by an odd number, xor of
-    // the high half): two texts that differ in one word end in different states.
-    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = 0x6A09E667F3BCC909ull ^ bytes.size();
-    const auto mix = [&](std::uint64_t word) {
-        h = (h ^ word) * kOdd;
-        h ^= h >> 32;
-    };
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        mix(word);
-    }
-    std::uint64_t last = 0;
-    if (i < bytes.size()) std::memcpy(&last, bytes.data() + i, bytes.size() - i);
-    mix(last);
-    return {bytes.size(), h};
+    return {bytes.size(), platform::ContentHash(bytes)};
 }
 
 NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain) {

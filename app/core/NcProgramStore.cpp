@@ -207,7 +207,102 @@ fs::path SubProgramCopyPathFor(const fs::path& file) {
     return copy;
 }
 
-NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies) {
+namespace {
+
+// What stands at a file's name at the check: examined once, read at most once and only when its
+// bytes are compared.
+class PresentFile {
+public:
+    explicit PresentFile(const fs::path& file) : file_(file) {
+        struct stat st;
+        if (::stat(file.c_str(), &st) == 0) {
+            exists_ = true;
+            regular_ = S_ISREG(st.st_mode);
+            size_ = static_cast<std::uint64_t>(st.st_size);
+        } else {
+            // Whatever stands there but cannot be examined is not taken for no file.
+            exists_ = errno != ENOENT;
+        }
+    }
+    bool Exists() const { return exists_; }
+    bool Regular() const { return regular_; }
+    // Its bytes, where it is a regular file that can be read.
+    const std::string* Bytes() {
+        if (!regular_) return nullptr;
+        if (!read_) read_ = platform::ReadRegularFile(file_, platform::kDocumentFileLimit);
+        return read_->ok() ? &read_->bytes : nullptr;
+    }
+    bool Holds(std::string_view bytes) {
+        return regular_ && size_ == bytes.size() && Bytes() && *Bytes() == bytes;
+    }
+    bool Holds(const NcFileStamp& stamp) {
+        return regular_ && size_ == stamp.size && Stamp() == stamp;
+    }
+    std::optional<NcFileStamp> Stamp() {
+        if (!stamp_ && Bytes()) stamp_ = StampOf(*Bytes());
+        return stamp_;
+    }
+
+private:
+    fs::path file_;
+    bool exists_ = false, regular_ = false;
+    std::uint64_t size_ = 0;
+    std::optional<platform::FileReadResult> read_;
+    std::optional<NcFileStamp> stamp_;
+};
+
+// Every name of a plan by the file it stands for on the disk: two names of one file would give it
+// the bytes of both, however differently their paths are written.
+class PlanNames {
+public:
+    explicit PlanNames(std::string& refusal) : refusal_(refusal) {}
+    // False, with the refusal set, when id is a name met before with other bytes (null: a name
+    // that gets no planned bytes, a stale file removed or a copy).
+    bool OneFileOnce(const fs::path& path, const platform::FileIdentity& id,
+                     const std::string* bytes) {
+        const auto [at, fresh] = names_.try_emplace(id, path, bytes);
+        if (fresh || (bytes && at->second.second && *bytes == *at->second.second)) return true;
+        refusal_ = FillMessage(AppMessage(kMsgTwoNamesOfOneFile),
+                               {at->second.first.string(), path.string()});
+        return false;
+    }
+    bool OneFileOnce(const fs::path& path, const std::string* bytes) {
+        return OneFileOnce(path, platform::IdentityOf(path), bytes);
+    }
+
+private:
+    std::string& refusal_;
+    std::map<platform::FileIdentity, std::pair<fs::path, const std::string*>> names_;
+};
+
+// The file may be replaced and its folder takes the temporary file of the replacement (asked once
+// a folder: the sub-program files of a program share one).
+class WritableFolders {
+public:
+    bool CanReplace(const fs::path& file) {
+        if (!platform::MayReplaceFile(file)) return false;
+        fs::path folder = platform::FileToReplace(file).parent_path();
+        if (folder.empty()) folder = ".";
+        const auto [at, fresh] = writable_.emplace(folder, false);
+        if (fresh) at->second = ::access(folder.c_str(), W_OK | X_OK) == 0;
+        return at->second;
+    }
+
+private:
+    std::map<fs::path, bool> writable_;
+};
+
+// The longest file name the folder of name takes.
+bool NameFits(const fs::path& name) {
+    const fs::path folder = name.has_parent_path() ? name.parent_path() : fs::path(".");
+    const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return name.filename().string().size() <= static_cast<size_t>(max > 0 ? max : 255);
+}
+
+}  // namespace
+
+NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies,
+                          const std::vector<fs::path>& changedMeanwhile) {
     using Kind = NcFileChange::Kind;
     NcStoreCheck check;
     if (plan.refused) {
@@ -220,94 +315,77 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies) 
                         {plan.clash->file.string(), plan.clash->first, plan.clash->second});
         return check;
     }
-    // Every name of the plan by the file it stands for on the disk: two names of one file would
-    // give it the bytes of both, however differently their paths are written. Bytes are null
-    // for a name that gets no planned bytes (a stale file removed, a copy).
-    std::map<platform::FileIdentity, std::pair<fs::path, const std::string*>> names;
-    auto oneFileOnce = [&](const fs::path& path, const std::string* bytes) {
-        const auto [at, fresh] = names.try_emplace(platform::IdentityOf(path), path, bytes);
-        if (fresh || (bytes && at->second.second && *bytes == *at->second.second)) return true;
-        check.refusal = FillMessage(AppMessage(kMsgTwoNamesOfOneFile),
-                                    {at->second.first.string(), path.string()});
-        return false;
-    };
+    PlanNames names(check.refusal);
     for (const NcFileWrite& w : plan.subFiles)
-        if (!oneFileOnce(w.path, &w.bytes)) return check;
-    if (!oneFileOnce(plan.mainFile.path, &plan.mainFile.bytes)) return check;
+        if (!names.OneFileOnce(w.path, &w.bytes)) return check;
+    if (!names.OneFileOnce(plan.mainFile.path, &plan.mainFile.bytes)) return check;
 
-    // The file may be replaced and its folder takes the temporary file of the replacement
-    // (asked once a folder: the sub-program files of a program share one).
-    std::map<fs::path, bool> writableFolders;
-    auto canWrite = [&](const fs::path& file) {
-        if (!platform::MayReplaceFile(file)) return false;
-        fs::path folder = platform::FileToReplace(file).parent_path();
-        if (folder.empty()) folder = ".";
-        const auto [at, fresh] = writableFolders.emplace(folder, false);
-        if (fresh) at->second = ::access(folder.c_str(), W_OK | X_OK) == 0;
-        return at->second;
-    };
+    WritableFolders folders;
+    const std::set<fs::path> meanwhile(changedMeanwhile.begin(), changedMeanwhile.end());
+    // The change a file of the plan gets, if any: nothing where it already holds its new bytes
+    // or, stale, is no file; a refusal where it cannot be written.
     auto consider = [&](Kind kind, size_t index, const fs::path& file) {
-        struct stat st;
-        const bool found = ::stat(file.c_str(), &st) == 0;
+        PresentFile present(file);
         NcFileChange change;
         change.kind = kind;
         change.index = index;
         change.path = file;
-        change.exists = found || errno != ENOENT;
-        const bool regular = found && S_ISREG(st.st_mode);
-        const auto size = static_cast<std::uint64_t>(regular ? st.st_size : 0);
-        // A file is read at most once, and only when its size is that of bytes it is compared
-        // with.
-        std::optional<platform::FileReadResult> now;
-        auto holds = [&](std::uint64_t bytes) -> const platform::FileReadResult* {
-            if (!regular || size != bytes) return nullptr;
-            if (!now) now = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
-            return now->ok() ? &*now : nullptr;
-        };
+        change.exists = present.Exists();
         if (kind == Kind::Stale) {
             // Only a file goes as stale; whatever else took its name is left alone.
-            if (!regular) return true;
+            if (!present.Regular()) return;
         } else {
-            const std::string& planned = PlannedBytes(plan, change);
-            if (const auto* present = holds(planned.size()); present && present->bytes == planned)
-                return true;
-            if ((change.exists && !regular) || !canWrite(file)) {
+            if (present.Holds(PlannedBytes(plan, change))) return;
+            if ((change.exists && !present.Regular()) || !folders.CanReplace(file)) {
                 check.refusal = CannotWriteMessage(change);
-                return false;
+                return;
             }
         }
-        if (change.exists && kind != Kind::Main && plan.stamped) {
-            const std::optional<NcFileStamp>& seen = kind == Kind::SubProgram
-                                                         ? plan.subPrograms[index].seen
-                                                         : plan.staleSubPrograms[index].seen;
-            const auto* present = seen ? holds(seen->size) : nullptr;
-            change.unseen = !present || StampOf(present->bytes) != *seen;
+        if (kind == Kind::Main && meanwhile.count(file)) {
+            check.refusal = FillMessage(AppMessage(kMsgChangedWhileSaveWaited), {file.string()});
+            return;
         }
         if (change.exists) {
+            change.present = present.Stamp();
+            if (kind != Kind::Main) {
+                const std::optional<NcFileStamp>& seen = kind == Kind::SubProgram
+                                                             ? plan.subPrograms[index].seen
+                                                             : plan.staleSubPrograms[index].seen;
+                change.unseen =
+                    meanwhile.count(file) || (plan.stamped && !(seen && present.Holds(*seen)));
+            }
             if (kind == Kind::Main)
                 change.copy = copies.mainFile;
             else if (copies.everyFile || change.unseen)
                 change.copy = SubProgramCopyPathFor(file);
         }
         check.changes.push_back(std::move(change));
-        return true;
     };
-    for (size_t i = 0; i < plan.subFiles.size(); ++i)
-        if (!consider(Kind::SubProgram, i, plan.subFiles[i].path)) return check;
-    if (!consider(Kind::Main, 0, plan.mainFile.path)) return check;
-    for (size_t i = 0; i < plan.staleSubPrograms.size(); ++i)
+    for (size_t i = 0; i < plan.subFiles.size() && check.refusal.empty(); ++i)
+        consider(Kind::SubProgram, i, plan.subFiles[i].path);
+    if (check.refusal.empty()) consider(Kind::Main, 0, plan.mainFile.path);
+    for (size_t i = 0; i < plan.staleSubPrograms.size() && check.refusal.empty(); ++i)
         consider(Kind::Stale, i, plan.staleSubPrograms[i].path);
+    if (!check.refusal.empty()) return check;
 
-    // A stale file and a copy are names of the plan too: a copy must not replace another
-    // file's bytes, nor a stale file's removal take a file that is written. A copy that would
-    // be its own file (a main file named "X.bak") is none.
+    // A stale file and a copy are names of the plan too: a copy must not replace another file's
+    // bytes, nor a stale file's removal take a file that is written. A copy takes the place of
+    // whatever stands at its name, so a link there is a name of its own; a copy that would be
+    // its own file (a main file named "X.bak") is none.
     for (NcFileChange& c : check.changes) {
-        if (c.kind == Kind::Stale && !oneFileOnce(c.path, nullptr)) return check;
+        if (c.kind == Kind::Stale && !names.OneFileOnce(c.path, nullptr)) return check;
         if (c.copy.empty()) continue;
-        if (platform::IdentityOf(c.copy) == platform::IdentityOf(c.path))
+        const platform::FileIdentity copy = platform::IdentityOfName(c.copy);
+        if (copy == platform::IdentityOfName(c.path) || copy == platform::IdentityOf(c.path)) {
             c.copy.clear();
-        else if (!oneFileOnce(c.copy, nullptr))
+            continue;
+        }
+        if (!names.OneFileOnce(c.copy, copy, nullptr)) return check;
+        // Promised only where it can be made.
+        if (!NameFits(c.copy)) {
+            check.refusal = FillMessage(AppMessage(kMsgCopyNameTooLong), {c.path.string()});
             return check;
+        }
     }
     return check;
 }
@@ -325,45 +403,58 @@ std::string UnseenFilesQuestion(const std::vector<NcFileChange>& changes) {
     return FillMessage(AppMessage(kMsgAskReplaceUnseenFiles), {list});
 }
 
+namespace {
+
+// What a change's file must still hold when the set is put in place: what the check found.
+platform::FileSetWrite::StillHolds AsChecked(const NcFileChange& change) {
+    if (!change.exists) return [](const std::string* bytes) { return bytes == nullptr; };
+    if (!change.present) return {};
+    return [stamp = *change.present](const std::string* bytes) {
+        return bytes && StampOf(*bytes) == stamp;
+    };
+}
+
+}  // namespace
+
 NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes) {
+    using Kind = NcFileChange::Kind;
     NcCommitResult result;
     platform::FileSetWrite files;
+    auto failed = [&](const NcFileChange& c, bool copy, int error) {
+        result.failed = c;
+        result.copyFailed = copy;
+        result.error = error;
+        return result;
+    };
     // The set is put in place in the order it is staged: the copies, then the sub-program files
     // (the changes list them before the main file), so that the main file never calls a
-    // sub-program that is not yet written, and no file changes before its copy is there.
+    // sub-program that is not yet written, and no file changes before its copy is there; the
+    // stale files go only once all of them are in place.
     for (const NcFileChange& c : changes) {
         if (!c.exists || c.copy.empty()) continue;
         const platform::FileReadResult present =
             platform::ReadRegularFile(c.path, platform::kDocumentFileLimit);
-        if (present.ok() && files.Stage(c.copy, present.bytes)) continue;
-        result.failed = c;
-        result.copyFailed = true;
-        return result;
+        if (!present.ok()) return failed(c, true, 0);
+        if (!files.StageCopy(c.copy, present.bytes)) return failed(c, true, files.FailedError());
     }
     for (const NcFileChange& c : changes) {
-        if (c.kind == NcFileChange::Kind::Stale || files.Stage(c.path, PlannedBytes(plan, c)))
-            continue;
-        result.failed = c;
+        if (c.kind == Kind::Stale)
+            files.StageRemoval(c.path, AsChecked(c));
+        else if (!files.Stage(c.path, PlannedBytes(plan, c), AsChecked(c)))
+            return failed(c, false, files.FailedError());
+    }
+    if (files.Commit()) {
+        result.ok = true;
         return result;
     }
-    if (!files.Commit()) {
-        for (const NcFileChange& c : changes) {
-            if (c.path == files.Failed()) result.failed = c;
-            if (!c.copy.empty() && c.copy == files.Failed()) {
-                result.failed = c;
-                result.copyFailed = true;
-            }
-        }
-        result.notRestored = files.NotRestoredFiles();
-        return result;
-    }
-    // A stale file goes only when the main file that no longer calls it is in place.
+    result.changed = files.ChangedFiles();
+    if (!result.changed.empty()) return result;
     for (const NcFileChange& c : changes) {
-        if (c.kind != NcFileChange::Kind::Stale) continue;
-        std::error_code ec;
-        fs::remove(c.path, ec);
+        if (c.path == files.Failed() && c.kind != Kind::Stale)
+            failed(c, false, files.FailedError());
+        if (!c.copy.empty() && c.copy == files.Failed()) failed(c, true, files.FailedError());
     }
-    result.ok = true;
+    result.notRestored = files.NotRestoredFiles();
     return result;
 }
 
@@ -372,6 +463,11 @@ std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMes
     std::string text = commit.copyFailed ? FillMessage(AppMessage(copyFailedMessage),
                                                        {failed.path.string(), failed.copy.string()})
                                          : CannotWriteMessage(failed);
+    if (commit.error == ENOSPC || commit.error == EDQUOT)
+        text += "\n\n" + AppMessage(kMsgNoSpaceLeft);
+    // The sub-program files' message says so itself.
+    if (!commit.copyFailed && failed.kind == NcFileChange::Kind::Main && commit.notRestored.empty())
+        text += "\n\n" + AppMessage(kMsgNoOtherFileWritten);
     for (const platform::FileSetWrite::NotRestored& n : commit.notRestored)
         text += "\n\n" +
                 FillMessage(AppMessage(kMsgOldBytesKeptIn), {n.file.string(), n.kept.string()});
@@ -393,22 +489,32 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     const NcStorePlan plan = PlanNcStore(file, lines, options);
     result.split = plan.split;
     result.droppedLines = plan.droppedLines;
-    const NcStoreCheck check = CheckNcStore(plan, {backup, false});
-    if (!check.refusal.empty()) return tell(check.refusal, PromptIcon::Warning);
-    // Work made elsewhere is replaced only when the user says so; nobody to ask is a No.
-    if (const std::string question = UnseenFilesQuestion(check.changes);
-        !question.empty() && (!prompt || prompt->Message(question, PromptIcon::Warning,
-                                                         platform::PromptButtons::YesNoDefaultNo) !=
-                                             platform::PromptAnswer::Yes)) {
-        result.declined = true;
-        return result;
-    }
-    const NcCommitResult commit = CommitNcStore(plan, check.changes);
-    if (!commit.ok) {
-        return tell(CommitFailureMessage(commit, kMsgSaveBackupFailed),
-                    commit.copyFailed || commit.failed->kind == NcFileChange::Kind::Main
-                        ? PromptIcon::Error
-                        : PromptIcon::Warning);
+    // Files that changed after the check (while its question waited) are checked and asked
+    // about again; nobody to ask is a No.
+    std::vector<fs::path> changedMeanwhile;
+    for (;;) {
+        const NcStoreCheck check = CheckNcStore(plan, {backup, false}, changedMeanwhile);
+        if (!check.refusal.empty()) return tell(check.refusal, PromptIcon::Warning);
+        if (const std::string question = UnseenFilesQuestion(check.changes);
+            !question.empty() &&
+            (!prompt || prompt->Message(question, PromptIcon::Warning,
+                                        platform::PromptButtons::YesNoDefaultNo) !=
+                            platform::PromptAnswer::Yes)) {
+            result.declined = true;
+            return result;
+        }
+        const NcCommitResult commit = CommitNcStore(plan, check.changes);
+        if (!commit.changed.empty()) {
+            changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
+                                    commit.changed.end());
+            continue;
+        }
+        if (!commit.ok)
+            return tell(CommitFailureMessage(commit, kMsgSaveBackupFailed),
+                        commit.copyFailed || commit.failed->kind == NcFileChange::Kind::Main
+                            ? PromptIcon::Error
+                            : PromptIcon::Warning);
+        break;
     }
     result.ok = true;
     if (plan.split) {

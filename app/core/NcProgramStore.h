@@ -75,9 +75,13 @@ struct NcFileChange {
     std::size_t index = 0;  // of the plan's subFiles (SubProgram) or staleSubPrograms (Stale)
     std::filesystem::path path;
     bool exists = false;  // a file is there now (it is replaced, or removed when stale)
+    // What the file held at the check; none where it could not be read. The commit replaces or
+    // removes it only while it still holds that (or, where none was there, while none is).
+    std::optional<NcFileStamp> present;
     // A sub-program or stale file whose present bytes the text was not taken from: changed
     // since it was read, or never read (a file already there for a new section, for a section
-    // the main file held, or in another folder). Never set for the main file.
+    // the main file held, or in another folder), or changed while a question of the store
+    // waited. Never set for the main file.
     bool unseen = false;
     std::filesystem::path copy;  // where its present bytes are kept when it changes; empty: nowhere
 };
@@ -105,11 +109,15 @@ struct NcStoreCheck {
 // Checks a planned store whole before anything is written: a section that names no file it may
 // write (20107), two sections that go to one file (29125), a file to change that cannot be
 // written (read-only, a folder, its folder not writable: 20107 for a sub-program file, 29016 for
-// the main file), and two names of the plan (its files, stale files and copies) that are one
-// file on the disk while they would get different bytes (29127). Marks the files whose present
-// bytes the text was not taken from (unseen; only where the known sub-programs are stamped) and
-// gives copies as copies says; a copy that is its own file is none.
-NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies = {});
+// the main file), two names of the plan (its files, stale files and copies) that are one file on
+// the disk while they would get different bytes (29127; a copy takes the place of whatever stands
+// at its name, so a link there is a file of its own), a copy whose name the file system cannot
+// hold (29132), and a main file among changedMeanwhile (29133). Marks the files whose present
+// bytes the text was not taken from (unseen; only where the known sub-programs are stamped), and
+// those of changedMeanwhile (files that changed while a question of this store waited), and gives
+// copies as copies says; a copy that is its own file is none.
+NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies = {},
+                          const std::vector<std::filesystem::path>& changedMeanwhile = {});
 // The message that a change's file cannot be written: 20107 for a sub-program file, 29016 for
 // the main file.
 std::string CannotWriteMessage(const NcFileChange& change);
@@ -120,31 +128,40 @@ std::string UnseenFilesQuestion(const std::vector<NcFileChange>& changes);
 struct NcCommitResult {
     bool ok = false;
     // When not ok: the change whose file or copy could not be written or put in place
-    // (copyFailed: its copy).
+    // (copyFailed: its copy), with the error of the call that failed (0 when none is known).
     std::optional<NcFileChange> failed;
     bool copyFailed = false;
+    int error = 0;
+    // When not ok: the files that no longer held what the check found (changed since), in the
+    // order of the changes; nothing was written. The store checks again and asks about them.
+    std::vector<std::filesystem::path> changed;
     // Files that a failed commit could not put back (it keeps its new bytes), each with the
     // file that holds its old bytes; empty when no file changed.
     std::vector<platform::FileSetWrite::NotRestored> notRestored;
 };
 // Makes the checked changes of a store as one set: the copies (the present bytes of each file
-// that keeps one) and the new bytes of every file that changes go to temporary files beside them
-// first; only when all are complete are they put in place, the copies first, then the
-// sub-program files, then the main file; then the stale files are removed. When a file or copy
-// cannot be written (a full disk) or put in place, no file and no copy changes.
+// that keeps one, taking the place of whatever stands at the copy's name) and the new bytes of
+// every file that changes go to temporary files beside them first; only when all are complete,
+// and every file still holds what the check found, are they put in place, the copies first,
+// then the sub-program files, then the main file; then the stale files are removed. When a file
+// or copy cannot be written (a full disk) or put in place, or a file changed since the check,
+// no file and no copy changes.
 NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes);
-// What a failed commit tells: the file that stopped it (CannotWriteMessage), or for a copy
-// copyFailedMessage with the file and its copy; then where the old bytes of each file it could
-// not put back are (29129), each after an empty line.
+// What a failed commit tells: the file that stopped it (CannotWriteMessage, with 29130 for the
+// main file), or for a copy copyFailedMessage with the file and its copy, then the cause where it
+// is known (29131: no space left); then where the old bytes of each file it could not put back
+// are (29129), each after an empty line.
 std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMessage);
 
 // Stores the lines as PlanNcStore plans them, all files or none: CheckNcStore, then
 // CommitNcStore. Only the files whose bytes change are written; with backup, the main file is
 // kept there first when it changes (a save's ".bak"). Files the text was not taken from (with
 // stamped options) are replaced only when the user says Yes to the one question that names them
-// (no prompt: No), each kept as its copy (SubProgramCopyPathFor). A file the user may not write
-// (the main file, even when it keeps its bytes) or a refused check writes nothing. Every
-// failure is told through prompt (20107, 29125, 29127, 29016, or 29121 for a copy), once.
+// (no prompt: No), each kept as its copy (SubProgramCopyPathFor); a file that changes while the
+// question waits is asked about again, and a main file that does refuses the store. A file the
+// user may not write (the main file, even when it keeps its bytes) or a refused check writes
+// nothing. Every failure is told through prompt (20107, 29125, 29127, 29132, 29133, 29016, or
+// 29121 for a copy), once.
 NcStoreResult WriteNcFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
                           const NcStoreOptions& options, platform::UserPrompt* prompt,
                           const std::filesystem::path& backup = {});

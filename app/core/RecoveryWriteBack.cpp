@@ -31,7 +31,8 @@ bool OlderLogIsSure(const NcStoreOptions& options, const NcStorePlan& plan,
 
 RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
                                         const std::optional<NcStoreOptions>& save,
-                                        const fs::path& ncPath, const NcFileSettings& settings) {
+                                        const fs::path& ncPath, const NcFileSettings& settings,
+                                        const std::vector<fs::path>& changedMeanwhile) {
     RecoveryWriteBack wb;
     const NcStoreOptions options = save ? *save : StoreOptionsForText(ncPath, lines, settings);
     wb.plan = PlanNcStore(ncPath, lines, options);
@@ -47,7 +48,7 @@ RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
     }
     // Every file it changes keeps its present bytes in a copy: the main file's "X.bak" as a
     // save makes it, any other its whole name with ".bak" after it.
-    NcStoreCheck check = CheckNcStore(wb.plan, {BackupPathFor(ncPath), true});
+    NcStoreCheck check = CheckNcStore(wb.plan, {BackupPathFor(ncPath), true}, changedMeanwhile);
     if (!check.refusal.empty()) {
         wb.refusal = std::move(check.refusal);
         return wb;
@@ -56,11 +57,9 @@ RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
     return wb;
 }
 
-std::string ApplyRecoveryWriteBack(const RecoveryWriteBack& wb, bool withCopies) {
+NcCommitResult ApplyRecoveryWriteBack(const RecoveryWriteBack& wb, bool withCopies) {
     std::vector<NcFileChange> changes = wb.changes;
     if (!withCopies)
         for (NcFileChange& c : changes) c.copy.clear();
-    const NcCommitResult commit = CommitNcStore(wb.plan, changes);
-    if (commit.ok) return {};
-    return CommitFailureMessage(commit, kMsgRestoreBackupFailed);
+    return CommitNcStore(wb.plan, changes);
 }

@@ -28,13 +28,14 @@ struct RecoveryWriteBack {
 // of the file either way, and every sub-program section is one the text's calls name);
 // elsewhere the write-back is refused. It is refused as well when the save would leave lines
 // out (after "M30", in no sub-program), or when CheckNcStore refuses it (a copy that would be
-// another name of a file of the plan among the reasons).
-RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
-                                        const std::optional<NcStoreOptions>& save,
-                                        const std::filesystem::path& ncPath,
-                                        const NcFileSettings& settings);
+// another name of a file of the plan among the reasons). changedMeanwhile: files that changed
+// while an earlier try's questions waited (CheckNcStore).
+RecoveryWriteBack PlanRecoveryWriteBack(
+    const std::vector<std::string>& lines, const std::optional<NcStoreOptions>& save,
+    const std::filesystem::path& ncPath, const NcFileSettings& settings,
+    const std::vector<std::filesystem::path>& changedMeanwhile = {});
 
-// Makes the changes as one (CommitNcStore), with the copies or without them. Empty when done;
-// else the message that tells why nothing was changed (and where the old bytes of a file are
-// that a failed roll-back could not put back).
-std::string ApplyRecoveryWriteBack(const RecoveryWriteBack& writeBack, bool withCopies);
+// Makes the changes as one (CommitNcStore), with the copies or without them. Not ok: its
+// CommitFailureMessage (kMsgRestoreBackupFailed for a copy) tells why nothing was changed, or
+// its changed files changed since the plan, which is then made and asked about again.
+NcCommitResult ApplyRecoveryWriteBack(const RecoveryWriteBack& writeBack, bool withCopies);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "ActingPrompt.h"
 #include "BusyFile.h"
 #include "LongSubProgram.h"
 #include "SmallDisk.h"
@@ -908,22 +909,6 @@ TEST_F(LogFixture, ALogWhoseFileCannotBeWrittenBecomesThisRunsLog) {
     EXPECT_FALSE(fs::exists(log));
 }
 
-namespace {
-
-// A prompt that does something to the files when it asks its n-th question (0-based), as
-// another program could while the question waits.
-struct ActingPrompt : platform::ScriptedPrompt {
-    size_t at = 0;
-    std::function<void()> act;
-    PromptAnswer Message(std::string_view text, platform::PromptIcon icon,
-                         platform::PromptButtons buttons) override {
-        if (asked.size() == at && act) act();
-        return ScriptedPrompt::Message(text, icon, buttons);
-    }
-};
-
-}  // namespace
-
 // The write-back keeps the bytes of each file it changes in a copy that no other file's backup
 // can be: the main file's "X.bak" as a save makes it, a sub-program or stale file's whole name
 // with ".bak" after it. It removes a stale sub-program file as the save would and leaves one a
@@ -997,6 +982,27 @@ TEST_F(LogFixture, CopiesNeverReplaceAnotherFilesBytes) {
           {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
           {"PROG1.spf.bak", "AN OLDER COPY\r\n"}}},
+        // A copy takes the place of a link at its name; the link's target keeps its bytes.
+        {"links where the copies go",
+         "PROG.MPF",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"victim.txt", "IMPORTANT OTHER WORK\n"},
+          {"other.txt", "MORE OTHER WORK\n"}},
+         [](Lines& l) {
+             l.at(0) = "O2";
+             l.at(5) = "G01X5.";
+         },
+         [](const fs::path& dir) {
+             fs::create_symlink("other.txt", dir / "PROG.bak");
+             fs::create_symlink("victim.txt", dir / "PROG1.spf.bak");
+         },
+         {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "G01X1.\r\nM99\r\n"},
+          {"victim.txt", "IMPORTANT OTHER WORK\n"},
+          {"other.txt", "MORE OTHER WORK\n"}}},
         {"a file put beside the merged one in another case",
          "ABC.MPF",
          {{"ABC.MPF", "O1\r\nABC1\r\nM30\r\n"}, {"ABC1.SPF", "OLD\r\nM99\r\n"}},
@@ -1057,7 +1063,7 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
 
     CNcLog recover;
     InitLog(recover);
-    ActingPrompt p;
+    test::ActingPrompt p;
     p.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
     p.at = 1;  // at the question about the newer PROG.MPF
     p.act = [&] { fs::create_directories(dir / "PROG002.spf" / "x"); };
@@ -1070,6 +1076,109 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
     EXPECT_EQ(p.asked.back().text,
               FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG002.spf").string()}) +
                   "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+}
+
+// A file that another program writes while a question of the write-back waits is not replaced as
+// the first check found it: the write-back checks again and asks about it too, and Yes keeps it
+// as its copy. Before, PROG2.spf took the log's text with no copy of the other program's work,
+// and the stale PROG1.spf was removed with the text written into it.
+TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(Lines&)> edit;
+        const char* outside;  // changed after the log: the first question names it
+        // Written while the first question about a file waits: asked about at once, and again
+        // once the write-back finds it changed since its check.
+        const char* waits;
+        std::vector<PromptAnswer> answers;
+        std::vector<const char*> asked;  // the file each question names
+        int result;
+        Files after;  // the folder afterwards, copies included
+    };
+    const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
+    const char* kOutside = "OUTSIDE\r\nM99\r\n";
+    // The merged text: O1 PROG1 PROG2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99.
+    auto bothSections = [](Lines& l) {
+        l[6] = "G01X3.";
+        l[10] = "G01X4.";
+    };
+    const Case cases[] = {
+        {"overwritten, Yes",
+         bothSections,
+         "PROG1.spf",
+         "PROG2.spf",
+         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
+          PromptAnswer::Yes},
+         {"PROG1.spf", "PROG2.spf", "PROG1.spf", "PROG2.spf"},
+         1,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X3.\r\nM99\r\n"},
+          {"PROG1.spf.bak", kOutside},
+          {"PROG2.spf", "G01X4.\r\nM99\r\n"},
+          {"PROG2.spf.bak", kOther}}},
+        {"overwritten, then No",
+         bothSections,
+         "PROG1.spf",
+         "PROG2.spf",
+         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
+          PromptAnswer::No},
+         {"PROG1.spf", "PROG2.spf", "PROG1.spf", "PROG2.spf"},
+         2,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", kOutside},
+          {"PROG2.spf", kOther}}},
+        {"a stale file written, Yes",
+         [](Lines& l) {
+             l.erase(l.begin() + 4, l.begin() + 8);
+             l.erase(l.begin() + 1);
+             l[5] = "G01X4.";
+         },
+         "PROG2.spf",
+         "PROG1.spf",
+         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
+          PromptAnswer::Yes},
+         {"PROG2.spf", "PROG1.spf", "PROG2.spf", "PROG1.spf"},
+         1,
+         {{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf.bak", kOther},
+          {"PROG2.spf", "G01X4.\r\nM99\r\n"},
+          {"PROG2.spf.bak", kOutside}}},
+    };
+    const fs::path dir = tmp.path() / "nc";
+    auto newer = [&](const char* file, const char* bytes) {
+        test::WriteFile(dir / file, bytes);
+        fs::last_write_time(dir / file,
+                            fs::file_time_type::clock::now() + std::chrono::seconds(60));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [program, lines, held, log] =
+            CrashAfterEdit(*this, dir,
+                           {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                            {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                            {"PROG2.spf", "G01X2.\r\nM99\r\n"}},
+                           "PROG.MPF", c.edit);
+        newer(c.outside, kOutside);
+
+        CNcLog recover;
+        InitLog(recover);
+        test::ActingPrompt p;
+        p.at = 1;  // the first question about a file, after the restore's own
+        p.act = [&] { newer(c.waits, kOther); };
+        p.answers.assign(c.answers.begin(), c.answers.end());
+        std::string path;
+        std::vector<std::string> text;
+        EXPECT_EQ(recover.Recover(&path, p, &text), c.result);
+        EXPECT_EQ(Snapshot(dir, true),
+                  (std::map<std::string, std::string>(c.after.begin(), c.after.end())));
+        ASSERT_GE(p.asked.size(), c.asked.size() + 1);
+        for (size_t i = 0; i < c.asked.size(); ++i)
+            EXPECT_EQ(p.asked[i + 1].text, FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
+                                                       {(dir / c.asked[i]).string(),
+                                                        (dir / c.asked[i]).string() + ".bak"}));
+        EXPECT_EQ(fs::exists(log), c.result != 1);
+    }
 }
 
 // A write-back whose main file cannot be put in place at the end (a file mounted on it: the
@@ -1103,7 +1212,8 @@ TEST_F(LogFixture, AFailedCommitLeavesEveryFileAndCopyAsItWas) {
     EXPECT_EQ(text, lines);
     EXPECT_TRUE(fs::exists(log));
     EXPECT_EQ(p.asked.back().text, FillMessage(AppMessage(kMsgCannotWrite), {program.string()}) +
-                                       "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+                                       "\n\n" + AppMessage(kMsgNoOtherFileWritten) + "\n\n" +
+                                       AppMessage(kMsgRecoveredAsNewDocument));
 }
 
 // A disk too full for the copies and the new files leaves every file as it was; the text
@@ -1138,6 +1248,7 @@ TEST_F(LogFixture, AFullDiskWritesBackNothing) {
     // The copies fit, and the short PROG1.spf; the long PROG2.spf does not.
     EXPECT_EQ(p.asked.back().text,
               FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}) +
-                  "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+                  "\n\n" + AppMessage(kMsgNoSpaceLeft) + "\n\n" +
+                  AppMessage(kMsgRecoveredAsNewDocument));
     EXPECT_EQ(Snapshot(dir, true), before);
 }

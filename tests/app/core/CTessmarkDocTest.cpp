@@ -671,8 +671,9 @@ TEST_F(DocFixture, ReadOnlyFileIsNeverReplaced) {
 }
 
 // A program whose name reaches the file system's limit of 255 bytes is saved with its backup as
-// any other; only a name whose backup name would pass the limit stops the save, with the
-// message that the backup could not be made, and nothing changes.
+// any other; only a name whose backup name would pass the limit stops the save, before anything
+// is written, with the message that says so, and nothing changes. Before, the backup was tried
+// and failed with a message that named no cause.
 TEST_F(DocFixture, NamesUpToTheLimitOfTheFileSystemSaveWithTheirBackup) {
     std::string kanji;
     for (int i = 0; i < 83; ++i) kanji += "\xe6\xbc\xa2";  // 漢
@@ -701,8 +702,9 @@ TEST_F(DocFixture, NamesUpToTheLimitOfTheFileSystemSaveWithTheirBackup) {
             EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
         } else {
             ASSERT_EQ(prompt.asked.size(), 1u);
-            EXPECT_EQ(prompt.asked[0].text, FillMessage(AppMessage(kMsgSaveBackupFailed),
-                                                        {file.string(), backup.string()}));
+            // Refused before anything is written, saying why.
+            EXPECT_EQ(prompt.asked[0].text,
+                      FillMessage(AppMessage(kMsgCopyNameTooLong), {file.string()}));
             EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
         }
     }

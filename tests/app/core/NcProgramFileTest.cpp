@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "ActingPrompt.h"
 #include "BusyFile.h"
 #include "DiskCallStandIns.h"
 #include "LongSubProgram.h"
@@ -868,6 +869,27 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
           {"PROG3.spf.bak", "NOT CALLED\r\n"},
           {"PROG4.spf", "G01X4.\r\nM99\r\n"},
           {"PROG.bak", "THE OLDER BACKUP\r\n"}}},
+        // A copy takes the place of a link at its name; the link's target keeps its bytes.
+        {"links where the copies go",
+         [](const fs::path& dir) {
+             test::WriteFile(dir / "PROG1.spf", "ELSEWHERE\r\n");
+             test::WriteFile(dir / "victim.txt", "IMPORTANT OTHER WORK\n");
+             fs::create_symlink("victim.txt", dir / "PROG1.spf.bak");
+             test::WriteFile(dir / "other.txt", "MORE OTHER WORK\n");
+             fs::remove(dir / "PROG.bak");
+             fs::create_symlink("other.txt", dir / "PROG.bak");
+         },
+         [](Lines& l) { l[0] = "O2"; },
+         true,
+         {"PROG1.spf"},
+         {{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf.bak", "ELSEWHERE\r\n"},
+          {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+          {"PROG3.spf", "NOT CALLED\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"victim.txt", "IMPORTANT OTHER WORK\n"},
+          {"other.txt", "MORE OTHER WORK\n"}}},
         {"a file edited elsewhere into its new bytes",
          [](const fs::path& dir) { test::WriteFile(dir / "PROG1.spf", "G01X5.\r\nM99\r\n"); },
          [](Lines& l) { l[6] = "G01X5."; },
@@ -903,6 +925,114 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text,
                   FillMessage(AppMessage(kMsgAskReplaceUnseenFiles), {named}));
+    }
+}
+
+// A file that another program writes while the save's question waits is not replaced as the
+// check found it: the save checks again and asks again, naming it too, and Yes keeps it as its
+// copy; a main file that changes so stops the save. Before, the save put its set in place after
+// Yes as the first check had found it: PROG2.spf took G01X4. and the other program's work was in
+// no file, and the stale PROG1.spf was removed with the new text written into it.
+TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
+    using platform::PromptAnswer;
+    struct Case {
+        const char* name;
+        std::function<void(Lines&)> edit;
+        const char* elsewhere;                      // edited before the save: the question
+        std::pair<const char*, const char*> waits;  // written while the first question waits
+        std::vector<PromptAnswer> answers;
+        std::vector<std::vector<const char*>> asked;  // the files each question names
+        const char* told;                             // the message at the end, if any
+        Files after;                                  // the whole folder
+    };
+    const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
+    const char* kElsewhere = "G01X77.(ELSEWHERE)\r\nM99\r\n";
+    // The merged text: O1 PROG1 PROG2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99.
+    auto bothSections = [](Lines& l) {
+        l[6] = "G01X3.";
+        l[10] = "G01X4.";
+    };
+    auto dropProg1 = [](Lines& l) {
+        l.erase(l.begin() + 4, l.begin() + 8);
+        l.erase(l.begin() + 1);
+        l[5] = "G01X4.";
+    };
+    const Case cases[] = {
+        {"overwritten, Yes",
+         bothSections,
+         "PROG1.spf",
+         {"PROG2.spf", kOther},
+         {PromptAnswer::Yes, PromptAnswer::Yes},
+         {{"PROG1.spf"}, {"PROG1.spf", "PROG2.spf"}},
+         nullptr,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X3.\r\nM99\r\n"},
+          {"PROG1.spf.bak", kElsewhere},
+          {"PROG2.spf", "G01X4.\r\nM99\r\n"},
+          {"PROG2.spf.bak", kOther}}},
+        {"overwritten, then No",
+         bothSections,
+         "PROG1.spf",
+         {"PROG2.spf", kOther},
+         {PromptAnswer::Yes, PromptAnswer::No},
+         {{"PROG1.spf"}, {"PROG1.spf", "PROG2.spf"}},
+         nullptr,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", kElsewhere},
+          {"PROG2.spf", kOther}}},
+        {"a stale file written, Yes",
+         dropProg1,
+         "PROG2.spf",
+         {"PROG1.spf", kOther},
+         {PromptAnswer::Yes, PromptAnswer::Yes},
+         {{"PROG2.spf"}, {"PROG2.spf", "PROG1.spf"}},
+         nullptr,
+         {{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf.bak", kOther},
+          {"PROG2.spf", "G01X4.\r\nM99\r\n"},
+          {"PROG2.spf.bak", kElsewhere}}},
+        {"the main file written",
+         [&](Lines& l) {
+             bothSections(l);
+             l[0] = "O2";
+         },
+         "PROG1.spf",
+         {"PROG.MPF", "O9(ANOTHER PROGRAM)\r\nM30\r\n"},
+         {PromptAnswer::Yes},
+         {{"PROG1.spf"}},
+         "PROG.MPF",
+         {{"PROG.MPF", "O9(ANOTHER PROGRAM)\r\nM30\r\n"},
+          {"PROG1.spf", kElsewhere},
+          {"PROG2.spf", "G01X2.\r\nM99\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                        {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                        {"PROG2.spf", "G01X2.\r\nM99\r\n"}});
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        c.edit(lines);
+        test::WriteFile(dir / c.elsewhere, kElsewhere);
+        test::ActingPrompt prompt;
+        prompt.act = [&] { test::WriteFile(dir / c.waits.first, c.waits.second); };
+        prompt.answers.assign(c.answers.begin(), c.answers.end());
+        const NcStoreResult res = WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt);
+        EXPECT_EQ(res.ok, c.answers.back() == PromptAnswer::Yes && !c.told);
+        EXPECT_EQ(FilesIn(dir), AsMap(c.after));
+        ASSERT_EQ(prompt.asked.size(), c.asked.size() + (c.told ? 1 : 0));
+        for (size_t i = 0; i < c.asked.size(); ++i) {
+            std::string named;
+            for (const char* file : c.asked[i]) named += (dir / file).string() + "\n";
+            EXPECT_EQ(prompt.asked[i].text,
+                      FillMessage(AppMessage(kMsgAskReplaceUnseenFiles), {named}));
+        }
+        if (c.told) {
+            EXPECT_EQ(prompt.asked.back().text, FillMessage(AppMessage(kMsgChangedWhileSaveWaited),
+                                                            {(dir / c.told).string()}));
+        }
     }
 }
 
@@ -970,7 +1100,8 @@ TEST(WriteNcFile, AFullDiskChangesNoFile) {
     EXPECT_EQ(FilesIn(dir), before);
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text,
-              FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}));
+              FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}) +
+                  "\n\n" + AppMessage(kMsgNoSpaceLeft));
 }
 
 // A save whose main file cannot be put in place at the end (a file mounted on it: the rename
@@ -1013,7 +1144,8 @@ TEST(WriteNcFile, AFailedCommitLeavesEveryFileAndCopyAsItWas) {
             WriteNcFile(main, lines, opt, &prompt, c.backup ? BackupPathFor(main) : fs::path()).ok);
         EXPECT_EQ(FilesIn(dir), before);
         EXPECT_EQ(prompt.asked.back().text,
-                  FillMessage(AppMessage(kMsgCannotWrite), {main.string()}));
+                  FillMessage(AppMessage(kMsgCannotWrite), {main.string()}) + "\n\n" +
+                      AppMessage(kMsgNoOtherFileWritten));
     }
 }
 
