@@ -1,7 +1,9 @@
 // Stand-ins for the disk calls (platform::DiskSyncCalls) that fail as a real disk can: a rename
-// that cannot put a file in place, a file system without hard links. Each puts the calls back as
-// they were when it goes.
+// that cannot put a file in place, a file system without hard links, a crash between renames.
+// Each puts the calls back as they were when it goes.
 #pragma once
+
+#include <signal.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +57,26 @@ public:
 private:
     platform::DiskSyncCalls saved_;
     static inline int error_ = 0;
+};
+
+// Ends the process (SIGKILL, as a crash or a power cut would) after `renames` renames have been
+// made, or at the first one when it is 0; for a child process that a test cuts short.
+class KillAfterRenames {
+public:
+    explicit KillAfterRenames(int renames) : saved_(platform::CurrentDiskSyncCalls()) {
+        left_ = renames;
+        platform::CurrentDiskSyncCalls().rename = [](const char* from, const char* to) {
+            if (left_ == 0) ::raise(SIGKILL);
+            const int result = ::rename(from, to);
+            if (--left_ == 0) ::raise(SIGKILL);
+            return result;
+        };
+    }
+    ~KillAfterRenames() { platform::CurrentDiskSyncCalls() = saved_; }
+
+private:
+    platform::DiskSyncCalls saved_;
+    static inline int left_ = 0;
 };
 
 }  // namespace test

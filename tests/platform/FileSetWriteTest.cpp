@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BusyFile.h"
+#include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
@@ -247,4 +248,90 @@ TEST(FileSetWrite, ManyFilesAreFlushedTogetherBeforeAnyIsPutInPlace) {
             EXPECT_EQ(Entries(d).size(), 40u);
         }
     }
+}
+
+// A set cut short by a crash (its process killed between two renames) leaves a record that the
+// next start's clean-up finishes before anything else: cut short during its renames, every file
+// gets its old bytes back and a new one goes again; with every file in place, it stays new and its
+// removals are made. Either way no file of the set's own making stays, and the record goes. A
+// file that another program wrote since the crash keeps those bytes; its old bytes stay beside it,
+// named. Before, the folder was left mixed, with the staged and kept files hidden in it for good.
+TEST(FileSetWrite, ACrashInTheMiddleIsFinishedAtTheNextStart) {
+    using Map = std::map<std::string, std::string>;
+    const Map before = {{"a.spf", "A0"}, {"c.MPF", "C0"}, {"stale.spf", "S0"}};
+    const Map after = {{"a.spf", "A1"}, {"new.spf", "N1"}, {"c.MPF", "C1"}};
+    struct Case {
+        const char* what;
+        int renames;     // made before the crash, of three
+        int linkError;   // the file system's answer to a hard link
+        bool meanwhile;  // another program writes a.spf after the crash
+        Map files;       // the folder after the clean-up, but for the kept file
+    };
+    const Case cases[] = {
+        {"before the first rename", 0, 0, false, before},
+        {"after the first", 1, 0, false, before},
+        {"after the second, without hard links", 2, EPERM, false, before},
+        {"after the last", 3, 0, false, after},
+        {"after the second, and a.spf written since",
+         2,
+         0,
+         true,
+         {{"a.spf", "OTHER"}, {"c.MPF", "C0"}, {"stale.spf", "S0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const fs::path d = tmp.path() / "nc", records = tmp.path() / "records";
+        for (const auto& [name, bytes] : before) test::WriteFile(d / name, bytes);
+        EXPECT_TRUE(test::KilledInChild([&] {
+            SetFileSetRecordFolder(records);
+            test::NoHardLinks noHardLinks(c.linkError);
+            test::KillAfterRenames crash(c.renames);
+            FileSetWrite files;
+            files.Stage(d / "a.spf", "A1", [](const std::string* b) { return b && *b == "A0"; });
+            files.Stage(d / "new.spf", "N1");
+            files.Stage(d / "c.MPF", "C1");
+            files.StageRemoval(d / "stale.spf");
+            files.Commit();
+        }));
+        if (c.meanwhile) test::WriteFile(d / "a.spf", "OTHER");
+
+        const FinishedFileSets finished = FinishCutShortFileSets(records);
+        EXPECT_EQ(finished.undone + finished.completed, 1u);
+        Map files = Entries(d);
+        if (c.meanwhile) {
+            ASSERT_EQ(finished.notRestored.size(), 1u);
+            EXPECT_EQ(finished.notRestored[0].file, d / "a.spf");
+            EXPECT_EQ(files[finished.notRestored[0].kept.filename().string()], "A0");
+            files.erase(finished.notRestored[0].kept.filename().string());
+        } else {
+            EXPECT_TRUE(finished.notRestored.empty());
+        }
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(Entries(records), (Map{{".lock", ""}}));
+        // Done once: a second start finds nothing.
+        const FinishedFileSets again = FinishCutShortFileSets(records);
+        EXPECT_EQ(again.undone + again.completed, 0u);
+    }
+}
+
+// A set that runs in another process holds its record: a start's clean-up leaves it alone, and the
+// set ends as it would have.
+TEST(FileSetWrite, ARunningSetsRecordIsLeftAlone) {
+    test::TempDir tmp;
+    const fs::path d = tmp.path() / "nc", records = tmp.path() / "records";
+    test::WriteFile(d / "a.spf", "A0");
+    SetFileSetRecordFolder(records);
+    {
+        FileSetWrite files;
+        ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
+        EXPECT_EQ(Entries(records).size(), 2u);  // the lock and the record
+        const FinishedFileSets finished = FinishCutShortFileSets(records);
+        EXPECT_EQ(finished.undone + finished.completed, 0u);
+        EXPECT_TRUE(files.Commit());
+    }
+    SetFileSetRecordFolder({});
+    EXPECT_EQ(test::ReadFile(d / "a.spf"), "A1");
+    EXPECT_EQ(Entries(records), (std::map<std::string, std::string>{{".lock", ""}}));
+    EXPECT_EQ(Entries(d).size(), 1u);
 }

@@ -10,13 +10,16 @@
 
 #include "ActingPrompt.h"
 #include "BusyFile.h"
+#include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "LongSubProgram.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "app/core/AppMessages.h"
+#include "app/core/CutShortSaves.h"
 #include "fuzz/checks/NcFileCheck.h"
+#include "platform/FileSetRecord.h"
 #include "platform/ScriptedPrompt.h"
 
 namespace fs = std::filesystem;
@@ -1109,33 +1112,42 @@ TEST(WriteNcFile, AFullDiskChangesNoFile) {
 // the copies are put in place with the files, in one set. Before, the older backup PROG.bak was
 // already replaced when the main file failed; and with names so long that the old file's link
 // beside the staged one did not fit, the sub-program file kept its new text while the main file
-// was old.
+// was old. A stale sub-program file goes only once the set is in place: it stays while the old
+// main file still calls it.
 TEST(WriteNcFile, AFailedCommitLeavesEveryFileAndCopyAsItWas) {
     struct Case {
         const char* name;
-        std::string stem;  // of the main file "<stem>.MPF" and its "<stem>1.spf"
+        std::string stem;  // of the main file "<stem>.MPF", its "<stem>1.spf" and "<stem>2.spf"
         bool backup;       // saved with the backup "<stem>.bak", which holds an older one
         bool elsewhere;    // the sub-program file was edited elsewhere (kept as its copy)
+        bool dropSecond = false;  // the call of <stem>2 and its section are deleted
     };
     const Case cases[] = {
         {"an older backup", "PROG", true, false},
         {"names too long for a link beside the staged file", std::string(240, 'P'), false, false},
         {"a file edited elsewhere, kept as its copy", "PROG", false, true},
+        {"a stale file", "PROG", false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir tmp;
         const fs::path dir = tmp.path();
         const fs::path main = dir / (c.stem + ".MPF");
-        MakeFiles(dir, {{c.stem + ".MPF", "O1\r\n" + c.stem + "1\r\nM30\r\n"},
+        MakeFiles(dir, {{c.stem + ".MPF", "O1\r\n" + c.stem + "1\r\n" + c.stem + "2\r\nM30\r\n"},
                         {c.stem + "1.spf", "G01X1.\r\nM99\r\n"},
+                        {c.stem + "2.spf", "G01X2.\r\nM99\r\n"},
                         {c.stem + ".bak", "THE OLDER BACKUP\r\n"}});
         Lines lines;
         const NcStoreOptions opt = LoadMpf(main, lines);
         if (c.elsewhere) test::WriteFile(dir / (c.stem + "1.spf"), "ELSEWHERE\r\n");
         const auto before = FilesIn(dir);
+        // O1 <stem>1 <stem>2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99
         lines[0] = "O2";
-        lines[5] = "G01X5.";
+        lines[6] = "G01X5.";
+        if (c.dropSecond) {
+            lines.resize(8);
+            lines.erase(lines.begin() + 2);
+        }
         test::BusyFile busy(main);
         if (!busy.Mounted()) GTEST_SKIP() << "no file can be mounted here";
         platform::ScriptedPrompt prompt;
@@ -1146,6 +1158,90 @@ TEST(WriteNcFile, AFailedCommitLeavesEveryFileAndCopyAsItWas) {
         EXPECT_EQ(prompt.asked.back().text,
                   FillMessage(AppMessage(kMsgCannotWrite), {main.string()}) + "\n\n" +
                       AppMessage(kMsgNoOtherFileWritten));
+    }
+}
+
+// A save cut short by a crash between two of its renames (the process killed) is put back at the
+// next start, before anything reads the program: every file old again, or all new where every
+// file was in place (and the stale file gone), and no file of the save's own making left. A file
+// that another program wrote after the crash keeps those bytes, and the start says where its old
+// ones are. Before, the folder stayed mixed, with the save's hidden files in it for good.
+TEST(WriteNcFile, ASaveCutShortByACrashIsPutBackAtTheNextStart) {
+    struct Case {
+        const char* name;
+        int renames;        // of the backup and 10 files
+        bool writtenSince;  // another program writes PROG2.spf after the crash
+        bool isNew;         // every file as the whole save writes it
+    };
+    const Case cases[] = {
+        {"before the first rename", 0, false, false},
+        {"after the fourth", 4, false, false},
+        {"after the last", 11, false, true},
+        {"after the fourth, and a file written since", 4, true, false},
+    };
+    // PROG.MPF calls PROG1 to PROG10; the save changes every section and drops PROG10.
+    auto makeProgram = [](const fs::path& dir) {
+        std::string main = "O1\r\n";
+        for (int i = 1; i <= 10; ++i) {
+            main += "PROG" + std::to_string(i) + "\r\n";
+            test::WriteFile(dir / ("PROG" + std::to_string(i) + ".spf"),
+                            "G01X" + std::to_string(i) + ".\r\nM99\r\n");
+        }
+        test::WriteFile(dir / "PROG.MPF", main + "M30\r\n");
+        test::WriteFile(dir / "PROG.bak", "THE OLDER BACKUP\r\n");
+    };
+    auto save = [](const fs::path& dir) {
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].starts_with("(*")) lines[i + 1] += "5";
+        lines.resize(lines.size() - 4);
+        lines.erase(lines.begin() + 10);
+        return WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr, dir / "PROG.bak").ok;
+    };
+    test::TempDir tmp;
+    const fs::path saved = tmp.path() / "saved";
+    makeProgram(saved);
+    ASSERT_TRUE(save(saved));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+        fs::remove_all(dir);
+        makeProgram(dir);
+        auto expected = FilesIn(c.isNew ? saved : dir);
+        EXPECT_TRUE(test::KilledInChild([&] {
+            platform::SetFileSetRecordFolder(records);
+            test::KillAfterRenames crash(c.renames);
+            save(dir);
+        }));
+        if (c.writtenSince) {
+            test::WriteFile(dir / "PROG2.spf", "WRITTEN SINCE\r\n");
+            expected["PROG2.spf"] = "WRITTEN SINCE\r\n";
+        }
+
+        platform::ScriptedPrompt prompt;
+        FinishCutShortSaves(records, &prompt);
+        platform::SetFileSetRecordFolder({});
+        auto files = FilesIn(dir);
+        if (c.writtenSince) {
+            // The old bytes of PROG2.spf, in the one file the save leaves, named.
+            std::string kept;
+            for (const auto& [name, bytes] : files)
+                if (name.starts_with(".Morv")) kept = name;
+            EXPECT_EQ(files[kept], "G01X2.\r\nM99\r\n");
+            files.erase(kept);
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text,
+                      AppMessage(kMsgCutShortSaveNotUndone) + "\n\n" +
+                          FillMessage(AppMessage(kMsgOldBytesKeptIn),
+                                      {(dir / "PROG2.spf").string(), (dir / kept).string()}));
+        } else {
+            EXPECT_TRUE(prompt.asked.empty());
+        }
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+                  std::ptrdiff_t(expected.size() + (c.writtenSince ? 1 : 0)));
+        EXPECT_EQ(std::distance(fs::directory_iterator(records), fs::directory_iterator()), 1);
     }
 }
 
