@@ -88,6 +88,31 @@ void KeepCaptionWhole(QMessageBox& box) {
         grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A word longer than this (a path, a long file name) may break inside.
+constexpr int kLongWord = 40;
+
+// The text with a zero-width space where a long word may break (after a folder separator, else
+// every kLongWord characters): the box wraps its text only between words, and a long path would
+// run off its right edge.
+QString WithBreaksInLongWords(const QString& text) {
+    static const QChar kBreak(0x200B);
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;  // characters since the last space or break
+    for (const QChar c : text) {
+        out += c;
+        if (c.isSpace()) {
+            run = 0;
+            continue;
+        }
+        if (c == u'/' || c == u'\\' || ++run >= kLongWord) {
+            out += kBreak;
+            run = 0;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 QtUserPrompt::QtUserPrompt(QWidget* parent) : parent_(parent) {
@@ -116,7 +141,7 @@ PromptAnswer QtUserPrompt::MessageTitled(std::string_view caption, std::string_v
     LoadingWindowsAside aside;
     QMessageBox box(Parent());
     box.setWindowTitle(Qs(title));
-    box.setText(Qs(text));
+    box.setText(WithBreaksInLongWords(Qs(text)));
     switch (icon) {
         case PromptIcon::Information:
             box.setIcon(QMessageBox::Information);

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "EnvVar.h"
@@ -44,6 +45,29 @@ TEST(QtUserPrompt, ShortMessageKeepsItsCaptionWhole) {
     EXPECT_EQ(title, "Morvalen");
     // Room for the window's icon and its three buttons besides the caption.
     EXPECT_GE(width, caption + 120);
+}
+
+// A message that names a long path (a file name of 250 bytes in a deep folder) wraps it within
+// the screen, and every character of it is shown. Before, the path ran off the right edge.
+TEST(QtUserPrompt, ALongPathWrapsWithinTheScreen) {
+    test::EnvVar attended("MORVALEN_UNATTENDED", "");
+    QtUserPrompt prompt;
+    const std::string path =
+        "/home/user/programs/" + std::string(60, 'd') + "/" + std::string(250, 'P') + ".spf";
+    QString shown;
+    int width = 0, screen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        shown = box->text();
+        width = box->frameGeometry().width();
+        screen = box->screen()->availableGeometry().width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompt.Message("The file cannot be written:\n" + path, platform::PromptIcon::Error,
+                   platform::PromptButtons::Ok);
+    EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), "The file cannot be written:\n" + path);
+    EXPECT_LE(width, screen);
 }
 
 }  // namespace
