@@ -111,8 +111,6 @@ const fs::path& FileSetRecordFolder() {
 std::optional<FileSetRecord> FileSetRecord::Create() {
     const fs::path& folder = RecordFolder();
     if (folder.empty()) return std::nullopt;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
     FolderLock lock(folder, LOCK_SH);
     if (!lock.Held()) return std::nullopt;
     std::string name =

@@ -11,8 +11,8 @@
 
 namespace platform {
 
-// Where sets of files leave their records (the program's own folder for them); empty, the
-// default, leaves none. Set once at the start, before any set is written.
+// Where sets of files leave their records (the program's own folder for them, made by the
+// caller); empty, the default, leaves none. Set once at the start, before any set is written.
 void SetFileSetRecordFolder(const std::filesystem::path& folder);
 const std::filesystem::path& FileSetRecordFolder();
 

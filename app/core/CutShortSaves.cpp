@@ -11,6 +11,8 @@ fs::path SaveRecordFolder(const fs::path& configFolder) {
 }
 
 void FinishCutShortSaves(const fs::path& folder, platform::UserPrompt* prompt) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
     platform::SetFileSetRecordFolder(folder);
     const platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
     if (finished.notRestored.empty() || !prompt) return;

@@ -283,6 +283,7 @@ TEST(FileSetWrite, ACrashInTheMiddleIsFinishedAtTheNextStart) {
         test::TempDir tmp;
         const fs::path d = tmp.path() / "nc", records = tmp.path() / "records";
         for (const auto& [name, bytes] : before) test::WriteFile(d / name, bytes);
+        fs::create_directories(records);
         EXPECT_TRUE(test::KilledInChild([&] {
             SetFileSetRecordFolder(records);
             test::NoHardLinks noHardLinks(c.linkError);
@@ -321,6 +322,7 @@ TEST(FileSetWrite, ARunningSetsRecordIsLeftAlone) {
     test::TempDir tmp;
     const fs::path d = tmp.path() / "nc", records = tmp.path() / "records";
     test::WriteFile(d / "a.spf", "A0");
+    fs::create_directories(records);
     SetFileSetRecordFolder(records);
     {
         FileSetWrite files;

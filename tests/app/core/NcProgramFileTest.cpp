@@ -1209,6 +1209,7 @@ TEST(WriteNcFile, ASaveCutShortByACrashIsPutBackAtTheNextStart) {
         fs::remove_all(dir);
         makeProgram(dir);
         auto expected = FilesIn(c.isNew ? saved : dir);
+        fs::create_directories(records);
         EXPECT_TRUE(test::KilledInChild([&] {
             platform::SetFileSetRecordFolder(records);
             test::KillAfterRenames crash(c.renames);
