@@ -8,7 +8,9 @@
 // after an edit of every sub-program, so every file is written. BM_MpfSaveUnflushed: that last
 // save with the disk's flushes left out, what the save itself costs, which the flushes of
 // 10,000 files would otherwise hide. BM_MpfSavePlan: only the plan of what each file gets,
-// without the disk.
+// without the disk. Each save checks what every file it replaces holds twice, as the program
+// does: before anything is written, and on the old bytes right before the renames; and it leaves
+// the record of its set.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "BenchSupport.h"
 #include "app/core/NcProgramStore.h"
+#include "platform/FileSetRecord.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -25,17 +28,20 @@ namespace fs = std::filesystem;
 constexpr int kSubPrograms = 5000;  // n
 
 // A folder with PROG.MPF calling PROG<i> for i in [1, count] and each PROG<i>.spf, read and
-// merged as the document loads it (with what was read of each file).
+// merged as the document loads it (with what was read of each file). Its saves leave their
+// records as the program's do.
 struct MpfFolder {
     explicit MpfFolder(int count) {
+        platform::SetFileSetRecordFolder(records.path());
         bench::WriteMpfProgram(folder.path(), count);
         lines = ReadNcFile(Main(), false)->lines;
         options.isMpf = true;
         options.stamped = true;
         options.knownSubPrograms = MergeSubPrograms(Main(), lines);
     }
+    ~MpfFolder() { platform::SetFileSetRecordFolder({}); }
     fs::path Main() const { return folder.path() / "PROG.MPF"; }
-    bench::TempFolder folder;
+    bench::TempFolder folder, records;
     std::vector<std::string> lines;
     NcStoreOptions options;
 };
