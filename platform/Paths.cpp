@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -57,7 +59,7 @@ int SyncFolder(const char* folder) {
 }  // namespace
 
 DiskSyncCalls& CurrentDiskSyncCalls() {
-    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder, ::syncfs, ::link};
+    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder, ::syncfs, ::link, ::fchmod};
     return calls;
 }
 
@@ -172,6 +174,43 @@ bool WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     return temp && temp->Write(bytes) && temp->CommitTo(path);
 }
 
+namespace {
+
+// True when the file system of an open file keeps no Unix modes: there every file has the mode
+// its mount gives, and a driver refuses another with EPERM (the kernel's FAT and exFAT drivers,
+// unless mounted "quiet"). Asked of the open file (fstatfs), which no link or mount can hide.
+// FUSE counts among them: the kernel does not tell which driver answers, those of sticks (FAT,
+// exFAT, NTFS) answer so, and one that keeps modes has no cause to refuse one on a file the
+// process has just made. Elsewhere EPERM is a true refusal (an immutable file, a file the
+// process does not own).
+bool KeepsNoModes(int fd) {
+    struct statfs info;
+    if (::fstatfs(fd, &info) != 0) return false;
+    switch (static_cast<std::uint32_t>(info.f_type)) {
+        case 0x4d44:      // FAT (msdos, vfat)
+        case 0x2011bab0:  // exFAT
+        case 0x5346544e:  // NTFS
+        case 0x517b:      // SMB
+        case 0xff534d42:  // CIFS
+        case 0xfe534d42:  // SMB2
+        case 0x65735546:  // FUSE
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Gives an open file its mode; true also where its file system cannot hold one (no mode call at
+// all, as the FUSE FAT driver, none for modes, or one that keeps none): the file then has the
+// mode the file system gives.
+bool SetMode(int fd, mode_t mode) {
+    const auto setMode = CurrentDiskSyncCalls().setMode;
+    if ((setMode ? setMode : ::fchmod)(fd, mode) == 0) return true;
+    return errno == ENOSYS || errno == EOPNOTSUPP || (errno == EPERM && KeepsNoModes(fd));
+}
+
+}  // namespace
+
 bool TempFile::Seal(const fs::path& target, bool flush) {
     if (path_.empty() || fd_ < 0) return false;
     mode_t mode;
@@ -183,7 +222,7 @@ bool TempFile::Seal(const fs::path& target, bool flush) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fd_, mode) == 0;
+    bool ok = SetMode(fd_, mode);
     if (flush) return Close() && ok;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;

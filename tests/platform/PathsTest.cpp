@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EnvVar.h"
+#include "FatStick.h"
 #include "TempDir.h"
 
 using namespace platform;
@@ -315,6 +317,54 @@ TEST(WriteFileAtomic, NamesUpToTheLimitOfTheFileSystem) {
     }
     // A name past the limit stays refused.
     EXPECT_FALSE(WriteFileAtomic(TempFolder() / std::string(256, 'd'), "x"));
+}
+
+namespace {
+
+// The mode call in force fails with `error`; the calls are put back as they were when it goes.
+class ModeRefused {
+public:
+    explicit ModeRefused(int error) : saved_(CurrentDiskSyncCalls()) {
+        error_ = error;
+        CurrentDiskSyncCalls().setMode = [](int, mode_t) {
+            errno = error_;
+            return -1;
+        };
+    }
+    ~ModeRefused() { CurrentDiskSyncCalls() = saved_; }
+
+private:
+    DiskSyncCalls saved_;
+    static inline int error_ = 0;
+};
+
+}  // namespace
+
+// A mode the file system cannot hold is no error: the file is written and keeps the mode it gets
+// there (no mode call at all, as the FUSE FAT driver answers; none for modes; EPERM where the
+// file system keeps no modes, as the kernel's FAT driver answers). EPERM elsewhere, and any other
+// error, still refuse the write, and the old file stays whole.
+TEST(WriteFileAtomic, AModeTheFileSystemCannotHoldIsNoError) {
+    struct Case {
+        int error;
+        bool onStick;  // on a FAT stick, whose file system keeps no modes
+        bool written;
+    };
+    const Case cases[] = {{ENOSYS, false, true}, {EOPNOTSUPP, false, true}, {EPERM, true, true},
+                          {EPERM, false, false}, {EIO, false, false},       {EIO, true, false}};
+    test::TempDir tmp;
+    test::FatStick stick(1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(std::strerror(c.error)) + (c.onStick ? " on a FAT stick" : ""));
+        if (c.onStick && !stick.Mounted()) continue;
+        const fs::path target = (c.onStick ? stick.path() : tmp.path()) / "A.NC";
+        ASSERT_TRUE(WriteFileAtomic(target, "old"));
+        ModeRefused refused(c.error);
+        EXPECT_EQ(WriteFileAtomic(target, "new"), c.written);
+        EXPECT_EQ(ReadAll(target), c.written ? "new" : "old");
+        EXPECT_EQ(FilesIn(target.parent_path()), 1u);
+    }
+    if (!stick.Mounted()) GTEST_SKIP() << "the cases on a FAT stick: " << stick.Why();
 }
 
 TEST(Paths, ExtensionsCompareWithoutCase) {
