@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -84,8 +85,13 @@ std::optional<TempFile> TempFile::Create(const fs::path& folder, std::string_vie
 std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::string_view suffix) {
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::optional<TempFile> temp = Create(folder, "." + target.filename().string() + ".", suffix);
-    if (!temp && errno == ENAMETOOLONG) temp = Create(folder, ".Morv", suffix);
+    // A name past NAME_MAX fits no file system, yet not every driver says ENAMETOOLONG (the FUSE
+    // FAT driver says EPERM): such a name is not tried.
+    const std::string prefix = "." + target.filename().string() + ".";
+    const bool fits = prefix.size() + 6 + suffix.size() <= NAME_MAX;
+    std::optional<TempFile> temp;
+    if (fits) temp = Create(folder, prefix, suffix);
+    if (!temp && (!fits || errno == ENAMETOOLONG)) temp = Create(folder, ".Morv", suffix);
     return temp;
 }
 

@@ -367,6 +367,22 @@ TEST(WriteFileAtomic, AModeTheFileSystemCannotHoldIsNoError) {
     if (!stick.Mounted()) GTEST_SKIP() << "the cases on a FAT stick: " << stick.Why();
 }
 
+// On a FAT stick (the FUSE FAT driver, which has no mode call and answers a name past 255 bytes
+// with EPERM) a file is written and written again under every name the stick holds.
+TEST(WriteFileAtomic, OntoAFatStick) {
+    test::FatStick stick(200);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path();
+    const std::vector<std::string> names = {"PROG.MPF", std::string(240, 'c'),
+                                            std::string(250, 'a'), std::string(255, 'b')};
+    for (const std::string& name : names) {
+        ASSERT_TRUE(WriteFileAtomic(dir / name, "first, the longer")) << name.size();
+        ASSERT_TRUE(WriteFileAtomic(dir / name, "second")) << name.size();
+        EXPECT_EQ(ReadAll(dir / name), "second") << name.size();
+    }
+    EXPECT_EQ(FilesIn(dir), names.size());
+}
+
 TEST(Paths, ExtensionsCompareWithoutCase) {
     struct Case {
         const char* path;
