@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -134,6 +135,11 @@ bool TempFile::Write(std::string_view bytes) {
         ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            // The FUSE FAT driver answers a full disk with EPERM; the caller is told the cause.
+            struct statvfs info;
+            if (errno == EPERM && ::fstatvfs(fd_, &info) == 0 &&
+                info.f_bavail * info.f_frsize < left)
+                errno = ENOSPC;
             return false;
         }
         p += n;

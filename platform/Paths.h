@@ -78,7 +78,8 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     int Fd() const { return fd_; }
-    // Writes all bytes (retrying short writes); false on any error.
+    // Writes all bytes (retrying short writes); false on any error, with errno ENOSPC where the
+    // disk has no room left for them (whatever its driver answered).
     bool Write(std::string_view bytes);
     // Flushes to disk and closes; false on any error. Idempotent.
     bool Close();

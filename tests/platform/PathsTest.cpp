@@ -368,7 +368,9 @@ TEST(WriteFileAtomic, AModeTheFileSystemCannotHoldIsNoError) {
 }
 
 // On a FAT stick (the FUSE FAT driver, which has no mode call and answers a name past 255 bytes
-// with EPERM) a file is written and written again under every name the stick holds.
+// and a full disk with EPERM) a file is written and written again under every name the stick
+// holds, and bytes too many for it fail as on a full disk (ENOSPC): the old file stays whole
+// and no temporary file is left.
 TEST(WriteFileAtomic, OntoAFatStick) {
     test::FatStick stick(200);
     if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
@@ -380,6 +382,17 @@ TEST(WriteFileAtomic, OntoAFatStick) {
         ASSERT_TRUE(WriteFileAtomic(dir / name, "second")) << name.size();
         EXPECT_EQ(ReadAll(dir / name), "second") << name.size();
     }
+    EXPECT_EQ(FilesIn(dir), names.size());
+    const std::string tooBig(256 * 1024, 'X');
+    {
+        auto temp = TempFile::CreateBeside(dir / "PROG.MPF");
+        ASSERT_TRUE(temp);
+        errno = 0;
+        EXPECT_FALSE(temp->Write(tooBig));
+        EXPECT_EQ(errno, ENOSPC) << std::strerror(errno);
+    }
+    EXPECT_FALSE(WriteFileAtomic(dir / "PROG.MPF", tooBig));
+    EXPECT_EQ(ReadAll(dir / "PROG.MPF"), "second");
     EXPECT_EQ(FilesIn(dir), names.size());
 }
 
