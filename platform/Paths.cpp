@@ -4,9 +4,13 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -57,7 +61,7 @@ int SyncFolder(const char* folder) {
 }  // namespace
 
 DiskSyncCalls& CurrentDiskSyncCalls() {
-    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder, ::syncfs, ::link};
+    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder, ::syncfs, ::link, ::fchmod};
     return calls;
 }
 
@@ -82,8 +86,13 @@ std::optional<TempFile> TempFile::Create(const fs::path& folder, std::string_vie
 std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::string_view suffix) {
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::optional<TempFile> temp = Create(folder, "." + target.filename().string() + ".", suffix);
-    if (!temp && errno == ENAMETOOLONG) temp = Create(folder, ".Morv", suffix);
+    // A name past NAME_MAX fits no file system, yet not every driver says ENAMETOOLONG (the FUSE
+    // FAT driver says EPERM): such a name is not tried.
+    const std::string prefix = "." + target.filename().string() + ".";
+    const bool fits = prefix.size() + 6 + suffix.size() <= NAME_MAX;
+    std::optional<TempFile> temp;
+    if (fits) temp = Create(folder, prefix, suffix);
+    if (!temp && (!fits || errno == ENAMETOOLONG)) temp = Create(folder, ".Morv", suffix);
     return temp;
 }
 
@@ -126,6 +135,11 @@ bool TempFile::Write(std::string_view bytes) {
         ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            // The FUSE FAT driver answers a full disk with EPERM; the caller is told the cause.
+            struct statvfs info;
+            if (errno == EPERM && ::fstatvfs(fd_, &info) == 0 &&
+                info.f_bavail * info.f_frsize < left)
+                errno = ENOSPC;
             return false;
         }
         p += n;
@@ -172,6 +186,43 @@ bool WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     return temp && temp->Write(bytes) && temp->CommitTo(path);
 }
 
+namespace {
+
+// True when the file system of an open file keeps no Unix modes: there every file has the mode
+// its mount gives, and a driver refuses another with EPERM (the kernel's FAT and exFAT drivers,
+// unless mounted "quiet"). Asked of the open file (fstatfs), which no link or mount can hide.
+// FUSE counts among them: the kernel does not tell which driver answers, those of sticks (FAT,
+// exFAT, NTFS) answer so, and one that keeps modes has no cause to refuse one on a file the
+// process has just made. Elsewhere EPERM is a true refusal (an immutable file, a file the
+// process does not own).
+bool KeepsNoModes(int fd) {
+    struct statfs info;
+    if (::fstatfs(fd, &info) != 0) return false;
+    switch (static_cast<std::uint32_t>(info.f_type)) {
+        case 0x4d44:      // FAT (msdos, vfat)
+        case 0x2011bab0:  // exFAT
+        case 0x5346544e:  // NTFS
+        case 0x517b:      // SMB
+        case 0xff534d42:  // CIFS
+        case 0xfe534d42:  // SMB2
+        case 0x65735546:  // FUSE
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Gives an open file its mode; true also where its file system cannot hold one (no mode call at
+// all, as the FUSE FAT driver, none for modes, or one that keeps none): the file then has the
+// mode the file system gives.
+bool SetMode(int fd, mode_t mode) {
+    const auto setMode = CurrentDiskSyncCalls().setMode;
+    if ((setMode ? setMode : ::fchmod)(fd, mode) == 0) return true;
+    return errno == ENOSYS || errno == EOPNOTSUPP || (errno == EPERM && KeepsNoModes(fd));
+}
+
+}  // namespace
+
 bool TempFile::Seal(const fs::path& target, bool flush) {
     if (path_.empty() || fd_ < 0) return false;
     mode_t mode;
@@ -183,7 +234,7 @@ bool TempFile::Seal(const fs::path& target, bool flush) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(fd_, mode) == 0;
+    bool ok = SetMode(fd_, mode);
     if (flush) return Close() && ok;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;

@@ -1,6 +1,8 @@
 // Folders of the user and of the program, temporary files, and extension tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,6 +49,8 @@ struct DiskSyncCalls {
     // Gives a file a second name (link), which keeps its old bytes while a set of files is
     // replaced; left unset, the system's call serves.
     int (*link)(const char* from, const char* to) = nullptr;
+    // Gives an open file its permissions (fchmod); left unset, the system's call serves.
+    int (*setMode)(int fd, mode_t mode) = nullptr;
 };
 // The calls in force: the system's unless a test has changed them.
 DiskSyncCalls& CurrentDiskSyncCalls();
@@ -74,14 +78,17 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     int Fd() const { return fd_; }
-    // Writes all bytes (retrying short writes); false on any error.
+    // Writes all bytes (retrying short writes); false on any error, with errno ENOSPC where the
+    // disk has no room left for them (whatever its driver answered).
     bool Write(std::string_view bytes);
     // Flushes to disk and closes; false on any error. Idempotent.
     bool Close();
     // Gives the file the permissions target has (or those of a new file under the process
     // umask), flushes it to disk (unless flush is false: the caller flushes its file system)
     // and closes it: all that is left of CommitTo is the rename. False on any error (a full
-    // disk is met here, before anything replaces target).
+    // disk is met here, before anything replaces target), except a mode that the file system
+    // cannot hold (FAT and exFAT sticks, network shares without modes): the file then keeps the
+    // mode the file system gives it, and its bytes are what count.
     bool Seal(const std::filesystem::path& target, bool flush = true);
     // Seals the file (when Seal has not) and renames it over target, so that readers see either the
     // old or the whole new file; then flushes target's folder. False on any error before the rename

@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk fonts-freefont-ttf locales
     python3-ezdxf xvfb xauth
+    fusefat dosfstools
     shared-mime-info desktop-file-utils
     clang libclang-rt-14-dev
 )

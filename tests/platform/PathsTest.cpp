@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EnvVar.h"
+#include "FatStick.h"
 #include "TempDir.h"
 
 using namespace platform;
@@ -315,6 +317,83 @@ TEST(WriteFileAtomic, NamesUpToTheLimitOfTheFileSystem) {
     }
     // A name past the limit stays refused.
     EXPECT_FALSE(WriteFileAtomic(TempFolder() / std::string(256, 'd'), "x"));
+}
+
+namespace {
+
+// The mode call in force fails with `error`; the calls are put back as they were when it goes.
+class ModeRefused {
+public:
+    explicit ModeRefused(int error) : saved_(CurrentDiskSyncCalls()) {
+        error_ = error;
+        CurrentDiskSyncCalls().setMode = [](int, mode_t) {
+            errno = error_;
+            return -1;
+        };
+    }
+    ~ModeRefused() { CurrentDiskSyncCalls() = saved_; }
+
+private:
+    DiskSyncCalls saved_;
+    static inline int error_ = 0;
+};
+
+}  // namespace
+
+// A mode the file system cannot hold is no error: the file is written and keeps the mode it gets
+// there (no mode call at all, as the FUSE FAT driver answers; none for modes; EPERM where the
+// file system keeps no modes, as the kernel's FAT driver answers). EPERM elsewhere, and any other
+// error, still refuse the write, and the old file stays whole.
+TEST(WriteFileAtomic, AModeTheFileSystemCannotHoldIsNoError) {
+    struct Case {
+        int error;
+        bool onStick;  // on a FAT stick, whose file system keeps no modes
+        bool written;
+    };
+    const Case cases[] = {{ENOSYS, false, true}, {EOPNOTSUPP, false, true}, {EPERM, true, true},
+                          {EPERM, false, false}, {EIO, false, false},       {EIO, true, false}};
+    test::TempDir tmp;
+    test::FatStick stick(1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(std::strerror(c.error)) + (c.onStick ? " on a FAT stick" : ""));
+        if (c.onStick && !stick.Mounted()) continue;
+        const fs::path target = (c.onStick ? stick.path() : tmp.path()) / "A.NC";
+        ASSERT_TRUE(WriteFileAtomic(target, "old"));
+        ModeRefused refused(c.error);
+        EXPECT_EQ(WriteFileAtomic(target, "new"), c.written);
+        EXPECT_EQ(ReadAll(target), c.written ? "new" : "old");
+        EXPECT_EQ(FilesIn(target.parent_path()), 1u);
+    }
+    if (!stick.Mounted()) GTEST_SKIP() << "the cases on a FAT stick: " << stick.Why();
+}
+
+// On a FAT stick (the FUSE FAT driver, which has no mode call and answers a name past 255 bytes
+// and a full disk with EPERM) a file is written and written again under every name the stick
+// holds, and bytes too many for it fail as on a full disk (ENOSPC): the old file stays whole
+// and no temporary file is left.
+TEST(WriteFileAtomic, OntoAFatStick) {
+    test::FatStick stick(200);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path();
+    const std::vector<std::string> names = {"PROG.MPF", std::string(240, 'c'),
+                                            std::string(250, 'a'), std::string(255, 'b')};
+    for (const std::string& name : names) {
+        ASSERT_TRUE(WriteFileAtomic(dir / name, "first, the longer")) << name.size();
+        ASSERT_TRUE(WriteFileAtomic(dir / name, "second")) << name.size();
+        EXPECT_EQ(ReadAll(dir / name), "second") << name.size();
+    }
+    EXPECT_EQ(FilesIn(dir), names.size());
+    const std::string tooBig(256 * 1024, 'X');
+    {
+        auto temp = TempFile::CreateBeside(dir / "PROG.MPF");
+        ASSERT_TRUE(temp);
+        errno = 0;
+        EXPECT_FALSE(temp->Write(tooBig));
+        EXPECT_EQ(errno, ENOSPC) << std::strerror(errno);
+    }
+    EXPECT_FALSE(WriteFileAtomic(dir / "PROG.MPF", tooBig));
+    EXPECT_EQ(ReadAll(dir / "PROG.MPF"), "second");
+    EXPECT_EQ(FilesIn(dir), names.size());
 }
 
 TEST(Paths, ExtensionsCompareWithoutCase) {

@@ -12,6 +12,7 @@
 #include "BusyFile.h"
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "FatStick.h"
 #include "LongSubProgram.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
@@ -1105,6 +1106,60 @@ TEST(WriteNcFile, AFullDiskChangesNoFile) {
     EXPECT_EQ(prompt.asked[0].text,
               FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}) +
                   "\n\n" + AppMessage(kMsgNoSpaceLeft));
+}
+
+// A save onto a FAT stick (the FUSE FAT driver, which sets no modes) writes every file and copy:
+// the main file, its backup, a section whose file was edited elsewhere (asked, and kept as its
+// copy) and a new section's file. Before, every file failed at its mode (ENOSYS) and nothing was
+// written.
+TEST(WriteNcFile, ASaveOntoAFatStickWritesEveryFileAndCopy) {
+    test::FatStick stick(1024);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                    {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                    {"PROG.bak", "THE OLDER BACKUP\r\n"}});
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    ASSERT_EQ(lines, (Lines{"O1", "PROG1", "M30", "", "(*001)", "G01X1.", "M99"}));
+    // Written anew: the driver keeps the old tail of a file opened with O_TRUNC.
+    fs::remove(dir / "PROG1.spf");
+    test::WriteFile(dir / "PROG1.spf", "ELSEWHERE\r\n");
+    lines = {"O2", "PROG1", "PROG2", "M30", "", "(*001)", "G01X5.", "M99", "(*2)", "G01X2.", "M99"};
+    platform::ScriptedPrompt prompt;
+    prompt.answers = {platform::PromptAnswer::Yes};
+    EXPECT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt, dir / "PROG.bak").ok);
+    EXPECT_EQ(FilesIn(dir), AsMap({{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                                   {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+                                   {"PROG1.spf.bak", "ELSEWHERE\r\n"},
+                                   {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+                                   {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"}}));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, FillMessage(AppMessage(kMsgAskReplaceUnseenFiles),
+                                                {(dir / "PROG1.spf").string() + "\n"}));
+}
+
+// A FAT stick too full for a section's new bytes: no file changes, and the message names the file
+// that did not fit.
+TEST(WriteNcFile, AFullFatStickChangesNoFile) {
+    test::FatStick stick(200);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                    {"PROG1.spf", test::LongSubProgram(40 * 1024)},
+                    {"PROG2.spf", test::LongSubProgram(40 * 1024)}});
+    const auto before = FilesIn(dir);
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    const Lines big = SplitNcText(test::LongSubProgram(160 * 1024), false).lines;
+    Lines edited = {"O2", "PROG1", "PROG2", "M30", "", "(*001)", "G01X1.", "M99", "", "(*002)"};
+    edited.insert(edited.end(), big.begin(), big.end());
+    platform::ScriptedPrompt prompt;
+    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", edited, opt, &prompt).ok);
+    EXPECT_EQ(FilesIn(dir), before);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}));
 }
 
 // A save whose main file cannot be put in place at the end (a file mounted on it: the rename
