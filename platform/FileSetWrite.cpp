@@ -4,6 +4,7 @@
 #include "platform/FileSetWrite.h"
 
 #include <fcntl.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,11 +42,20 @@ std::string KeptName() {
     return name + ".old";
 }
 
+// Whether one flush of the file system an open file lies on (syncfs) puts it on the disk: a FUSE
+// driver (a FAT stick's) is never asked by it, so each of its files is flushed by itself.
+bool FlushedWithItsFileSystem(int fd) {
+    struct statfs info;
+    constexpr decltype(info.f_type) kFuse = 0x65735546;
+    return ::fstatfs(fd, &info) == 0 && info.f_type != kFuse;
+}
+
 // A copy of file's bytes beside it with its permissions, flushed unless flush is false (the
 // caller flushes the file system); nothing when it cannot be made (a full disk).
 std::optional<fs::path> CopyOldFile(const fs::path& file, bool flush) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::optional<TempFile> copy = TempFile::Create(folder, ".Morv", ".old");
+    if (copy && !FlushedWithItsFileSystem(copy->Fd())) flush = true;
     const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     bool ok = copy && in >= 0;
     std::vector<char> buffer(ok ? 64 * 1024 : 0);
@@ -130,7 +140,7 @@ bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& ta
     if (record_) record_->Staged(target, temp->Path(), bytes);
     // A few files are flushed one by one; past them one flush of the file system serves them
     // all (ten thousand flushes of small files cost more than that one), before the renames.
-    const bool flush = staged_.size() < kFlushedOneByOne;
+    const bool flush = staged_.size() < kFlushedOneByOne || !FlushedWithItsFileSystem(temp->Fd());
     if (!flush) flushFileSystem_ = true;
     if (!temp->Write(bytes) || !temp->Seal(target, flush)) return Fail(file, errno);
     staged_.push_back({kind, file, target, std::move(temp), std::move(expected)});

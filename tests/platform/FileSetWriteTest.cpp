@@ -11,6 +11,7 @@
 #include "BusyFile.h"
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "FatStick.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -336,4 +337,35 @@ TEST(FileSetWrite, ARunningSetsRecordIsLeftAlone) {
     EXPECT_EQ(test::ReadFile(d / "a.spf"), "A1");
     EXPECT_EQ(Entries(records), (std::map<std::string, std::string>{{".lock", ""}}));
     EXPECT_EQ(Entries(d).size(), 1u);
+}
+
+// On a FAT stick under a FUSE driver one flush of the file system reaches no file (the kernel does
+// not pass it on), so every file of a set, and every copy of old bytes, is flushed by itself, many
+// as there are. Before, the files past the first few were put in place unflushed.
+TEST(FileSetWrite, OnAFuseStickEveryFileIsFlushedByItself) {
+    test::FatStick stick(1024);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path d = stick.path();
+    for (int i = 0; i < 40; ++i) test::WriteFile(d / ("P" + std::to_string(i) + ".spf"), "OLD");
+    DiskSyncCalls& calls = CurrentDiskSyncCalls();
+    const DiskSyncCalls saved = calls;
+    static int files = 0, fileSystems = 0;
+    files = fileSystems = 0;
+    calls.syncFile = [](int fd) {
+        ++files;
+        return ::fsync(fd);
+    };
+    calls.syncFileSystem = [](int fd) {
+        ++fileSystems;
+        return ::syncfs(fd);
+    };
+    FileSetWrite set;
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(set.Stage(d / ("P" + std::to_string(i) + ".spf"), "NEW"));
+    EXPECT_TRUE(set.Commit());
+    calls = saved;
+    // The staged files and the copies of the old ones (the driver has no hard links).
+    EXPECT_EQ(files, 80);
+    EXPECT_EQ(fileSystems, 0);
+    for (const auto& [name, bytes] : Entries(d)) EXPECT_EQ(bytes, "NEW") << name;
 }

@@ -1081,14 +1081,9 @@ TEST(WriteNcFile, AFileThatALineCallsStaysWhateverTheNumber) {
                                    {"PROG1.spf", "OTHER\r\nM99\r\n"}}));
 }
 
-// A disk too full for every new file stops the save before any file changes: each file's new
-// bytes are written beside it first, and only once all are there do they take the files'
-// places. Before, PROG1.spf took its new text and the disk filled at PROG2.spf: the files on
-// disk belonged to no save.
-TEST(WriteNcFile, AFullDiskChangesNoFile) {
-    test::SmallDisk disk("200k");
-    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-    const fs::path dir = disk.path();
+// The save onto a disk too full for PROG2.spf's new bytes: nothing changes, and the message names
+// the file and says why.
+static void ExpectAFullDiskChangesNoFile(const fs::path& dir) {
     MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
                     {"PROG1.spf", test::LongSubProgram(40 * 1024)},
                     {"PROG2.spf", test::LongSubProgram(40 * 1024)}});
@@ -1106,6 +1101,16 @@ TEST(WriteNcFile, AFullDiskChangesNoFile) {
     EXPECT_EQ(prompt.asked[0].text,
               FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}) +
                   "\n\n" + AppMessage(kMsgNoSpaceLeft));
+}
+
+// A disk too full for every new file stops the save before any file changes: each file's new
+// bytes are written beside it first, and only once all are there do they take the files'
+// places. Before, PROG1.spf took its new text and the disk filled at PROG2.spf: the files on
+// disk belonged to no save; and the message did not say why.
+TEST(WriteNcFile, AFullDiskChangesNoFile) {
+    test::SmallDisk disk("200k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    ExpectAFullDiskChangesNoFile(disk.path());
 }
 
 // A save onto a FAT stick (the FUSE FAT driver, which sets no modes) writes every file and copy:
@@ -1139,27 +1144,11 @@ TEST(WriteNcFile, ASaveOntoAFatStickWritesEveryFileAndCopy) {
                                                 {(dir / "PROG1.spf").string() + "\n"}));
 }
 
-// A FAT stick too full for a section's new bytes: no file changes, and the message names the file
-// that did not fit.
+// The same on a full FAT stick, whose driver answers a full disk otherwise.
 TEST(WriteNcFile, AFullFatStickChangesNoFile) {
     test::FatStick stick(200);
     if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
-    const fs::path dir = stick.path();
-    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
-                    {"PROG1.spf", test::LongSubProgram(40 * 1024)},
-                    {"PROG2.spf", test::LongSubProgram(40 * 1024)}});
-    const auto before = FilesIn(dir);
-    Lines lines;
-    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
-    const Lines big = SplitNcText(test::LongSubProgram(160 * 1024), false).lines;
-    Lines edited = {"O2", "PROG1", "PROG2", "M30", "", "(*001)", "G01X1.", "M99", "", "(*002)"};
-    edited.insert(edited.end(), big.begin(), big.end());
-    platform::ScriptedPrompt prompt;
-    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", edited, opt, &prompt).ok);
-    EXPECT_EQ(FilesIn(dir), before);
-    ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text,
-              FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}));
+    ExpectAFullDiskChangesNoFile(stick.path());
 }
 
 // A save whose main file cannot be put in place at the end (a file mounted on it: the rename
