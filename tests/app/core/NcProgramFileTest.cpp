@@ -1040,6 +1040,30 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
     }
 }
 
+// A sub-program file whose name leaves no room for ".bak" (252 bytes) cannot be kept as its copy:
+// where the save would replace it unasked, it is refused before the question, saying why, and
+// nothing is written. Before, the question promised the copy, and the save then failed with a
+// message that named no cause.
+TEST(WriteNcFile, ACopyThatCannotBeMadeIsRefusedBeforeTheQuestion) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    const std::string stem(247, 'P');
+    const fs::path sub = dir / (stem + "1.spf");
+    MakeFiles(dir, {{stem + ".MPF", "O1\r\n" + stem + "1\r\nM30\r\n"},
+                    {sub.filename().string(), "G01X1.\r\nM99\r\n"}});
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / (stem + ".MPF"), lines);
+    test::WriteFile(sub, "ELSEWHERE\r\n");
+    const auto before = FilesIn(dir);
+    lines[5] = "G01X5.";
+    platform::ScriptedPrompt prompt;
+    prompt.answers = {platform::PromptAnswer::Yes};
+    EXPECT_FALSE(WriteNcFile(dir / (stem + ".MPF"), lines, opt, &prompt).ok);
+    EXPECT_EQ(FilesIn(dir), before);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, FillMessage(AppMessage(kMsgCopyNameTooLong), {sub.string()}));
+}
+
 // Only the files whose bytes change are written: a read-only sub-program file that keeps its
 // text does not stop the save of the main program, and is not touched. Before, the save
 // rewrote every sub-program file, failed on that one, and wrote the main file all the same.
