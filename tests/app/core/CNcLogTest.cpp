@@ -1078,18 +1078,15 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
                   "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
 }
 
-// A file that another program writes while a question of the write-back waits is not replaced as
-// the first check found it: the write-back checks again and asks about it too, and Yes keeps it
-// as its copy. Before, PROG2.spf took the log's text with no copy of the other program's work,
-// and the stale PROG1.spf was removed with the text written into it.
+// A file that another program writes while a question of the write-back waits, after the file
+// itself was checked, is not replaced as that check found it: the write-back checks again and
+// asks about it too, and Yes keeps it as its copy. Before, it was replaced without a question.
 TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
     struct Case {
         const char* name;
         std::function<void(Lines&)> edit;
         const char* outside;  // changed after the log: the first question names it
-        // Written while the first question about a file waits: asked about at once, and again
-        // once the write-back finds it changed since its check.
-        const char* waits;
+        const char* waits;    // written while that question waits, after its own check
         std::vector<PromptAnswer> answers;
         std::vector<const char*> asked;  // the file each question names
         int result;
@@ -1105,45 +1102,42 @@ TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
     const Case cases[] = {
         {"overwritten, Yes",
          bothSections,
-         "PROG1.spf",
          "PROG2.spf",
-         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
-          PromptAnswer::Yes},
-         {"PROG1.spf", "PROG2.spf", "PROG1.spf", "PROG2.spf"},
+         "PROG1.spf",
+         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes},
+         {"PROG2.spf", "PROG1.spf", "PROG2.spf"},
          1,
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", "G01X3.\r\nM99\r\n"},
-          {"PROG1.spf.bak", kOutside},
+          {"PROG1.spf.bak", kOther},
           {"PROG2.spf", "G01X4.\r\nM99\r\n"},
-          {"PROG2.spf.bak", kOther}}},
+          {"PROG2.spf.bak", kOutside}}},
         {"overwritten, then No",
          bothSections,
-         "PROG1.spf",
          "PROG2.spf",
-         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
-          PromptAnswer::No},
-         {"PROG1.spf", "PROG2.spf", "PROG1.spf", "PROG2.spf"},
+         "PROG1.spf",
+         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::No},
+         {"PROG2.spf", "PROG1.spf"},
          2,
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
-          {"PROG1.spf", kOutside},
-          {"PROG2.spf", kOther}}},
-        {"a stale file written, Yes",
+          {"PROG1.spf", kOther},
+          {"PROG2.spf", kOutside}}},
+        {"a stale file, Yes",
          [](Lines& l) {
              l.erase(l.begin() + 4, l.begin() + 8);
              l.erase(l.begin() + 1);
              l[5] = "G01X4.";
          },
-         "PROG2.spf",
          "PROG1.spf",
-         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
-          PromptAnswer::Yes},
-         {"PROG2.spf", "PROG1.spf", "PROG2.spf", "PROG1.spf"},
+         "PROG2.spf",
+         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes},
+         {"PROG1.spf", "PROG2.spf", "PROG1.spf"},
          1,
          {{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"},
           {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
-          {"PROG1.spf.bak", kOther},
+          {"PROG1.spf.bak", kOutside},
           {"PROG2.spf", "G01X4.\r\nM99\r\n"},
-          {"PROG2.spf.bak", kOutside}}},
+          {"PROG2.spf.bak", kOther}}},
     };
     const fs::path dir = tmp.path() / "nc";
     auto newer = [&](const char* file, const char* bytes) {
