@@ -443,19 +443,24 @@ TEST(SplitNcText, JoinGivesEveryByteBack) {
 // An .MPF main file saved whole with its sections (no "M30") reads under the "%" rule to its
 // closing "%" line, past a "%" line of its sections whose next line that is not blank is a "%" or
 // marker line (the end of a sub-program file). A text with "M30", or whose first marker line
-// stands after its second "%" line, is read as any other.
+// stands after its second "%" line, is read as any other, and so is every file that is not an
+// .MPF main file. The line right after the first marker can close the text.
 TEST(SplitNcText, AnMpfMainFileSavedWholeReadsToItsClosingLine) {
     struct Case {
         std::string bytes;
         size_t lines;
+        bool mpf = true;
     };
     const Case cases[] = {
         {"%\nO1\n(*001)\nM99\n%\n \n(*002)\nM99\n%\nREST\n", 9},
         {"%\nO1\n(*NOTE)\nM30\n%\nM99\n", 5},
         {"%\nO1\n%\n(*001)\n%\nM99\n", 3},
+        {"%\n(*NOTE)\nG01X1.\n%\nG01X99.\nM99\n", 6},
+        {"%\n(*NOTE)\nG01X1.\n%\nG01X99.\nM99\n", 4, false},
+        {"%\nO1\n(*NOTE)\n%\nG01X99.\n", 4},
     };
     for (const Case& c : cases) {
-        const NcLoadResult r = SplitNcText(c.bytes, true, true);
+        const NcLoadResult r = SplitNcText(c.bytes, true, c.mpf);
         EXPECT_EQ(r.lines.size(), c.lines) << c.bytes;
         EXPECT_EQ(JoinNcText(r.lines, 0, r.lines.size(), r.frame), c.bytes) << c.bytes;
     }
