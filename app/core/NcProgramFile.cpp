@@ -100,8 +100,21 @@ LinesRead ReadLines(std::string_view text, size_t limit, NcLoadResult& result, E
     return read;
 }
 
-bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
+// The row of the "%" line that closes an .MPF main program's text after its sections (see
+// ClosedByPercent), of lines that are strings or views of them; nothing when it has none.
+template <class Line>
+std::optional<size_t> ClosingRow(const std::vector<Line>& lines) {
+    auto isMarker = [](std::string_view l) { return StartsWith(l, "(*"); };
+    const auto last = std::find(lines.rbegin(), lines.rend(), "%");
+    if (last == lines.rend()) return std::nullopt;
+    const auto closing = last.base() - 1;
+    if (std::any_of(closing + 1, lines.end(),
+                    [&](std::string_view l) { return isMarker(l) || StartsWith(l, "M99"); }))
+        return std::nullopt;
+    // The main program's own "%" line stands before its sections.
+    const auto marker = std::find_if(lines.begin(), closing, isMarker);
+    if (std::find(lines.begin(), marker, "%") == marker) return std::nullopt;
+    return size_t(closing - lines.begin());
 }
 
 // The number of lines of an .MPF main file's text saved whole with its sections (see
@@ -109,10 +122,9 @@ bool IsBlank(std::string_view line) {
 // ended the text after the lines read, stands.
 std::optional<size_t> HeldSectionsEnd(std::string_view text, size_t limit,
                                       const std::vector<std::string>& read) {
-    const auto marker = std::find_if(read.begin(), read.end(),
-                                     [](const std::string& l) { return StartsWith(l, "(*"); });
-    if (marker == read.end()) return std::nullopt;
-    const size_t first = size_t(marker - read.begin());
+    if (std::none_of(read.begin(), read.end(),
+                     [](const std::string& l) { return StartsWith(l, "(*"); }))
+        return std::nullopt;
     std::vector<std::string_view> lines;
     lines.reserve(read.size());
     for (size_t pos = 0; pos < limit;) {
@@ -120,24 +132,9 @@ std::optional<size_t> HeldSectionsEnd(std::string_view text, size_t limit,
         lines.push_back(l.line);
         pos = l.next;
     }
-    // One "%" line before the sections opened the main program's pair, and its closing line
-    // ends the text; without one, the sections stand at the end of a text that no "%" line
-    // closes. (Two would have ended the text before the sections.)
-    size_t end = std::string_view::npos;
-    if (std::count(lines.begin(), lines.begin() + std::ptrdiff_t(first), "%") == 1) {
-        // From the end: whether an "M99" line follows before the next marker line, and whether
-        // the next line that is not blank is a "%" or a marker line.
-        bool returnAhead = false, closedAhead = false;
-        for (size_t i = lines.size(); i-- > first + 1;) {
-            const std::string_view l = lines[i];
-            if (l == "%" && !returnAhead && !closedAhead) end = i + 1;
-            if (StartsWith(l, "(*"))
-                returnAhead = false;
-            else if (StartsWith(l, "M99"))
-                returnAhead = true;
-            if (!IsBlank(l)) closedAhead = l == "%" || StartsWith(l, "(*");
-        }
-    }
+    // The main file's closing line ends the text; without one, the text runs to limit.
+    const std::optional<size_t> closing = ClosingRow(lines);
+    const size_t end = closing ? *closing + 1 : std::string_view::npos;
     const size_t taken = std::min(end, lines.size());
     if (taken == read.size() ||
         std::any_of(lines.begin(), lines.begin() + std::ptrdiff_t(taken),
@@ -181,16 +178,6 @@ std::string JoinRows(const std::vector<std::string>& lines, std::initializer_lis
     return out;
 }
 
-// Whether a text's last line is a "%" line that closes it: another "%" line stands before its
-// first marker line (a "%" line after that is a section's), or anywhere before it when the text
-// has none.
-bool ClosedByPercent(const std::vector<std::string>& lines) {
-    if (lines.size() < 2 || lines.back() != "%") return false;
-    const auto marker = std::find_if(lines.begin(), lines.end() - 1,
-                                     [](const std::string& l) { return StartsWith(l, "(*"); });
-    return std::find(lines.begin(), marker, "%") != marker;
-}
-
 // A line of a main program that calls a sub-program: it starts with the main program's name,
 // its number was not called before (seen; the first calling line of a number decides the
 // file) and it is safe as a file name. The file is "<line>.spf" in the main program's folder.
@@ -209,6 +196,10 @@ std::optional<SubProgramCall> CallOf(const std::string& line, const std::string&
 }
 
 }  // namespace
+
+bool ClosedByPercent(const std::vector<std::string>& lines) {
+    return ClosingRow(lines) == lines.size() - 1;
+}
 
 NcFileStamp StampOf(std::string_view bytes) {
     return {bytes.size(), platform::ContentHash(bytes)};

@@ -46,13 +46,20 @@ struct NcLoadResult {
 // hiddenAfterLine.
 // With mpfMain (an .MPF main file), a text saved whole with its merged sections is read with
 // them: where a marker line (starting with "(*") stands before the line at which the rule ends
-// the text, a "%" line after the first marker ends it only when exactly one "%" line stands
-// before that marker (with none, the text runs to its end), no line starting with "M99" follows
-// it before the next marker line, and the next line after it that is not blank is neither "%"
-// nor a marker line: a section's "%" line, before its "M99" or at the end of its file, does not
-// end the text. A text so read that holds a line starting with "M30" was not saved whole, and is
-// read by the rule alone.
+// the text, the text ends at the main file's closing line among every line before the 0x1A byte
+// (see ClosedByPercent), or runs to the end when none is. A text so read that holds a line
+// starting with "M30" was not saved whole, and is read by the rule alone.
 NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain = false);
+
+// Whether the last line of an .MPF main program's text is the "%" line that closes its main file
+// after the merged sections (the merge puts sections before it; a save that splits the text keeps
+// it in the main file). The one rule for that line, which the reading of a main file saved whole
+// follows too (SplitNcText): it is the text's last "%" line; another "%" line, the main
+// program's own, stands before the first marker line (before it, in a text without one); and no
+// marker line and no line starting with "M99" follows it, since a section or a sub-program's
+// return after a "%" line shows that line to be a section's. Which file a "%" line came from is
+// in no byte: a "%" line of the last section that meets the rule is taken for the main file's.
+bool ClosedByPercent(const std::vector<std::string>& lines);
 
 // The bytes of lines [begin, end) framed as frame says (mark, line ends, last line end, rest):
 // JoinNcText(SplitNcText(b).lines, ...) gives b back for every b whose line ends are all LF or
@@ -105,9 +112,8 @@ struct NcSubProgram {
 // a NUL byte are skipped. In a text without an "M30" line, which a save writes whole into the
 // main file, a number whose marker line the text already holds is not merged again: the section
 // in the text is that sub-program, recorded with the frame of its file; and sections merged
-// into such a text go before its closing "%" line (its last line, when another "%" line stands
-// before its first marker line, or anywhere before the last line when it has none), where the
-// next open still reads them. Returns the sub-programs merged or so recorded. With frame (the
+// into such a text go before its closing "%" line (its last line, when ClosedByPercent), where
+// the next open still reads them. Returns the sub-programs merged or so recorded. With frame (the
 // main file's, as read), its closedAfterSections tells whether the text has such a closing line.
 // With hiddenAfterLine, a sub-program whose text a 0x1A byte ended early (see SplitNcText) sets
 // it, when still 0, to the 1-based line of lines that holds the byte.

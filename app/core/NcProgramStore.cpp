@@ -161,10 +161,10 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
             const size_t subStart = size_t(marker - lines.begin());
             mainEnd = EndBeforeMarker(lines, size_t(m30 - lines.begin()) + 1, subStart, known);
             // The main file's closing "%" line, which the merge put after the sections, stays
-            // the main file's last line. (Only the merge knows it: a sub-program file may end
-            // with a "%" line too.)
+            // the main file's last line while the rule still takes it for that line. (Only the
+            // merge knows it: a sub-program file may end with a "%" line too.)
             closing = options.frame.closedAfterSections && subStart + 1 < lines.size() &&
-                      lines.back() == "%";
+                      ClosedByPercent(lines);
             PlanSections(file, lines, subStart, lines.size() - (closing ? 1 : 0), known, folder,
                          plan);
         }

@@ -1,6 +1,7 @@
 // Check of an .MPF main program opened with its sub-program files beside it, as the document
 // opens one: the merge of the files, the main-program conversion of the merged text under the
-// sample machine data, an unchanged save and open, and a save once the program ends with "M30".
+// sample machine data, an unchanged save and open, and a save once the program ends with "M30",
+// at the first open and after a whole save.
 #pragma once
 
 #include <algorithm>
@@ -136,53 +137,58 @@ inline bool MovesTextBetweenFiles(const MpfOpened& opened) {
     return false;
 }
 
-// The forms whose bytes, once saved whole, do not tell under the "%" rule where the main file's
-// text ends. A text without "M30" is written whole into the main file, its rest after it; the
-// next open (SplitNcText for an .MPF main file) takes a "%" line after the first marker for the
-// end only where one "%" line stands before that marker (none: the text runs to its end), no
-// "M99" line follows it before the next marker line, and the next line that is not blank is
-// neither "%" nor a marker line; a text so read that holds "M30" ends at its second "%" line.
-// Which file a "%" line came from is in no byte, so where the merge put the lines otherwise the
-// open reads another text, as it would from a main file that holds them so:
-// - a "%" line of a merged file that reads as an end (no "M99" after it in its file, and a line
-//   other than blank, "%" or marker lines after it, or only blank lines to the end of a text that
-//   no "%" line closes): it is a main file's closing line with its rest after it;
-// - the main file's closing line followed in its rest by an "M99" line before any marker line,
-//   or by a "%" or marker line as its first line that is not blank: it is a section's "%" line.
-// (Where such an over-read takes in an "M30" line, the text ends at its second "%" line again.)
-inline bool PercentLinesCannotBeTold(const MpfOpened& opened, bool ignorePercent) {
-    const std::vector<std::string>& merged = opened.lines;
+// What a whole save cannot keep, for the bytes of a text without "M30" that is written whole into
+// the main file do not tell which file a line came from: the next open reads them as it would a
+// main file that held them so. Told from the files as first opened, not from the reading rule,
+// so that the check catches a fault of the rule:
+// - the main file's closing "%" line, after which the merge put the sections, followed in its rest
+//   (before a 0x1A byte) by a "%" line or one starting with "M99" or "(*": a sub-program file may
+//   hold such lines, and the rest's lines up to the last of them read as the last section's;
+// - a main file that holds a "%" line but no closing line, whose last merged sub-program holds a
+//   "%" line that no "M99" line follows (without the "%" rule: ends with a "%" line): that line
+//   reads as the main file's closing line, and the lines after it as the main file's rest;
+// - a merged sub-program, not the last, whose text ends with an empty line: it reads as the empty
+//   line the merge puts before the next marker, and goes to no file;
+// - a main file of LF line ends whose merged text holds a line ending in a CR (but for a last line
+//   without its line end): written whole with CR LF line ends, the main file keeps them;
+// - a main file whose last line has no line end, where the merged text ends with an empty line:
+//   that line exists only by its line end, and the main file's last line keeps one.
+struct WholeSaveDoubts {
+    bool text = false;   // the open after a whole save shows another text
+    bool files = false;  // and a save with "M30" after it writes other files than at the first open
+};
+inline WholeSaveDoubts DoubtsOfWholeSave(const MpfOpened& opened, bool ignorePercent) {
+    WholeSaveDoubts doubts;
+    const std::vector<NcSubProgram>& subs = opened.subPrograms;
     auto isM30 = [](const std::string& line) { return line.starts_with("M30"); };
-    auto isMarker = [](const std::string& line) { return line.starts_with("(*"); };
-    if (ignorePercent || std::any_of(merged.begin(), merged.end(), isM30)) return false;
-    const auto marker = std::find_if(merged.begin(), merged.end(), isMarker);
-    if (marker == merged.end()) return false;
-    // The lines of the main file once saved whole: the merged ones, then those of its rest.
-    std::vector<std::string> lines = merged;
-    for (std::string& line : SplitNcText(opened.read.frame.rest, false).lines)
-        lines.push_back(std::move(line));
-    const size_t first = size_t(marker - merged.begin());
-    size_t end = lines.size();
-    if (std::count(merged.begin(), marker, "%") == 1) {
-        // From the end: an "M99" line before the next marker line, the next line not blank.
-        bool returnAhead = false, closedAhead = false;
-        for (size_t i = lines.size(); i-- > first + 1;) {
-            const std::string& line = lines[i];
-            if (line == "%" && !returnAhead && !closedAhead) end = i + 1;
-            if (isMarker(line))
-                returnAhead = false;
-            else if (line.starts_with("M99"))
-                returnAhead = true;
-            if (line.find_first_not_of(" \t") != std::string::npos)
-                closedAhead = line == "%" || isMarker(line);
+    if (subs.empty() || std::any_of(opened.lines.begin(), opened.lines.end(), isM30)) return doubts;
+    const NcLoadResult& read = opened.read;
+    if (read.frame.closedAfterSections) {
+        for (const std::string& line : SplitNcText(read.frame.rest, false).lines)
+            if (line == "%" || line.starts_with("M99") || line.starts_with("(*"))
+                doubts.text = doubts.files = true;
+    } else if (std::count(read.lines.begin(), read.lines.end(), "%") > 0) {
+        const std::vector<std::string> last = SplitNcText(ReadBytes(subs.back().path), false).lines;
+        const auto percent = std::find(last.rbegin(), last.rend(), "%");
+        if (ignorePercent) {
+            doubts.files = !last.empty() && last.back() == "%";
+        } else if (percent != last.rend() &&
+                   std::none_of(last.rbegin(), percent,
+                                [](const std::string& line) { return line.starts_with("M99"); })) {
+            doubts.files = true;
+            doubts.text = percent != last.rbegin();
         }
     }
-    if (std::any_of(lines.begin(), lines.begin() + std::ptrdiff_t(end), isM30)) {
-        auto percent = std::find(lines.begin(), lines.end(), "%");
-        if (percent != lines.end()) percent = std::find(percent + 1, lines.end(), "%");
-        end = percent == lines.end() ? lines.size() : size_t(percent - lines.begin()) + 1;
+    for (size_t i = 0; i + 1 < subs.size(); ++i) {
+        const std::vector<std::string> lines = SplitNcText(ReadBytes(subs[i].path), false).lines;
+        if (!lines.empty() && lines.back().empty()) doubts.files = true;
     }
-    return end != merged.size();
+    const std::vector<std::string>& merged = opened.lines;
+    for (size_t i = 0; i < merged.size() && read.frame.lfOnly; ++i)
+        if (merged[i].ends_with('\r') && (i + 1 < merged.size() || read.frame.lastLineEnded))
+            doubts.files = true;
+    if (!read.frame.lastLineEnded && merged.back().empty()) doubts.files = true;
+    return doubts;
 }
 
 // An unchanged save leaves no stray file; where no text moves between files by design, the
@@ -191,7 +197,7 @@ inline std::string CheckMpfRoundTrip(const std::filesystem::path& main, const Mp
                                      bool ignorePercent) {
     const std::filesystem::path folder = main.parent_path();
     const bool leftOut =
-        MovesTextBetweenFiles(opened) || PercentLinesCannotBeTold(opened, ignorePercent);
+        MovesTextBetweenFiles(opened) || DoubtsOfWholeSave(opened, ignorePercent).text;
     const NcStoreResult saved = SaveMpf(main, opened);
     if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
     if (!saved.ok || !saved.droppedLines.empty() || leftOut) return {};
@@ -211,37 +217,6 @@ inline bool MayGetM30(const MpfOpened& opened) {
            !MovesTextBetweenFiles(opened);
 }
 
-// A text without "M30", as first opened (MayGetM30), gets an "M30" line right after the main
-// file's own lines (where the merge put the sections: before the main file's closing "%" line
-// when it has one) and is saved: every line goes back to the file it came from. Each sub-program
-// file keeps its text (its bytes, but for mixed line ends, which a save writes as CR LF), the
-// main file its own with that line added, and no other file changes.
-inline std::string CheckMpfGetsItsM30(const std::filesystem::path& main, const MpfOpened& opened) {
-    const std::filesystem::path folder = main.parent_path();
-    const NcLoadResult& read = opened.read;
-    const auto at = std::ptrdiff_t(read.lines.size() - (read.frame.closedAfterSections ? 1 : 0));
-    std::vector<std::string> lines = opened.lines, mainLines = read.lines;
-    lines.insert(lines.begin() + at, "M30");
-    mainLines.insert(mainLines.begin() + at, "M30");
-    std::map<std::string, std::string> expected = MpfFolderFiles(folder);
-    expected[main.filename().string()] = JoinNcText(mainLines, 0, mainLines.size(), read.frame);
-    for (const NcSubProgram& sub : opened.subPrograms) {
-        const NcLoadResult text = SplitNcText(ReadBytes(sub.path), false);
-        expected[sub.path.filename().string()] =
-            JoinNcText(text.lines, 0, text.lines.size(), text.frame);
-    }
-    NcStoreOptions options;
-    options.isMpf = true;
-    options.frame = read.frame;
-    options.knownSubPrograms = opened.subPrograms;
-    const NcStoreResult saved = WriteNcFile(main, lines, options, nullptr);
-    if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
-    if (!saved.ok) return {};
-    if (!saved.droppedLines.empty()) return "a save with \"M30\" dropped lines";
-    if (MpfFolderFiles(folder) != expected) return "a save with \"M30\" put lines in other files";
-    return {};
-}
-
 // Writes the input's files into the folder, emptied first. False when one cannot be written.
 inline bool WriteMpfInput(const MpfInput& input, const std::filesystem::path& folder) {
     std::error_code ec;
@@ -254,10 +229,78 @@ inline bool WriteMpfInput(const MpfInput& input, const std::filesystem::path& fo
     return written;
 }
 
+// Where a text without "M30", as first opened, gets its "M30" line: right after the main file's
+// own lines (where the merge put the sections: before the main file's closing "%" line when it
+// has one).
+inline size_t M30Row(const MpfOpened& opened) {
+    return opened.read.lines.size() - (opened.read.frame.closedAfterSections ? 1 : 0);
+}
+
+// The opened text with an "M30" line at row, saved as the document saves it.
+inline NcStoreResult SaveWithM30(const std::filesystem::path& main, const MpfOpened& opened,
+                                 size_t row) {
+    std::vector<std::string> lines = opened.lines;
+    lines.insert(lines.begin() + std::ptrdiff_t(std::min(row, lines.size())), "M30");
+    NcStoreOptions options;
+    options.isMpf = true;
+    options.frame = opened.read.frame;
+    options.knownSubPrograms = opened.subPrograms;
+    return WriteNcFile(main, lines, options, nullptr);
+}
+
+// A text without "M30", as first opened (MayGetM30), gets an "M30" line (M30Row) and is saved:
+// every line goes back to the file it came from. Each sub-program file keeps its text (its bytes,
+// but for mixed line ends, which a save writes as CR LF), the main file its own with that line
+// added, and no other file changes. saved, when given, tells whether the save was made.
+inline std::string CheckMpfGetsItsM30(const std::filesystem::path& main, const MpfOpened& opened,
+                                      bool* saved = nullptr) {
+    const std::filesystem::path folder = main.parent_path();
+    const NcLoadResult& read = opened.read;
+    std::vector<std::string> mainLines = read.lines;
+    mainLines.insert(mainLines.begin() + std::ptrdiff_t(M30Row(opened)), "M30");
+    std::map<std::string, std::string> expected = MpfFolderFiles(folder);
+    expected[main.filename().string()] = JoinNcText(mainLines, 0, mainLines.size(), read.frame);
+    for (const NcSubProgram& sub : opened.subPrograms) {
+        const NcLoadResult text = SplitNcText(ReadBytes(sub.path), false);
+        expected[sub.path.filename().string()] =
+            JoinNcText(text.lines, 0, text.lines.size(), text.frame);
+    }
+    const NcStoreResult result = SaveWithM30(main, opened, M30Row(opened));
+    if (saved) *saved = result.ok;
+    if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
+    if (!result.ok) return {};
+    if (!result.droppedLines.empty()) return "a save with \"M30\" dropped lines";
+    if (MpfFolderFiles(folder) != expected) return "a save with \"M30\" put lines in other files";
+    return {};
+}
+
+// The same text saved whole first, opened again, and then given its "M30" line where the first
+// open gave it (row) leaves the files that the save with "M30" at the first open left
+// (filesWithM30). Told by the files alone, this repeats no reading rule; the input is one whose
+// files a whole save keeps (DoubtsOfWholeSave).
+inline std::string CheckMpfGetsItsM30AfterWholeSave(
+    const std::filesystem::path& main, const MpfInput& input, bool ignorePercent, size_t row,
+    const std::map<std::string, std::string>& filesWithM30) {
+    const std::filesystem::path folder = main.parent_path();
+    if (!WriteMpfInput(input, folder)) return "the input's files could not be written";
+    const std::optional<MpfOpened> opened = OpenMpf(main, ignorePercent);
+    if (!opened) return "the main program does not read";
+    if (!SaveMpf(main, *opened).ok) return {};
+    const std::optional<MpfOpened> again = OpenMpf(main, ignorePercent);
+    if (!again) return "the main program saved whole does not read";
+    const NcStoreResult saved = SaveWithM30(main, *again, row);
+    if (std::string stray = StrayMpfFile(folder); !stray.empty()) return stray;
+    if (!saved.ok) return "a save with \"M30\" after a whole save and an open failed";
+    if (MpfFolderFiles(folder) != filesWithM30)
+        return "a save with \"M30\" after a whole save and an open left other files than at the "
+               "first open";
+    return {};
+}
+
 // Writes the input's files into the folder, opens the main program, checks where its
 // sub-programs came from, runs the merged text through the reader as the main program, saves
-// and opens it again, and saves it with "M30" from the files as they were. "" when all holds,
-// else what failed.
+// and opens it again, and saves it with "M30" from the files as they were, at once and after a
+// whole save and an open. "" when all holds, else what failed.
 inline std::string CheckMpfProgram(std::string_view bytes, const NcSamples& samples,
                                    const std::filesystem::path& folder) {
     if (!samples.ok) return "the sample machine data do not read";
@@ -287,7 +330,13 @@ inline std::string CheckMpfProgram(std::string_view bytes, const NcSamples& samp
     if (!WriteMpfInput(input, folder)) return "the input's files could not be written";
     opened = OpenMpf(main, ignorePercent);
     if (!opened) return "the main program does not read";
-    return CheckMpfGetsItsM30(main, *opened);
+    const size_t row = M30Row(*opened);
+    const bool kept = !DoubtsOfWholeSave(*opened, ignorePercent).files;
+    bool saved = false;
+    if (std::string fault = CheckMpfGetsItsM30(main, *opened, &saved); !fault.empty()) return fault;
+    if (!saved || !kept) return {};
+    return CheckMpfGetsItsM30AfterWholeSave(main, input, ignorePercent, row,
+                                            MpfFolderFiles(folder));
 }
 
 }  // namespace fuzzcheck

@@ -446,21 +446,28 @@ TEST(SplitNcText, JoinGivesEveryByteBack) {
 }
 
 // An .MPF main file saved whole with its sections (no "M30") reads under the "%" rule to its
-// closing "%" line, past a "%" line of its sections whose next line that is not blank is a "%" or
-// marker line (the end of a sub-program file). A text with "M30", or whose first marker line
-// stands after its second "%" line, is read as any other.
+// closing "%" line (ClosedByPercent), past the "%" lines of its sections: its last "%" line that
+// no marker or "M99" line follows, or to the end. A text with "M30", or whose first marker line
+// stands after its second "%" line, is read as any other, and so is every file that is not an
+// .MPF main file. The line right after the first marker can close the text.
 TEST(SplitNcText, AnMpfMainFileSavedWholeReadsToItsClosingLine) {
     struct Case {
         std::string bytes;
         size_t lines;
+        bool mpf = true;
     };
     const Case cases[] = {
         {"%\nO1\n(*001)\nM99\n%\n \n(*002)\nM99\n%\nREST\n", 9},
         {"%\nO1\n(*NOTE)\nM30\n%\nM99\n", 5},
         {"%\nO1\n%\n(*001)\n%\nM99\n", 3},
+        {"%\n(*NOTE)\nG01X1.\n%\nG01X99.\nM99\n", 6},
+        {"%\n(*NOTE)\nG01X1.\n%\nG01X99.\nM99\n", 4, false},
+        {"%\nO1\n(*NOTE)\n%\nG01X99.\n", 4},
+        // As a section typed into a text saved whole holds them: every line is shown.
+        {"%\nO1\n(*NOTE)\n%\nG01X99.\n%\n", 6},
     };
     for (const Case& c : cases) {
-        const NcLoadResult r = SplitNcText(c.bytes, true, true);
+        const NcLoadResult r = SplitNcText(c.bytes, true, c.mpf);
         EXPECT_EQ(r.lines.size(), c.lines) << c.bytes;
         EXPECT_EQ(JoinNcText(r.lines, 0, r.lines.size(), r.frame), c.bytes) << c.bytes;
     }
@@ -603,7 +610,9 @@ TEST(MergeSubPrograms, AFileInAnotherCaseIsReadAndWrittenThere) {
 // another copy of every section, the old one from its file; and under the "%" rule a "%" line of a
 // section ended the next open's reading: what followed it was neither shown nor run, and the save
 // with "M30" left it in the main file, after the main file's closing "%" line, which moved to the
-// end of the last sub-program file.
+// end of the last sub-program file. That reading still ended at a section's first "%" line with
+// no "M99" after it, or at its last before the next section: the sub-program between "%" lines
+// without "M99" lost its lines, and its file was emptied once the program got its "M30".
 TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
     struct Case {
         const char* name;
@@ -680,6 +689,33 @@ TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
           {"PROG2.spf", "G01Y1.\r\nM99\r\n"}},
          {"%", "O1", "PROG1", "M30", "%", "", "(*001)", "G01X5.", "%", "PROG2", "M99", "", "(*002)",
           "G01Y1.", "M99"}},
+        {"a sub-program between % lines, without M99",
+         {{"PROG.MPF", percentMain}, {"PROG1.spf", "%\r\nG01X1.\r\n%\r\n"}},
+         {"%", "O1", "PROG1", "M02", "", "(*001)", "%", "G01X1.", "%", "%"},
+         7,
+         3,
+         {{"PROG.MPF", percentMainWithM30}, {"PROG1.spf", "%\r\nG01X5.\r\n%\r\n"}},
+         {"%", "O1", "PROG1", "M30", "%", "", "(*001)", "%", "G01X5.", "%"}},
+        {"a main file opened by a % line only, a section's % line before the next section",
+         {{"PROG.MPF", "%\r\nO1\r\nPROG1\r\nPROG2\r\nM02\r\n"},
+          {"PROG1.spf", "%\r\nG01X1.\r\n%\r\n"},
+          {"PROG2.spf", "G01Y1.\r\n"}},
+         {"%", "O1", "PROG1", "PROG2", "M02", "", "(*001)", "%", "G01X1.", "%", "", "(*002)",
+          "G01Y1."},
+         8,
+         4,
+         {{"PROG.MPF", "%\r\nO1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "%\r\nG01X5.\r\n%\r\n"},
+          {"PROG2.spf", "G01Y1.\r\n"}},
+         {"%", "O1", "PROG1", "PROG2", "M30", "", "(*001)", "%", "G01X5.", "%", "", "(*002)",
+          "G01Y1."}},
+        {"a main file and its sub-program each opened by a % line only",
+         {{"PROG.MPF", "%\r\nO1\r\nPROG1\r\nM02\r\n"}, {"PROG1.spf", "%\r\nG01X1.\r\nM99\r\n"}},
+         {"%", "O1", "PROG1", "M02", "", "(*001)", "%", "G01X1.", "M99"},
+         7,
+         3,
+         {{"PROG.MPF", "%\r\nO1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "%\r\nG01X5.\r\nM99\r\n"}},
+         {"%", "O1", "PROG1", "M30", "", "(*001)", "%", "G01X5.", "M99"}},
         {"a sub-program file that ends with a % line",
          {{"PROG.MPF", percentMain}, {"PROG1.spf", "G01X1.\r\nM99\r\n%\r\n"}},
          {"%", "O1", "PROG1", "M02", "", "(*001)", "G01X1.", "M99", "%", "%"},
