@@ -2,7 +2,6 @@
 #include "app/core/NcProgramFile.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <set>
 
