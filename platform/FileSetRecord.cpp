@@ -18,6 +18,7 @@
 #include "platform/ContentHash.h"
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
+#include "platform/RecordFields.h"
 
 namespace platform {
 
@@ -32,36 +33,6 @@ constexpr std::string_view kRecordSuffix = ".rec";
 fs::path& RecordFolder() {
     static fs::path folder;
     return folder;
-}
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string Unescaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char next = text[++i];
-        out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
-    }
-    return out;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -168,17 +139,17 @@ void FileSetRecord::Append(const std::string& line) {
 
 void FileSetRecord::Staged(const fs::path& target, const fs::path& staged, std::string_view bytes) {
     ++entries_;
-    Append("S\t" + Escaped(target.string()) + "\t" + Escaped(staged.string()) + "\t" +
+    Append("S\t" + EscapeField(target.string()) + "\t" + EscapeField(staged.string()) + "\t" +
            std::to_string(bytes.size()) + "\t" + std::to_string(ContentHash(bytes)) + "\n");
 }
 
 void FileSetRecord::Removed(const fs::path& target) {
     ++entries_;
-    Append("R\t" + Escaped(target.string()) + "\n");
+    Append("R\t" + EscapeField(target.string()) + "\n");
 }
 
 void FileSetRecord::Kept(size_t entry, const fs::path& kept) {
-    Append("K\t" + std::to_string(entry) + "\t" + Escaped(kept.string()) + "\n");
+    Append("K\t" + std::to_string(entry) + "\t" + EscapeField(kept.string()) + "\n");
 }
 
 bool FileSetRecord::Committing() {
@@ -223,19 +194,19 @@ std::optional<ParsedRecord> ParseRecord(std::string_view text) {
         const std::vector<std::string_view> f = Fields(line);
         if (f[0] == "S" && f.size() == 5) {
             RecordEntry e;
-            e.target = Unescaped(f[1]);
-            e.staged = Unescaped(f[2]);
+            e.target = UnescapeField(f[1]);
+            e.staged = UnescapeField(f[2]);
             e.size = std::strtoull(std::string(f[3]).c_str(), nullptr, 10);
             e.hash = std::strtoull(std::string(f[4]).c_str(), nullptr, 10);
             record.entries.push_back(std::move(e));
         } else if (f[0] == "R" && f.size() == 2) {
             RecordEntry e;
             e.removal = true;
-            e.target = Unescaped(f[1]);
+            e.target = UnescapeField(f[1]);
             record.entries.push_back(std::move(e));
         } else if (f[0] == "K" && f.size() == 3) {
             const size_t entry = std::strtoull(std::string(f[1]).c_str(), nullptr, 10);
-            if (entry < record.entries.size()) record.entries[entry].kept = Unescaped(f[2]);
+            if (entry < record.entries.size()) record.entries[entry].kept = UnescapeField(f[2]);
         } else if (f[0] == "C") {
             record.committing = true;
         }

@@ -9,42 +9,11 @@
 #include <iterator>
 
 #include "installer/engine/SetupPlatform.h"
+#include "platform/RecordFields.h"
 
 namespace installer {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Escape(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string Unescape(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            char k = s[++i];
-            out += k == 't' ? '\t' : k == 'n' ? '\n' : k;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 fs::path InstallRecord::File() const {
     return folder_.empty() ? fs::path() : fs::path(folder_ + name_);
@@ -65,7 +34,8 @@ void InstallRecord::Open(const std::string& folder, const std::string& name) {
         if (t1 == std::string::npos) continue;
         std::string kind = line.substr(0, t1);
         size_t t2 = line.find('\t', t1 + 1);
-        std::string key = Unescape(line.substr(t1 + 1, t2 == std::string::npos ? t2 : t2 - t1 - 1));
+        std::string key = platform::UnescapeField(
+            line.substr(t1 + 1, t2 == std::string::npos ? t2 : t2 - t1 - 1));
         if (kind == "F")
             files_.insert(key);
         else if (kind == "D")
@@ -97,14 +67,15 @@ void InstallRecord::AddFile(const fs::path& path) {
         mtime = st.st_mtim.tv_sec;
     }
     files_.insert(key);
-    Append("F\t" + Escape(key) + "\t" + std::to_string(size) + "\t" + std::to_string(mtime));
+    Append("F\t" + platform::EscapeField(key) + "\t" + std::to_string(size) + "\t" +
+           std::to_string(mtime));
 }
 
 void InstallRecord::AddFolder(const fs::path& path) {
     if (folder_.empty()) return;
     std::string key = KeyOf(path);
     if (!folders_.insert(key).second) return;
-    Append("D\t" + Escape(key));
+    Append("D\t" + platform::EscapeField(key));
 }
 
 bool InstallRecord::HasFile(const fs::path& path) const {
