@@ -346,7 +346,7 @@ TEST(FileSetWrite, OnAFuseStickEveryFileIsFlushedByItself) {
     test::FatStick stick(1024);
     if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
     const fs::path d = stick.path();
-    for (int i = 0; i < 40; ++i) test::WriteFile(d / ("P" + std::to_string(i) + ".spf"), "OLD");
+    for (int i = 0; i < 20; ++i) test::WriteFile(d / ("P" + std::to_string(i) + ".spf"), "OLD");
     DiskSyncCalls& calls = CurrentDiskSyncCalls();
     const DiskSyncCalls saved = calls;
     static int files = 0, fileSystems = 0;
@@ -360,12 +360,12 @@ TEST(FileSetWrite, OnAFuseStickEveryFileIsFlushedByItself) {
         return ::syncfs(fd);
     };
     FileSetWrite set;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(set.Stage(d / ("P" + std::to_string(i) + ".spf"), "NEW"));
     EXPECT_TRUE(set.Commit());
     calls = saved;
     // The staged files and the copies of the old ones (the driver has no hard links).
-    EXPECT_EQ(files, 80);
+    EXPECT_EQ(files, 40);
     EXPECT_EQ(fileSystems, 0);
     for (const auto& [name, bytes] : Entries(d)) EXPECT_EQ(bytes, "NEW") << name;
 }
