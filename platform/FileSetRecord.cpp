@@ -75,10 +75,6 @@ void SetFileSetRecordFolder(const fs::path& folder) {
     RecordFolder() = folder;
 }
 
-const fs::path& FileSetRecordFolder() {
-    return RecordFolder();
-}
-
 std::optional<FileSetRecord> FileSetRecord::Create() {
     const fs::path& folder = RecordFolder();
     if (folder.empty()) return std::nullopt;
@@ -152,14 +148,13 @@ void FileSetRecord::Kept(size_t entry, const fs::path& kept) {
     Append("K\t" + std::to_string(entry) + "\t" + EscapeField(kept.string()) + "\n");
 }
 
-bool FileSetRecord::Committing() {
+void FileSetRecord::Committing() {
     Append("C\n");
-    if (fd_ < 0) return false;
+    if (fd_ < 0) return;
     // The record, and its name in its folder, outlive a crash of the system as well.
-    const bool ok = CurrentDiskSyncCalls().syncFile(fd_) == 0 &&
-                    CurrentDiskSyncCalls().syncFolder(path_.parent_path().c_str()) == 0;
-    if (!ok) Close();
-    return ok;
+    if (CurrentDiskSyncCalls().syncFile(fd_) != 0 ||
+        CurrentDiskSyncCalls().syncFolder(path_.parent_path().c_str()) != 0)
+        Close();
 }
 
 namespace {
@@ -273,11 +268,11 @@ bool FinishSet(const ParsedRecord& record, FinishedFileSets& finished) {
             }
             // In place. Only the set's own bytes are taken back: a file another program wrote
             // since keeps them, and the old bytes stay beside it, named.
+            if (!e.kept) continue;
             const bool ours = Holds(e.target, e.size, e.hash);
-            if (ours && e.kept && e.kept->empty()) {
-                (void)::unlink(e.target.c_str());
-            } else if (ours && e.kept && rename(e.kept->c_str(), e.target.c_str()) == 0) {
-            } else if (e.kept && !e.kept->empty()) {
+            if (e.kept->empty()) {
+                if (ours) (void)::unlink(e.target.c_str());
+            } else if (!ours || rename(e.kept->c_str(), e.target.c_str()) != 0) {
                 finished.notRestored.insert(finished.notRestored.begin(), {e.target, *e.kept});
             }
         }

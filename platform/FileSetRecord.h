@@ -14,7 +14,6 @@ namespace platform {
 // Where sets of files leave their records (the program's own folder for them, made by the
 // caller); empty, the default, leaves none. Set once at the start, before any set is written.
 void SetFileSetRecordFolder(const std::filesystem::path& folder);
-const std::filesystem::path& FileSetRecordFolder();
 
 // A file whose old bytes could not be put back: it keeps its new bytes, and its old bytes stay
 // in `kept` (a file beside it) for the user to take back.
@@ -48,10 +47,9 @@ public:
     // Where entry's old bytes are kept (a hard link or a copy beside it); empty: no file was
     // there.
     void Kept(size_t entry, const std::filesystem::path& kept);
-    // The renames begin: flushed with everything before it. False when it cannot be flushed.
-    bool Committing();
-
-    const std::filesystem::path& Path() const { return path_; }
+    // The renames begin: flushed with everything before it (a record that cannot be flushed
+    // goes, and the set runs without one).
+    void Committing();
 
 private:
     FileSetRecord(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}

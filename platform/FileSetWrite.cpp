@@ -42,6 +42,10 @@ std::string KeptName() {
     return name + ".old";
 }
 
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
 // Whether one flush of the file system an open file lies on (syncfs) puts it on the disk: a FUSE
 // driver (a FAT stick's) is never asked by it, so each of its files is flushed by itself.
 bool FlushedWithItsFileSystem(int fd) {
@@ -53,8 +57,7 @@ bool FlushedWithItsFileSystem(int fd) {
 // A copy of file's bytes beside it with its permissions, flushed unless flush is false (the
 // caller flushes the file system); nothing when it cannot be made (a full disk).
 std::optional<fs::path> CopyOldFile(const fs::path& file, bool flush) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::optional<TempFile> copy = TempFile::Create(folder, ".Morv", ".old");
+    std::optional<TempFile> copy = TempFile::Create(FolderOf(file), ".Morv", ".old");
     if (copy && !FlushedWithItsFileSystem(copy->Fd())) flush = true;
     const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     bool ok = copy && in >= 0;
@@ -98,10 +101,6 @@ bool SameState(const struct stat& a, const struct stat& b) {
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-fs::path FolderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
 }  // namespace
 
 bool FileSetWrite::Fail(const fs::path& file, int error) {
@@ -125,16 +124,21 @@ bool FileSetWrite::StageCopy(const fs::path& name, std::string_view bytes) {
     return StageTemp(Kind::Copy, name, name, bytes, {});
 }
 
+void FileSetWrite::OpenRecord() {
+    // Made with the first file, before any staged name exists that it must name.
+    if (staged_.empty() && !record_) record_ = FileSetRecord::Create();
+}
+
 void FileSetWrite::StageRemoval(const fs::path& file, StillHolds expected) {
     if (!failed_.empty()) return;
-    if (staged_.empty() && !record_) record_ = FileSetRecord::Create();
+    OpenRecord();
     if (record_) record_->Removed(file);
     staged_.push_back({Kind::Removal, file, file, std::nullopt, std::move(expected)});
 }
 
 bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& target,
                              std::string_view bytes, StillHolds expected) {
-    if (staged_.empty() && !record_) record_ = FileSetRecord::Create();
+    OpenRecord();
     std::optional<TempFile> temp = TempFile::CreateBeside(target);
     if (!temp) return Fail(file, errno);
     if (record_) record_->Staged(target, temp->Path(), bytes);

@@ -25,7 +25,7 @@ namespace platform {
 // the staged files into place in the order they were staged and removes the files to remove;
 // when one cannot be put in place, the files already replaced get their old bytes back (a file
 // that did not exist before is removed again), so that no file changes. Whatever was not
-// committed is removed with the object. Where a record folder is set (FileSetRecordFolder), the
+// committed is removed with the object. Where a record folder is set (SetFileSetRecordFolder), the
 // set leaves a record there while it runs, so that a start after a crash in its middle finishes
 // it (FinishCutShortFileSets).
 class FileSetWrite {
@@ -79,6 +79,7 @@ private:
         bool leftForUser = false;    // could not be put back: stays on the disk, named
     };
     bool Fail(const std::filesystem::path& file, int error);
+    void OpenRecord();
     bool StageTemp(Kind kind, const std::filesystem::path& file,
                    const std::filesystem::path& target, std::string_view bytes,
                    StillHolds expected);
