@@ -101,6 +101,9 @@ QString WithBreaksInLongWords(const QString& text) {
     int run = 0;  // characters since the last space or break
     for (const QChar c : text) {
         out += c;
+        // A character outside the BMP counts once, at its low half: a break between the halves
+        // would show two broken ones.
+        if (c.isHighSurrogate()) continue;
         if (c.isSpace()) {
             run = 0;
             continue;

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <string>
 
 #include "EnvVar.h"
 #include "app/QtUserPrompt.h"
@@ -68,6 +70,42 @@ TEST(QtUserPrompt, ALongPathWrapsWithinTheScreen) {
                    platform::PromptButtons::Ok);
     EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), "The file cannot be written:\n" + path);
     EXPECT_LE(width, screen);
+}
+
+// A long word of characters outside the BMP (CJK extension B, emoji) breaks between characters,
+// never between the two halves of one: a lone half shows as a broken glyph.
+TEST(QtUserPrompt, ALongWordBreaksBetweenWholeCharacters) {
+    test::EnvVar attended("MORVALEN_UNATTENDED", "");
+    QtUserPrompt prompt;
+    const auto times = [](int n, const std::string& s) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string kanji = "\xF0\xA0\xAE\xB7";  // U+20BB7
+    const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+    for (const std::string& text : {
+             std::string(39, 'a') + kanji + kanji,  // the 40th unit is a high half
+             "a" + times(60, smile),                // so is the 40th here
+             times(60, smile),                      // only characters outside the BMP
+         }) {
+        SCOPED_TRACE(text);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompt.Message(text, platform::PromptIcon::Error, platform::PromptButtons::Ok);
+        EXPECT_TRUE(shown.contains(QChar(0x200B)));
+        // Every high half is followed by its low half, and every low half follows its high one.
+        const auto split = std::adjacent_find(shown.cbegin(), shown.cend(), [](QChar a, QChar b) {
+            return a.isHighSurrogate() != b.isLowSurrogate();
+        });
+        EXPECT_EQ(split - shown.cbegin(), shown.size());
+        EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), text);
+    }
 }
 
 }  // namespace
