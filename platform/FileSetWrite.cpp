@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/ContentHash.h"
 #include "platform/FileRead.h"
 
 namespace platform {
@@ -30,18 +30,6 @@ bool MayReplaceName(const fs::path& name) {
     return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && ::access(name.c_str(), W_OK) == 0;
 }
 
-// ".MorvXXXXXX.old" with six random letters (retried by the caller where the name is taken):
-// short, so that it fits wherever the file's own name does.
-std::string KeptName() {
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
-    std::string name = ".Morv";
-    for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
-    return name + ".old";
-}
-
 fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
@@ -54,57 +42,30 @@ bool FlushedWithItsFileSystem(int fd) {
     return ::fstatfs(fd, &info) == 0 && info.f_type != kFuse;
 }
 
-// A copy of file's bytes beside it with its permissions, flushed unless flush is false (the
-// caller flushes the file system); nothing when it cannot be made (a full disk).
-std::optional<fs::path> CopyOldFile(const fs::path& file, bool flush) {
-    std::optional<TempFile> copy = TempFile::Create(FolderOf(file), ".Morv", ".old");
-    if (copy && !FlushedWithItsFileSystem(copy->Fd())) flush = true;
-    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = copy && in >= 0;
-    std::vector<char> buffer(ok ? 64 * 1024 : 0);
-    while (ok) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = copy->Write(std::string_view(buffer.data(), static_cast<size_t>(n)));
-    }
-    const int error = errno;
-    if (in >= 0) ::close(in);
-    if (!ok || !copy->Seal(file, flush)) {
-        errno = ok ? errno : error;
-        return std::nullopt;
-    }
-    copy->Keep();
-    return copy->Path();
-}
-
-// A second name beside file for the bytes it holds now: a hard link under a name of its own, or
-// where the file system has none (FAT and exFAT sticks, some network shares) a copy, flushed
-// unless flush is false. Nothing when its bytes cannot be kept (errno tells why).
-std::optional<fs::path> KeepOldBytes(const fs::path& file, const struct stat& st, bool flush) {
-    const auto link = CurrentDiskSyncCalls().link;
-    for (int tries = 0; tries < 100; ++tries) {
-        fs::path kept = file.parent_path() / KeptName();
-        if ((link ? link : ::link)(file.c_str(), kept.c_str()) == 0) return kept;
-        if (errno != EEXIST) break;
-    }
-    if (!S_ISREG(st.st_mode)) return std::nullopt;
-    return CopyOldFile(file, flush);
-}
-
 bool SameState(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
+// The whole of an open file; false on a read error.
+bool ReadAll(int fd, std::string& bytes) {
+    bytes.clear();
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.append(buffer, size_t(n));
+    }
+}
+
 }  // namespace
 
-bool FileSetWrite::Fail(const fs::path& file, int error) {
+bool FileSetWrite::Fail(size_t index, const fs::path& file, int error) {
     failed_ = file;
+    failedIndex_ = index;
     failedError_ = error;
     // Nothing of the set stays on the disk; the record goes after the files it names.
     staged_.clear();
@@ -114,97 +75,164 @@ bool FileSetWrite::Fail(const fs::path& file, int error) {
 
 bool FileSetWrite::Stage(const fs::path& file, std::string_view bytes, StillHolds expected) {
     if (!failed_.empty()) return false;
-    if (!MayReplaceFile(file)) return Fail(file, EACCES);
+    if (!MayReplaceFile(file)) return Fail(staged_.size(), file, EACCES);
     return StageTemp(Kind::File, file, FileToReplace(file), bytes, std::move(expected));
 }
 
-bool FileSetWrite::StageCopy(const fs::path& name, std::string_view bytes) {
+bool FileSetWrite::StageCopy(const fs::path& name, std::string_view bytes, StillHolds expected) {
     if (!failed_.empty()) return false;
-    if (!MayReplaceName(name)) return Fail(name, EACCES);
-    return StageTemp(Kind::Copy, name, name, bytes, {});
+    if (!MayReplaceName(name)) return Fail(staged_.size(), name, EACCES);
+    return StageTemp(Kind::Copy, name, name, bytes, std::move(expected));
 }
 
 void FileSetWrite::OpenRecord() {
-    // Made with the first file, before any staged name exists that it must name.
+    // Made with the first file, before any name exists that it must name.
     if (staged_.empty() && !record_) record_ = FileSetRecord::Create();
 }
 
 void FileSetWrite::StageRemoval(const fs::path& file, StillHolds expected) {
     if (!failed_.empty()) return;
     OpenRecord();
-    if (record_) record_->Removed(file);
+    if (record_) record_->Removed(staged_.size(), file);
     staged_.push_back({Kind::Removal, file, file, std::nullopt, std::move(expected)});
+}
+
+void FileSetWrite::StageGuard(const fs::path& file, StillHolds expected) {
+    guards_.push_back({file, FileToReplace(file), std::move(expected), {}});
 }
 
 bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& target,
                              std::string_view bytes, StillHolds expected) {
     OpenRecord();
-    std::optional<TempFile> temp = TempFile::CreateBeside(target);
-    if (!temp) return Fail(file, errno);
-    if (record_) record_->Staged(target, temp->Path(), bytes);
+    const size_t entry = staged_.size();
+    // Each name is in the record before it is made; a name taken meanwhile is named again.
+    std::optional<TempFile> temp;
+    bool shortName = false;
+    for (int tries = 0; !temp; ++tries) {
+        const fs::path name = TempFile::NameBeside(target, {}, shortName);
+        if (record_) record_->Staged(entry, target, name, bytes);
+        temp = TempFile::CreateAt(name);
+        if (temp) break;
+        if (errno == ENAMETOOLONG && !shortName)
+            shortName = true;
+        else if (errno != EEXIST || tries == 100)
+            return Fail(entry, file, errno);
+    }
+    struct stat st;
+    if (::fstat(temp->Fd(), &st) != 0) return Fail(entry, file, errno);
     // A few files are flushed one by one; past them one flush of the file system serves them
     // all (ten thousand flushes of small files cost more than that one), before the renames.
     const bool flush = staged_.size() < kFlushedOneByOne || !FlushedWithItsFileSystem(temp->Fd());
     if (!flush) flushFileSystem_ = true;
-    if (!temp->Write(bytes) || !temp->Seal(target, flush)) return Fail(file, errno);
-    staged_.push_back({kind, file, target, std::move(temp), std::move(expected)});
+    if (!temp->Write(bytes) || !temp->Seal(target, flush)) return Fail(entry, file, errno);
+    staged_.push_back({kind, file, target, std::move(temp), std::move(expected), st.st_ino});
     return true;
 }
 
-bool FileSetWrite::KeepOldFiles(std::vector<OldFile>& old) {
-    old.reserve(staged_.size());  // a name once made is held without fail
-    for (size_t i = 0; i < staged_.size(); ++i) {
-        const Staged& s = staged_[i];
-        OldFile& o = old.emplace_back();
+FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHolds& expected,
+                                         OldFile& o, std::string& bytes) {
+    // Read again while another program writes the file: what is kept is one state of it.
+    for (int tries = 0; tries < 3; ++tries) {
         struct stat st;
-        if (::lstat(s.target.c_str(), &st) != 0) {
-            if (errno != ENOENT) return false;
-            if (record_) record_->Kept(i, {});
-            continue;
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno != ENOENT) return Read::Failed;
+            o.existed = false;
+            return expected && !expected(nullptr) ? Read::Changed : Read::Kept;
         }
-        std::optional<fs::path> kept = KeepOldBytes(s.target, st, !flushFileSystem_);
-        if (!kept) return false;
+        if (S_ISLNK(st.st_mode)) {
+            bytes.assign(size_t(st.st_size) + 1, '\0');
+            const ssize_t n = ::readlink(target.c_str(), bytes.data(), bytes.size());
+            if (n < 0 || size_t(n) == bytes.size()) continue;
+            bytes.resize(size_t(n));
+        } else if (S_ISREG(st.st_mode)) {
+            const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT || errno == ELOOP) continue;
+                return Read::Failed;
+            }
+            struct stat after;
+            const bool read =
+                ::fstat(fd, &st) == 0 && ReadAll(fd, bytes) && ::fstat(fd, &after) == 0;
+            const int error = errno;
+            ::close(fd);
+            if (!read) {
+                errno = error;
+                return Read::Failed;
+            }
+            if (!SameState(st, after)) continue;
+        } else {
+            errno = EINVAL;  // nothing but a file or a link is kept
+            return Read::Failed;
+        }
         o.existed = true;
-        o.kept = std::move(*kept);
-        if (record_) record_->Kept(i, o.kept);
-        // Taken after the link, which changes the file's change time.
-        if (::lstat(s.target.c_str(), &o.seen) != 0) return false;
+        o.seen = st;
+        o.bytes = {S_ISLNK(st.st_mode), bytes.size(), ContentHash(bytes)};
+        return expected && !expected(&bytes) ? Read::Changed : Read::Kept;
     }
-    return true;
+    return Read::Changed;
 }
 
-bool FileSetWrite::StillAsExpected(const std::vector<OldFile>& old) {
-    for (size_t i = 0; i < staged_.size(); ++i) {
-        const Staged& s = staged_[i];
-        if (!s.expected) continue;
-        bool holds = false;
-        if (!old[i].existed) {
-            holds = s.expected(nullptr);
-        } else {
-            const FileReadResult read = ReadRegularFile(old[i].kept, kDocumentFileLimit);
-            holds = read.ok() && s.expected(&read.bytes);
-        }
-        if (!holds) changed_.push_back(s.file);
+FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
+    const Staged& s = staged_[index];
+    std::string bytes;
+    const Read read = ReadOld(s.target, s.expected, o, bytes);
+    if (read != Read::Kept) return read;
+    if (!o.existed) {
+        if (record_) record_->NothingKept(index, s.target);
+        return Read::Kept;
     }
-    return changed_.empty();
+    // ".MorvXXXXXX.old": short, so that it fits wherever the file's own name does.
+    for (int tries = 0; tries < 100; ++tries) {
+        const fs::path kept = TempFile::FreshName(FolderOf(s.target), ".Morv", ".old");
+        if (record_) record_->Kept(index, s.target, kept, o.bytes);
+        if (DiskCalls().link(s.target.c_str(), kept.c_str()) == 0) {
+            o.kept = kept;
+            struct stat linked;
+            if (::lstat(kept.c_str(), &linked) != 0) return Read::Failed;
+            // The name holds the state that was read, else another took its place meanwhile.
+            const bool same = linked.st_dev == o.seen.st_dev && linked.st_ino == o.seen.st_ino &&
+                              linked.st_size == o.seen.st_size &&
+                              linked.st_mtim.tv_sec == o.seen.st_mtim.tv_sec &&
+                              linked.st_mtim.tv_nsec == o.seen.st_mtim.tv_nsec;
+            o.seen = linked;  // the link changed its change time
+            return same ? Read::Kept : Read::Changed;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links here (FAT and exFAT sticks, some network shares): a copy at the name just
+        // recorded, flushed unless the file system is flushed at once before the renames.
+        if (o.bytes.link) return Read::Failed;
+        std::optional<TempFile> copy = TempFile::CreateAt(kept);
+        if (!copy && errno == EEXIST) continue;
+        if (!copy) return Read::Failed;
+        const bool flush = !flushFileSystem_ || !FlushedWithItsFileSystem(copy->Fd());
+        if (!copy->Write(bytes) || !copy->Seal(s.target, flush)) {
+            const int error = errno;
+            copy.reset();
+            errno = error;
+            return Read::Failed;
+        }
+        copy->Keep();
+        o.kept = kept;
+        return Read::Kept;
+    }
+    return Read::Failed;
 }
 
 bool FileSetWrite::FlushStaged() {
     if (!flushFileSystem_) return true;
-    // Every staged file (and copy) lies beside its target, in the folder of the first or another
-    // one of the same program: the file system of each folder is flushed once.
+    // Every staged file and kept copy lies beside its file: the file system of each folder is
+    // flushed once.
     std::set<fs::path> flushed;
-    for (const Staged& s : staged_) {
-        if (!s.temp) continue;
-        const fs::path folder = s.temp->Path().parent_path();
+    for (size_t i = 0; i < staged_.size(); ++i) {
+        const fs::path folder = FolderOf(staged_[i].target);
         if (!flushed.insert(folder).second) continue;
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const auto sync = CurrentDiskSyncCalls().syncFileSystem;
-        const bool ok = fd >= 0 && (sync ? sync(fd) : ::syncfs(fd)) == 0;
+        const bool ok = fd >= 0 && DiskCalls().syncFileSystem(fd) == 0;
         const int error = errno;
         if (fd >= 0) ::close(fd);
         if (!ok) {
-            failed_ = s.file;
+            failed_ = staged_[i].file;
+            failedIndex_ = i;
             failedError_ = error;
             return false;
         }
@@ -212,24 +240,40 @@ bool FileSetWrite::FlushStaged() {
     return true;
 }
 
-bool FileSetWrite::UnchangedSinceKept(const Staged& s, const OldFile& old) const {
-    if (!s.expected) return true;
+namespace {
+
+// The file is still the one that was kept (or, where none was, still not there).
+bool StateUnchanged(const fs::path& target, const struct stat& seen, bool existed) {
     struct stat now;
-    if (::lstat(s.target.c_str(), &now) != 0) return errno == ENOENT && !old.existed;
-    return old.existed && SameState(now, old.seen);
+    if (::lstat(target.c_str(), &now) != 0) return errno == ENOENT && !existed;
+    return existed && SameState(now, seen);
+}
+
+}  // namespace
+
+bool FileSetWrite::GuardsUnchanged() {
+    for (const Guard& g : guards_)
+        if (!StateUnchanged(g.target, g.state.seen, g.state.existed)) {
+            changed_.push_back(g.file);
+            return false;
+        }
+    return true;
 }
 
 void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
-    // From the last file put in place. Old bytes that cannot be put back stay in their kept
-    // file, the only place left that holds them, named for the user.
-    const auto rename = CurrentDiskSyncCalls().rename;
+    // From the last file put in place, each while it still holds the set's bytes. Old bytes that
+    // cannot be put back stay in their kept file, the only place left that holds them, named for
+    // the user.
+    const DiskSyncCalls calls = DiskCalls();
     for (size_t i = done; i-- > 0;) {
         const Staged& s = staged_[i];
         if (s.kind == Kind::Removal) continue;
         OldFile& o = old[i];
+        struct stat now;
+        const bool ours = ::lstat(s.target.c_str(), &now) == 0 && now.st_ino == s.stagedInode;
         if (!o.existed) {
-            (void)::unlink(s.target.c_str());
-        } else if (rename(o.kept.c_str(), s.target.c_str()) == 0) {
+            if (ours) (void)calls.unlink(s.target.c_str());
+        } else if (ours && calls.rename(o.kept.c_str(), s.target.c_str()) == 0) {
             o.kept.clear();
         } else {
             o.leftForUser = true;
@@ -240,7 +284,8 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
 
 void FileSetWrite::RemoveKept(std::vector<OldFile>& old) {
     for (OldFile& o : old) {
-        if (o.existed && !o.leftForUser && !o.kept.empty()) (void)::unlink(o.kept.c_str());
+        if (o.existed && !o.leftForUser && !o.kept.empty())
+            (void)DiskCalls().unlink(o.kept.c_str());
         o.kept.clear();
     }
 }
@@ -250,26 +295,41 @@ bool FileSetWrite::Commit() {
     // No rename before every file to be replaced has its old bytes where the roll-back finds
     // them and each still holds what its caller expects: otherwise the set is refused while no
     // file has changed. The kept names go before the record that names them.
-    std::vector<OldFile> old;
-    auto refuse = [&](const fs::path& file, int error) {
+    std::vector<OldFile> old(staged_.size());
+    auto refuse = [&](size_t index, const fs::path& file, int error) {
         RemoveKept(old);
-        return Fail(file, error);
+        return Fail(index, file, error);
     };
-    if (!KeepOldFiles(old)) return refuse(staged_[old.size() - 1].file, errno);
-    if (!StillAsExpected(old)) return refuse(changed_.front(), 0);
-    if (!FlushStaged()) return refuse(failed_, failedError_);
+    for (size_t i = 0; i < staged_.size(); ++i) {
+        const Read read = KeepOld(i, old[i]);
+        if (read == Read::Failed) return refuse(i, staged_[i].file, errno);
+        if (read == Read::Changed) changed_.push_back(staged_[i].file);
+    }
+    for (Guard& g : guards_) {
+        std::string bytes;
+        if (ReadOld(g.target, g.expected, g.state, bytes) != Read::Kept) changed_.push_back(g.file);
+    }
+    if (!changed_.empty()) {
+        failed_ = changed_.front();
+        RemoveKept(old);
+        staged_.clear();
+        record_.reset();
+        return false;
+    }
+    if (!FlushStaged()) return refuse(*failedIndex_, failed_, failedError_);
     if (record_) record_->Committing();
 
+    const DiskSyncCalls calls = DiskCalls();
     size_t done = 0;
     for (; done < staged_.size(); ++done) {
         Staged& s = staged_[done];
         if (s.kind == Kind::Removal) continue;
         // The window left to another program is this rename itself.
-        if (!UnchangedSinceKept(s, old[done])) {
-            changed_.push_back(s.file);
-            break;
-        }
-        if (CurrentDiskSyncCalls().rename(s.temp->Path().c_str(), s.target.c_str()) != 0) {
+        const bool changed =
+            s.expected && !StateUnchanged(s.target, old[done].seen, old[done].existed);
+        if (changed) changed_.push_back(s.file);
+        if (changed || !GuardsUnchanged()) break;
+        if (calls.rename(s.temp->Path().c_str(), s.target.c_str()) != 0) {
             failedError_ = errno;
             break;
         }
@@ -277,21 +337,29 @@ bool FileSetWrite::Commit() {
     }
     const bool ok = done == staged_.size();
     std::set<fs::path> folders;
+    for (const Staged& s : staged_) folders.insert(FolderOf(s.target));
+    // The renames live in the folders: flushed once each, they survive a crash.
+    auto syncFolders = [&] {
+        for (const fs::path& folder : folders) (void)calls.syncFolder(folder.c_str());
+    };
     if (!ok) {
+        if (record_) record_->RollingBack();
         failed_ = staged_[done].file;
+        failedIndex_ = done;
         Undo(done, old);
     } else {
-        // The set is in place: a file to remove goes while it is still the one that was kept.
+        syncFolders();
+        if (record_) record_->InPlace();
+        // A file to remove goes while it is still the one that was kept, with the bytes kept.
         for (size_t i = 0; i < staged_.size(); ++i) {
             const Staged& s = staged_[i];
-            if (s.kind == Kind::Removal && old[i].existed && UnchangedSinceKept(s, old[i]))
-                (void)::unlink(s.target.c_str());
+            if (s.kind == Kind::Removal && old[i].existed &&
+                StateUnchanged(s.target, old[i].seen, true) && NameHolds(s.target, old[i].bytes))
+                (void)calls.unlink(s.target.c_str());
         }
-        for (const Staged& s : staged_) folders.insert(FolderOf(s.target));
     }
     RemoveKept(old);
-    // The renames live in the folders: flushed once each, they survive a crash.
-    for (const fs::path& folder : folders) (void)CurrentDiskSyncCalls().syncFolder(folder.c_str());
+    syncFolders();
     staged_.clear();
     record_.reset();
     return ok;

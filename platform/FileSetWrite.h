@@ -17,17 +17,19 @@ namespace platform {
 
 // The new contents of several files, put in place together. Stage writes a file's bytes into a
 // temporary file beside it (through symbolic links, as WriteFileAtomic), so that a full disk is
-// met before any file changes. Commit keeps the old bytes of every file it replaces or removes
-// under a second name beside it (a hard link, or a copy where the file system has no hard links;
-// a file whose old bytes cannot be kept refuses the set), checks on them that each file still
-// holds what its caller expects, makes sure the staged bytes are on the disk (a few files are
-// flushed one by one as they are staged, many by one flush of their file system), then renames
-// the staged files into place in the order they were staged and removes the files to remove;
-// when one cannot be put in place, the files already replaced get their old bytes back (a file
-// that did not exist before is removed again), so that no file changes. Whatever was not
-// committed is removed with the object. Where a record folder is set (SetFileSetRecordFolder), the
-// set leaves a record there while it runs, so that a start after a crash in its middle finishes
-// it (FinishCutShortFileSets).
+// met before any file changes. Commit reads the old bytes of every file it replaces or removes,
+// checks on them that each file still holds what its caller expects, and keeps them under a
+// second name beside it (a hard link, or a copy where the file system has no hard links; a file
+// whose old bytes cannot be kept refuses the set); it makes sure the staged bytes are on the disk
+// (a few files are flushed one by one as they are staged, many by one flush of their file
+// system), then renames the staged files into place in the order they were staged, each only
+// while its file is still the one that was kept, and removes the files to remove that still hold
+// their kept bytes. When one cannot be put in place, the files already replaced get their old
+// bytes back (a file that did not exist before is removed again), so that no file changes.
+// Whatever was not committed is removed with the object. Where a record folder is set
+// (SetFileSetRecordFolder), the set leaves a record there while it runs, naming each of its own
+// files before it exists, so that a start after a crash in its middle finishes it
+// (FinishCutShortFileSets).
 class FileSetWrite {
 public:
     FileSetWrite() = default;
@@ -35,7 +37,7 @@ public:
     FileSetWrite& operator=(const FileSetWrite&) = delete;
 
     // What a file must still hold when the set is put in place: its bytes, or null where no file
-    // is there. Asked of the old bytes the set keeps for its roll-back, right before the renames.
+    // is there. Asked of the very bytes the set keeps for its roll-back, right before the renames.
     using StillHolds = std::function<bool(const std::string* bytes)>;
 
     // A file of the set. False when the file may not be replaced (MayReplaceFile) or its bytes
@@ -43,23 +45,31 @@ public:
     // removed.
     bool Stage(const std::filesystem::path& file, std::string_view bytes, StillHolds expected = {});
     // A copy that the set keeps of another file: it takes the place of whatever stands at its
-    // name, a symbolic link too (whose target keeps its bytes). False as Stage.
-    bool StageCopy(const std::filesystem::path& name, std::string_view bytes);
-    // A file removed once every staged file is in place (nothing where it does not exist).
+    // name, a symbolic link too (whose target keeps its bytes), unless expected says otherwise.
+    // False as Stage.
+    bool StageCopy(const std::filesystem::path& name, std::string_view bytes,
+                   StillHolds expected = {});
+    // A file removed once every staged file is in place, while it still holds the bytes the set
+    // kept of it (nothing where it does not exist).
     void StageRemoval(const std::filesystem::path& file, StillHolds expected = {});
+    // A file the set leaves as it is, which must still hold what expected says while the set is
+    // put in place: asked with the set's own files, and its state compared right before each
+    // rename.
+    void StageGuard(const std::filesystem::path& file, StillHolds expected);
     // True when every staged file is in place; false, with no file changed, when one is not.
     bool Commit();
-    // The file, as given, that could not be staged or put in place, or the first one that no
-    // longer held what was expected; empty when none.
+    // The file, as given, that could not be staged, kept or put in place; empty when none.
     const std::filesystem::path& Failed() const { return failed_; }
+    // Its place among the files staged, copies and removals (in the order they were staged).
+    std::optional<size_t> FailedIndex() const { return failedIndex_; }
     // The error of the call that failed (ENOSPC where the disk is full); 0 when none is known.
     int FailedError() const { return failedError_; }
-    // After a Commit that failed because files no longer held what was expected: those files, as
-    // given, in staging order. No file changed.
+    // After a Commit that failed because files (or guarded ones) no longer held what was
+    // expected: those files, as given, in staging order. No file changed.
     const std::vector<std::filesystem::path>& ChangedFiles() const { return changed_; }
     using NotRestored = NotRestoredFile;
-    // After a Commit that failed: the files it could not put back, in staging order; empty
-    // otherwise.
+    // After a Commit that failed: the files it could not put back, in staging order, each with
+    // the kept file that holds its old bytes; empty otherwise.
     const std::vector<NotRestored>& NotRestoredFiles() const { return notRestored_; }
 
 private:
@@ -70,30 +80,42 @@ private:
         std::filesystem::path target;  // the name the rename replaces (a file's FileToReplace)
         std::optional<TempFile> temp;  // none for a removal
         StillHolds expected;
+        ino_t stagedInode = 0;  // of the temporary file, which the rename puts at target
     };
-    // What a set keeps of a file it replaces or removes, until it is in place or undone.
+    // What a set knows of a file it replaces, removes or guards, until it is in place or undone.
     struct OldFile {
         bool existed = false;        // else the file was not there
         std::filesystem::path kept;  // the second name that holds its old bytes
+        OldBytes bytes;              // what the file held
         struct stat seen {};         // the file when it was kept: nobody may replace it since
         bool leftForUser = false;    // could not be put back: stays on the disk, named
     };
-    bool Fail(const std::filesystem::path& file, int error);
+    struct Guard {
+        std::filesystem::path file;    // as given
+        std::filesystem::path target;  // the file a write of it would replace
+        StillHolds expected;
+        OldFile state;
+    };
+    bool Fail(size_t index, const std::filesystem::path& file, int error);
     void OpenRecord();
     bool StageTemp(Kind kind, const std::filesystem::path& file,
                    const std::filesystem::path& target, std::string_view bytes,
                    StillHolds expected);
-    bool KeepOldFiles(std::vector<OldFile>& old);
-    bool StillAsExpected(const std::vector<OldFile>& old);
+    enum class Read { Kept, Changed, Failed };
+    Read ReadOld(const std::filesystem::path& target, const StillHolds& expected, OldFile& o,
+                 std::string& bytes);
+    Read KeepOld(size_t index, OldFile& o);
     bool FlushStaged();
-    bool UnchangedSinceKept(const Staged& s, const OldFile& old) const;
+    bool GuardsUnchanged();
     void Undo(size_t done, std::vector<OldFile>& old);
     void RemoveKept(std::vector<OldFile>& old);
 
     static constexpr size_t kFlushedOneByOne = 16;
     std::vector<Staged> staged_;
+    std::vector<Guard> guards_;
     std::optional<FileSetRecord> record_;
     std::filesystem::path failed_;
+    std::optional<size_t> failedIndex_;
     int failedError_ = 0;
     std::vector<std::filesystem::path> changed_;
     std::vector<NotRestored> notRestored_;

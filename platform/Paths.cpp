@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -58,12 +59,41 @@ int SyncFolder(const char* folder) {
     ::close(fd);
     return r;
 }
+
+int CreateExclusive(const char* path) {
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
 }  // namespace
 
 DiskSyncCalls& CurrentDiskSyncCalls() {
-    static DiskSyncCalls calls{::fsync, ::rename, SyncFolder, ::syncfs, ::link, ::fchmod};
+    static DiskSyncCalls calls{::fsync,  ::rename,        SyncFolder, ::syncfs, ::link,
+                               ::fchmod, CreateExclusive, ::write,    ::unlink};
     return calls;
 }
+
+DiskSyncCalls DiskCalls() {
+    DiskSyncCalls calls = CurrentDiskSyncCalls();
+    if (!calls.syncFileSystem) calls.syncFileSystem = ::syncfs;
+    if (!calls.link) calls.link = ::link;
+    if (!calls.setMode) calls.setMode = ::fchmod;
+    if (!calls.createFile) calls.createFile = CreateExclusive;
+    if (!calls.write) calls.write = ::write;
+    if (!calls.unlink) calls.unlink = ::unlink;
+    return calls;
+}
+
+namespace {
+// Six letters and digits, as mkstemp draws them.
+std::string RandomLetters() {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> letter(0, sizeof kLetters - 2);
+    std::string letters(6, ' ');
+    for (char& c : letters) c = kLetters[letter(random)];
+    return letters;
+}
+}  // namespace
 
 fs::path TempFolder() {
     std::error_code ec;
@@ -96,6 +126,25 @@ std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::stri
     return temp;
 }
 
+std::optional<TempFile> TempFile::CreateAt(const fs::path& path) {
+    const int fd = DiskCalls().createFile(path.c_str());
+    if (fd < 0) return std::nullopt;
+    return TempFile(path, fd);
+}
+
+fs::path TempFile::FreshName(const fs::path& folder, std::string_view prefix,
+                             std::string_view suffix) {
+    return folder / (std::string(prefix) + RandomLetters() + std::string(suffix));
+}
+
+fs::path TempFile::NameBeside(const fs::path& target, std::string_view suffix, bool shortName) {
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = "." + target.filename().string() + ".";
+    const bool fits = prefix.size() + 6 + suffix.size() <= NAME_MAX;
+    return FreshName(folder, shortName || !fits ? std::string_view(".Morv") : prefix, suffix);
+}
+
 TempFile::TempFile(TempFile&& other) noexcept
     : path_(std::move(other.path_)), fd_(other.fd_), keep_(other.keep_) {
     other.fd_ = -1;
@@ -123,7 +172,7 @@ TempFile::~TempFile() {
 void TempFile::Discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!keep_ && !path_.empty()) ::unlink(path_.c_str());
+    if (!keep_ && !path_.empty()) DiskCalls().unlink(path_.c_str());
     path_.clear();
 }
 
@@ -132,7 +181,7 @@ bool TempFile::Write(std::string_view bytes) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd_, p, left);
+        ssize_t n = DiskCalls().write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             // The FUSE FAT driver answers a full disk with EPERM; the caller is told the cause.
@@ -216,8 +265,7 @@ bool KeepsNoModes(int fd) {
 // all, as the FUSE FAT driver, none for modes, or one that keeps none): the file then has the
 // mode the file system gives.
 bool SetMode(int fd, mode_t mode) {
-    const auto setMode = CurrentDiskSyncCalls().setMode;
-    if ((setMode ? setMode : ::fchmod)(fd, mode) == 0) return true;
+    if (DiskCalls().setMode(fd, mode) == 0) return true;
     return errno == ENOSYS || errno == EOPNOTSUPP || (errno == EPERM && KeepsNoModes(fd));
 }
 

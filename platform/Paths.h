@@ -51,9 +51,18 @@ struct DiskSyncCalls {
     int (*link)(const char* from, const char* to) = nullptr;
     // Gives an open file its permissions (fchmod); left unset, the system's call serves.
     int (*setMode)(int fd, mode_t mode) = nullptr;
+    // Makes a file at a name where none stands (O_EXCL), open for writing with mode 0600, and
+    // returns its descriptor; left unset, the system's call serves.
+    int (*createFile)(const char* path) = nullptr;
+    // Writes to an open file (write); left unset, the system's call serves.
+    ssize_t (*write)(int fd, const void* data, size_t size) = nullptr;
+    // Removes a name (unlink); left unset, the system's call serves.
+    int (*unlink)(const char* path) = nullptr;
 };
 // The calls in force: the system's unless a test has changed them.
 DiskSyncCalls& CurrentDiskSyncCalls();
+// The calls in force, with the system's own where a test left one unset.
+DiskSyncCalls DiskCalls();
 
 // The temporary folder ($TMPDIR, else /tmp).
 std::filesystem::path TempFolder();
@@ -70,6 +79,16 @@ public:
     // ".MorvXXXXXX<suffix>" in the same folder, so that the rename stays within one folder.
     static std::optional<TempFile> CreateBeside(const std::filesystem::path& target,
                                                 std::string_view suffix = {});
+    // A new file at exactly path, where none may stand yet; nothing when it cannot be made (errno
+    // EEXIST where a file took the name). For a caller that must name the file before it exists.
+    static std::optional<TempFile> CreateAt(const std::filesystem::path& path);
+    // "<prefix>XXXXXX<suffix>" in folder, with six random letters and digits.
+    static std::filesystem::path FreshName(const std::filesystem::path& folder,
+                                           std::string_view prefix, std::string_view suffix = {});
+    // A fresh name of the form CreateBeside gives beside target (six random letters), the short
+    // form with shortName or where the long one would pass the limit of a name.
+    static std::filesystem::path NameBeside(const std::filesystem::path& target,
+                                            std::string_view suffix = {}, bool shortName = false);
     TempFile(TempFile&& other) noexcept;
     TempFile& operator=(TempFile&& other) noexcept;
     TempFile(const TempFile&) = delete;

@@ -94,9 +94,9 @@ std::string BuiltInText(int id) {
                    "both.\nNo file was written.";
         case kMsgAskReplaceUnseenFiles:
             return "These files would be replaced, but their present text is not the one this "
-                   "program read (they were changed after it read them, or it never read "
-                   "them):\n%1\nEach is kept as a copy under its name with \".bak\" after it.\nDo "
-                   "you want to replace them?";
+                   "program read (they were changed after it read them, or it never read them). "
+                   "Each is kept as the copy named after its arrow:\n%1\nDo you want to replace "
+                   "them?";
         case kMsgOldBytesKeptIn:
             return "%1 could not get its old text back and keeps the new one; its old text is kept "
                    "in %2.";
@@ -106,15 +106,19 @@ std::string BuiltInText(int id) {
         case kMsgNoSpaceLeft:
             return "There is no space left on the disk where the file goes.";
         case kMsgCopyNameTooLong:
-            return "%1\ncannot be kept as a copy: its name with \".bak\" after it would be longer "
-                   "than the file system allows.\nNothing was written. Give the program a shorter "
-                   "name.";
+            return "%1\ncannot be kept as a copy: the name of its copy would be longer than the "
+                   "file system allows.\nNothing was written. Give the program a shorter name.";
         case kMsgChangedWhileSaveWaited:
             return "%1\nThis file was changed by another program while the save waited.\nNothing "
                    "was written: its present text is kept.";
         case kMsgCutShortSaveNotUndone:
-            return "A save was cut short when the program last ended. Its files were put back as "
-                   "they were before it, except these:";
+            return "A save was cut short by a crash. Its files were made whole again (each as "
+                   "before the save, or each as the save wrote it), except these:";
+        case kMsgOldBytesOfGoneFile:
+            return "%1 is no longer there; its old text is kept in %2.";
+        case kMsgLeftAsItWas:
+            return "%1 was left as it is: it could not be told for a file of the cut-short save, "
+                   "or how to put it back.";
         default:
             return {};
     }

@@ -47,6 +47,8 @@ enum AppMessageId : int {
     kMsgCopyNameTooLong = 29132,
     kMsgChangedWhileSaveWaited = 29133,
     kMsgCutShortSaveNotUndone = 29134,
+    kMsgOldBytesOfGoneFile = 29135,
+    kMsgLeftAsItWas = 29136,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/core/AppMessages.h"
+#include "app/core/CutShortSaves.h"
 #include "app/core/FileTimes.h"
 #include "app/core/NcLogRecord.h"
 #include "app/core/NcProgramFile.h"
@@ -329,11 +330,19 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     // it, and that the user still wants it over a file changed after the log. A file that
     // changes while a question waits is checked and asked about again.
     const auto logTime = GetLastWriteTime(log);
+    // A save cut short by a crash is finished before the write-back plans over its files.
+    FinishCutShortSaves(&prompt);
     std::vector<fs::path> changedMeanwhile;
+    std::optional<NcFileChange> firstMain;  // the main file must stay as first found
     for (;;) {
         const RecoveryWriteBack writeBack =
             PlanRecoveryWriteBack(text->lines, text->save, path, settings, changedMeanwhile);
+        if (writeBack.refusal.empty() && firstMain && !SameFileState(*firstMain, writeBack.main)) {
+            changedMeanwhile.push_back(writeBack.main.path);
+            continue;
+        }
         if (!writeBack.refusal.empty()) return notWritten(writeBack.refusal);
+        if (!firstMain) firstMain = writeBack.main;
         std::vector<NcFileChange> unseen;
         for (const NcFileChange& change : writeBack.changes) {
             if (!change.exists) continue;
@@ -360,6 +369,8 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
         if (commit.ok) break;
         if (commit.changed.empty())
             return notWritten(CommitFailureMessage(commit, kMsgRestoreBackupFailed));
+        if (!commit.notRestored.empty())
+            prompt.Message(NotRestoredText(commit), PromptIcon::Warning, PromptButtons::Ok);
         changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
                                 commit.changed.end());
     }

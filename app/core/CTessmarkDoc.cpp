@@ -4,6 +4,7 @@
 #include "app/core/AppMessages.h"
 #include "app/core/ApplyNcHeaderDirectives.h"
 #include "app/core/CNcLog.h"
+#include "app/core/CutShortSaves.h"
 #include "app/core/FileTimes.h"
 #include "app/core/NcProgramStore.h"
 #include "nc/NcAppContext.h"
@@ -57,6 +58,8 @@ int CTessmarkDoc::Load(const std::string& path) {
     // it was (its lines emptied under its own name, a save would have wiped the file).
     // The time is taken before the text is read: a write that comes while it is read or
     // rebuilt is a change the check offers, and one that came before is not.
+    // A save that a crash cut short is finished before its files are read.
+    FinishCutShortSaves(Prompt());
     const std::int64_t readTime = GetLastWriteTime(path).value_or(0);
     auto loaded = ReadNcFile(path, ignorePercent);
     if (!loaded) return 0;

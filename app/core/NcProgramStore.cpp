@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "app/core/AppMessages.h"
+#include "app/core/CutShortSaves.h"
 #include "app/core/NcSubProgramNames.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileNameCase.h"
@@ -207,6 +208,12 @@ fs::path SubProgramCopyPathFor(const fs::path& file) {
     return copy;
 }
 
+fs::path UnseenCopyPathFor(const fs::path& file, int number) {
+    fs::path copy = file;
+    copy += "." + std::to_string(number) + ".bak";
+    return copy;
+}
+
 namespace {
 
 // What stands at a file's name at the check: examined once, read at most once and only when its
@@ -322,6 +329,18 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies,
 
     WritableFolders folders;
     const std::set<fs::path> meanwhile(changedMeanwhile.begin(), changedMeanwhile.end());
+    // A copy of unseen work takes the first number whose name nothing holds, nor another copy
+    // of this store.
+    std::set<fs::path> freshCopies;
+    auto freshCopyName = [&](const fs::path& file) {
+        for (int number = 1;; ++number) {
+            fs::path copy = UnseenCopyPathFor(file, number);
+            struct stat st;
+            // A name the folder cannot hold at all is refused below.
+            if (::lstat(copy.c_str(), &st) == 0 || freshCopies.count(copy)) continue;
+            if (errno != ENOENT || freshCopies.insert(copy).second) return copy;
+        }
+    };
     // The change a file of the plan gets, if any: nothing where it already holds its new bytes
     // or, stale, is no file; a refusal where it cannot be written.
     auto consider = [&](Kind kind, size_t index, const fs::path& file) {
@@ -331,6 +350,16 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies,
         change.index = index;
         change.path = file;
         change.exists = present.Exists();
+        if (kind == Kind::Main) {
+            // Whether or not it changes: a store after a question must find it as it is now.
+            check.main = change;
+            if (change.exists) check.main.present = present.Stamp();
+            if (meanwhile.count(file)) {
+                check.refusal =
+                    FillMessage(AppMessage(kMsgChangedWhileSaveWaited), {file.string()});
+                return;
+            }
+        }
         if (kind == Kind::Stale) {
             // Only a file goes as stale; whatever else took its name is left alone.
             if (!present.Regular()) return;
@@ -341,12 +370,8 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies,
                 return;
             }
         }
-        if (kind == Kind::Main && meanwhile.count(file)) {
-            check.refusal = FillMessage(AppMessage(kMsgChangedWhileSaveWaited), {file.string()});
-            return;
-        }
         if (change.exists) {
-            change.present = present.Stamp();
+            change.present = kind == Kind::Main ? check.main.present : present.Stamp();
             if (kind != Kind::Main) {
                 const std::optional<NcFileStamp>& seen = kind == Kind::SubProgram
                                                              ? plan.subPrograms[index].seen
@@ -354,10 +379,14 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies,
                 change.unseen =
                     meanwhile.count(file) || (plan.stamped && !(seen && present.Holds(*seen)));
             }
-            if (kind == Kind::Main)
+            if (kind == Kind::Main) {
                 change.copy = copies.mainFile;
-            else if (copies.everyFile || change.unseen)
+            } else if (change.unseen) {
+                change.copy = freshCopyName(file);
+                change.freshCopy = true;
+            } else if (copies.everyFile) {
                 change.copy = SubProgramCopyPathFor(file);
+            }
         }
         check.changes.push_back(std::move(change));
     };
@@ -376,7 +405,8 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies,
         if (c.kind == Kind::Stale && !names.OneFileOnce(c.path, nullptr)) return check;
         if (c.copy.empty()) continue;
         const platform::FileIdentity copy = platform::IdentityOfName(c.copy);
-        if (copy == platform::IdentityOfName(c.path) || copy == platform::IdentityOf(c.path)) {
+        if (!c.freshCopy &&
+            (copy == platform::IdentityOfName(c.path) || copy == platform::IdentityOf(c.path))) {
             c.copy.clear();
             continue;
         }
@@ -396,7 +426,8 @@ std::string UnseenFilesQuestion(const std::vector<NcFileChange>& changes) {
     size_t count = 0;
     for (const NcFileChange& c : changes) {
         if (!c.unseen) continue;
-        if (count++ < kListed) list += c.path.string() + "\n";
+        if (count++ < kListed)
+            list += c.path.string() + (c.copy.empty() ? "" : " -> " + c.copy.string()) + "\n";
     }
     if (count == 0) return {};
     if (count > kListed) list += "...\n";
@@ -416,10 +447,13 @@ platform::FileSetWrite::StillHolds AsChecked(const NcFileChange& change) {
 
 }  // namespace
 
-NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes) {
+NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes,
+                             const NcFileChange* main) {
     using Kind = NcFileChange::Kind;
     NcCommitResult result;
     platform::FileSetWrite files;
+    // Each staged file's change, and whether it is that change's copy.
+    std::vector<std::pair<size_t, bool>> staged;
     auto failed = [&](const NcFileChange& c, bool copy, int error) {
         result.failed = c;
         result.copyFailed = copy;
@@ -430,32 +464,62 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
     // (the changes list them before the main file), so that the main file never calls a
     // sub-program that is not yet written, and no file changes before its copy is there; the
     // stale files go only once all of them are in place.
-    for (const NcFileChange& c : changes) {
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const NcFileChange& c = changes[i];
         if (!c.exists || c.copy.empty()) continue;
         const platform::FileReadResult present =
             platform::ReadRegularFile(c.path, platform::kDocumentFileLimit);
+        // Gone or changed while a question waited: checked again, nothing written.
+        if (present.status == platform::FileReadStatus::Missing ||
+            (present.ok() && c.present && StampOf(present.bytes) != *c.present)) {
+            result.changed.push_back(c.path);
+            return result;
+        }
         if (!present.ok()) return failed(c, true, 0);
-        if (!files.StageCopy(c.copy, present.bytes)) return failed(c, true, files.FailedError());
+        // A copy of work seen nowhere else never takes the place of a file.
+        platform::FileSetWrite::StillHolds nothingThere;
+        if (c.freshCopy) nothingThere = [](const std::string* bytes) { return bytes == nullptr; };
+        staged.emplace_back(i, true);
+        if (!files.StageCopy(c.copy, present.bytes, std::move(nothingThere)))
+            return failed(c, true, files.FailedError());
     }
-    for (const NcFileChange& c : changes) {
+    bool mainChanges = false;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const NcFileChange& c = changes[i];
+        mainChanges = mainChanges || c.kind == Kind::Main;
+        staged.emplace_back(i, false);
         if (c.kind == Kind::Stale)
             files.StageRemoval(c.path, AsChecked(c));
         else if (!files.Stage(c.path, PlannedBytes(plan, c), AsChecked(c)))
             return failed(c, false, files.FailedError());
     }
+    // Sections are never written under a main file that another program wrote meanwhile.
+    if (main && !mainChanges) files.StageGuard(main->path, AsChecked(*main));
     if (files.Commit()) {
         result.ok = true;
         return result;
     }
     result.changed = files.ChangedFiles();
-    if (!result.changed.empty()) return result;
-    for (const NcFileChange& c : changes) {
-        if (c.path == files.Failed() && c.kind != Kind::Stale)
-            failed(c, false, files.FailedError());
-        if (!c.copy.empty() && c.copy == files.Failed()) failed(c, true, files.FailedError());
-    }
     result.notRestored = files.NotRestoredFiles();
+    if (!result.changed.empty()) return result;
+    // The file that stopped the set, told by its place, not by its name (a stale file and a
+    // copy can be written as the same path as another change).
+    const std::optional<size_t> at = files.FailedIndex();
+    const auto [index, copy] = at && *at < staged.size() ? staged[*at] : staged.back();
+    failed(changes[index], copy, files.FailedError());
     return result;
+}
+
+bool SameFileState(const NcFileChange& a, const NcFileChange& b) {
+    return a.exists == b.exists && a.present == b.present;
+}
+
+std::string NotRestoredText(const NcCommitResult& commit) {
+    std::string text;
+    for (const platform::FileSetWrite::NotRestored& n : commit.notRestored)
+        text += (text.empty() ? "" : "\n\n") +
+                FillMessage(AppMessage(kMsgOldBytesKeptIn), {n.file.string(), n.kept.string()});
+    return text;
 }
 
 std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMessage) {
@@ -468,9 +532,7 @@ std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMes
     // The sub-program files' message says so itself.
     if (!commit.copyFailed && failed.kind == NcFileChange::Kind::Main && commit.notRestored.empty())
         text += "\n\n" + AppMessage(kMsgNoOtherFileWritten);
-    for (const platform::FileSetWrite::NotRestored& n : commit.notRestored)
-        text += "\n\n" +
-                FillMessage(AppMessage(kMsgOldBytesKeptIn), {n.file.string(), n.kept.string()});
+    if (!commit.notRestored.empty()) text += "\n\n" + NotRestoredText(commit);
     return text;
 }
 
@@ -486,15 +548,23 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     // A file the user may not write is refused before any of its sub-programs is touched.
     if (!platform::MayReplaceFile(file))
         return tell(FillMessage(AppMessage(kMsgCannotWrite), {file.string()}), PromptIcon::Error);
+    // A save cut short by a crash is finished before this one plans over its files.
+    FinishCutShortSaves(prompt);
     const NcStorePlan plan = PlanNcStore(file, lines, options);
     result.split = plan.split;
     result.droppedLines = plan.droppedLines;
     // Files that changed after the check (while its question waited) are checked and asked
-    // about again; nobody to ask is a No.
+    // about again; nobody to ask is a No. The main file must stay as the first check found it.
     std::vector<fs::path> changedMeanwhile;
+    std::optional<NcFileChange> firstMain;
     for (;;) {
-        const NcStoreCheck check = CheckNcStore(plan, {backup, false}, changedMeanwhile);
+        NcStoreCheck check = CheckNcStore(plan, {backup, false}, changedMeanwhile);
+        if (check.refusal.empty() && firstMain && !SameFileState(*firstMain, check.main)) {
+            changedMeanwhile.push_back(check.main.path);
+            check = CheckNcStore(plan, {backup, false}, changedMeanwhile);
+        }
         if (!check.refusal.empty()) return tell(check.refusal, PromptIcon::Warning);
+        if (!firstMain) firstMain = check.main;
         if (const std::string question = UnseenFilesQuestion(check.changes);
             !question.empty() &&
             (!prompt || prompt->Message(question, PromptIcon::Warning,
@@ -503,8 +573,9 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
             result.declined = true;
             return result;
         }
-        const NcCommitResult commit = CommitNcStore(plan, check.changes);
+        const NcCommitResult commit = CommitNcStore(plan, check.changes, &*firstMain);
         if (!commit.changed.empty()) {
+            if (!commit.notRestored.empty()) tell(NotRestoredText(commit), PromptIcon::Warning);
             changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
                                     commit.changed.end());
             continue;

@@ -84,6 +84,9 @@ struct NcFileChange {
     // waited. Never set for the main file.
     bool unseen = false;
     std::filesystem::path copy;  // where its present bytes are kept when it changes; empty: nowhere
+    // The copy holds work that no other file keeps (unseen): it takes a name where nothing stands,
+    // and the store writes nothing where a file took that name meanwhile.
+    bool freshCopy = false;
 };
 // The bytes a sub-program file or the main file gets.
 const std::string& PlannedBytes(const NcStorePlan& plan, const NcFileChange& change);
@@ -91,6 +94,9 @@ const std::string& PlannedBytes(const NcStorePlan& plan, const NcFileChange& cha
 // The copy a store keeps of a sub-program or stale file: its whole name with ".bak" after it
 // ("PROG1.spf.bak"), which no other file's backup can be.
 std::filesystem::path SubProgramCopyPathFor(const std::filesystem::path& file);
+// The copy of work the text was not taken from: its whole name, a number, then ".bak"
+// ("PROG1.spf.2.bak"), which no backup and no later copy takes once it stands.
+std::filesystem::path UnseenCopyPathFor(const std::filesystem::path& file, int number);
 
 // Which of a store's changes keep their present bytes in a copy.
 struct NcStoreCopies {
@@ -103,6 +109,9 @@ struct NcStoreCheck {
     // the main file, then the stale sub-program files it removes, each with its copy. A file
     // that already holds its new bytes is left alone (it may even be read-only).
     std::vector<NcFileChange> changes;
+    // The main file as the check found it (exists, present), whether or not it changes: a store
+    // written after a question waited must find it so still.
+    NcFileChange main;
     // Why the store cannot be made, as the message that tells it; empty when it can.
     std::string refusal;
 };
@@ -112,17 +121,19 @@ struct NcStoreCheck {
 // the main file), two names of the plan (its files, stale files and copies) that are one file on
 // the disk while they would get different bytes (29127; a copy takes the place of whatever stands
 // at its name, so a link there is a file of its own), a copy whose name the file system cannot
-// hold (29132), and a main file among changedMeanwhile (29133). Marks the files whose present
-// bytes the text was not taken from (unseen; only where the known sub-programs are stamped), and
-// those of changedMeanwhile (files that changed while a question of this store waited), and gives
-// copies as copies says; a copy that is its own file is none.
+// hold (29132), and a main file among changedMeanwhile (29133, also where it would keep its
+// bytes). Marks the files whose present bytes the text was not taken from (unseen; only where the
+// known sub-programs are stamped), and those of changedMeanwhile (files that changed while a
+// question of this store waited), and gives copies as copies says: each unseen file's copy takes
+// a name of its own where nothing stands (UnseenCopyPathFor), any other file's its one name; a
+// copy that is its own file is none.
 NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies = {},
                           const std::vector<std::filesystem::path>& changedMeanwhile = {});
 // The message that a change's file cannot be written: 20107 for a sub-program file, 29016 for
 // the main file.
 std::string CannotWriteMessage(const NcFileChange& change);
-// The question before a store replaces files the text was not taken from (29128), naming them;
-// empty when changes hold none.
+// The question before a store replaces files the text was not taken from (29128), naming them
+// and the copy each is kept as; empty when changes hold none.
 std::string UnseenFilesQuestion(const std::vector<NcFileChange>& changes);
 
 struct NcCommitResult {
@@ -140,13 +151,21 @@ struct NcCommitResult {
     std::vector<platform::FileSetWrite::NotRestored> notRestored;
 };
 // Makes the checked changes of a store as one set: the copies (the present bytes of each file
-// that keeps one, taking the place of whatever stands at the copy's name) and the new bytes of
-// every file that changes go to temporary files beside them first; only when all are complete,
-// and every file still holds what the check found, are they put in place, the copies first,
-// then the sub-program files, then the main file; then the stale files are removed. When a file
-// or copy cannot be written (a full disk) or put in place, or a file changed since the check,
-// no file and no copy changes.
-NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes);
+// that keeps one, taking the place of whatever stands at the copy's name, or a name where nothing
+// stands for a fresh copy) and the new bytes of every file that changes go to temporary files
+// beside them first; only when all are complete, and every file still holds what the check
+// found, are they put in place, the copies first, then the sub-program files, then the main file;
+// then the stale files are removed while they hold what the check found. The main file as the
+// check found it (main), where it is no change, must still be so. When a file or copy cannot be
+// written (a full disk) or put in place, or a file changed or went since the check, no file and
+// no copy changes.
+NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes,
+                             const NcFileChange* main = nullptr);
+// Whether two looks at a file found it the same (there or not, and what it held).
+bool SameFileState(const NcFileChange& a, const NcFileChange& b);
+// Where the old bytes of each file that a failed commit could not put back are (29129), each
+// after an empty line but the first.
+std::string NotRestoredText(const NcCommitResult& commit);
 // What a failed commit tells: the file that stopped it (CannotWriteMessage, with 29130 for the
 // main file), or for a copy copyFailedMessage with the file and its copy, then the cause where it
 // is known (29131: no space left); then where the old bytes of each file it could not put back
@@ -157,8 +176,9 @@ std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMes
 // CommitNcStore. Only the files whose bytes change are written; with backup, the main file is
 // kept there first when it changes (a save's ".bak"). Files the text was not taken from (with
 // stamped options) are replaced only when the user says Yes to the one question that names them
-// (no prompt: No), each kept as its copy (SubProgramCopyPathFor); a file that changes while the
-// question waits is asked about again, and a main file that does refuses the store. A file the
+// (no prompt: No), each kept as a copy of its own (UnseenCopyPathFor); a file that changes while
+// the question waits is asked about again, and a main file that does (in the store or not)
+// refuses it. Saves that a crash cut short are finished first (FinishCutShortSaves). A file the
 // user may not write (the main file, even when it keeps its bytes) or a refused check writes
 // nothing. Every failure is told through prompt (20107, 29125, 29127, 29132, 29133, 29016, or
 // 29121 for a copy), once.

@@ -54,6 +54,7 @@ RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
         return wb;
     }
     wb.changes = std::move(check.changes);
+    wb.main = std::move(check.main);
     return wb;
 }
 
@@ -61,5 +62,5 @@ NcCommitResult ApplyRecoveryWriteBack(const RecoveryWriteBack& wb, bool withCopi
     std::vector<NcFileChange> changes = wb.changes;
     if (!withCopies)
         for (NcFileChange& c : changes) c.copy.clear();
-    return CommitNcStore(wb.plan, changes);
+    return CommitNcStore(wb.plan, changes, &wb.main);
 }

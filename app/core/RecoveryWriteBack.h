@@ -18,6 +18,8 @@ struct RecoveryWriteBack {
     // ".bak" after it ("PROG1.spf.bak", SubProgramCopyPathFor), which no other file's backup
     // can be; and whether the crashed run read the bytes it holds now (unseen).
     std::vector<NcFileChange> changes;
+    // The main file as the check found it, whether or not it changes (NcStoreCheck::main).
+    NcFileChange main;
     // Why the text cannot go back, as the message that tells it; empty when it can.
     std::string refusal;
 };
@@ -35,7 +37,8 @@ RecoveryWriteBack PlanRecoveryWriteBack(
     const std::filesystem::path& ncPath, const NcFileSettings& settings,
     const std::vector<std::filesystem::path>& changedMeanwhile = {});
 
-// Makes the changes as one (CommitNcStore), with the copies or without them. Not ok: its
+// Makes the changes as one (CommitNcStore, the main file as the check found it), with the
+// copies or without them. Not ok: its
 // CommitFailureMessage (kMsgRestoreBackupFailed for a copy) tells why nothing was changed, or
 // its changed files changed since the plan, which is then made and asked about again.
 NcCommitResult ApplyRecoveryWriteBack(const RecoveryWriteBack& writeBack, bool withCopies);

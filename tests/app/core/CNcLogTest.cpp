@@ -13,6 +13,7 @@
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "UnseenFiles.h"
 #include "app/core/AppMessages.h"
 #include "app/core/NcProgramStore.h"
 #include "fuzz/checks/RecoveryLogCheck.h"
@@ -518,7 +519,7 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
          {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
           {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "OUTSIDE\r\nM99\r\n"}}},
+          {"PROG1.spf.1.bak", "OUTSIDE\r\nM99\r\n"}}},
         // Declined, the crashed run's work opens as a document of its own and its log stays:
         // before, the clean-up question came next, and Enter deleted the log.
         {"a sub-program file changed after the log, No",
@@ -536,7 +537,7 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
          {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
           {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "WHILE IT RAN\r\nM99\r\n"}},
+          {"PROG1.spf.1.bak", "WHILE IT RAN\r\nM99\r\n"}},
          {},
          true},
         {"a sub-program file changed while the crashed run had it open, No",
@@ -617,11 +618,10 @@ TEST_F(LogFixture, EveryFileIsCheckedBeforeAnyIsWritten) {
         if (c.answers.size() > 1) {
             ASSERT_GE(p.asked.size(), 2u);
             EXPECT_EQ(p.asked[1].text, c.unseen
-                                           ? FillMessage(AppMessage(kMsgAskReplaceUnseenFiles),
-                                                         {(dir / "PROG1.spf").string() + "\n"})
+                                           ? test::AskedAboutUnseen(dir, {"PROG1.spf"})
                                            : FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
                                                          {(dir / "PROG1.spf").string(),
-                                                          (dir / "PROG1.spf.bak").string()}));
+                                                          (dir / "PROG1.spf.1.bak").string()}));
         }
         if (fs::is_regular_file(dir / "PROG1.spf"))
             fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
@@ -1109,9 +1109,9 @@ TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
          1,
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", "G01X3.\r\nM99\r\n"},
-          {"PROG1.spf.bak", kOther},
+          {"PROG1.spf.1.bak", kOther},
           {"PROG2.spf", "G01X4.\r\nM99\r\n"},
-          {"PROG2.spf.bak", kOutside}}},
+          {"PROG2.spf.1.bak", kOutside}}},
         {"overwritten, then No",
          bothSections,
          "PROG2.spf",
@@ -1135,9 +1135,9 @@ TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
          1,
          {{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"},
           {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
-          {"PROG1.spf.bak", kOutside},
+          {"PROG1.spf.1.bak", kOutside},
           {"PROG2.spf", "G01X4.\r\nM99\r\n"},
-          {"PROG2.spf.bak", kOther}}},
+          {"PROG2.spf.1.bak", kOther}}},
     };
     const fs::path dir = tmp.path() / "nc";
     auto newer = [&](const char* file, const char* bytes) {
@@ -1170,7 +1170,7 @@ TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
         for (size_t i = 0; i < c.asked.size(); ++i)
             EXPECT_EQ(p.asked[i + 1].text, FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
                                                        {(dir / c.asked[i]).string(),
-                                                        (dir / c.asked[i]).string() + ".bak"}));
+                                                        (dir / c.asked[i]).string() + ".1.bak"}));
         EXPECT_EQ(fs::exists(log), c.result != 1);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "UnseenFiles.h"
 #include "app/core/AppMessages.h"
 #include "app/core/ApplyNcHeaderDirectives.h"
 #include "app/core/CNcLog.h"
@@ -252,7 +253,7 @@ TEST_F(DocFixture, ARecoveredTextOpensUnnamedAndKeepsItsSubProgramNames) {
          true,
          {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X5.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "OLD\r\nM99\r\n"}},
+          {"PROG1.spf.1.bak", "OLD\r\nM99\r\n"}},
          {},
          "PROG1.spf"},
         {"nested calls, one with a zero",
@@ -304,8 +305,7 @@ TEST_F(DocFixture, ARecoveredTextOpensUnnamedAndKeepsItsSubProgramNames) {
         ASSERT_EQ(doc->OnSaveDocument((folder / "PROG.MPF").string()), 1);
         if (c.asked) {
             ASSERT_EQ(prompt.asked.size(), 1u);
-            EXPECT_EQ(prompt.asked[0].text, FillMessage(AppMessage(kMsgAskReplaceUnseenFiles),
-                                                        {(folder / c.asked).string() + "\n"}));
+            EXPECT_EQ(prompt.asked[0].text, test::AskedAboutUnseen(folder, {c.asked}));
         } else {
             EXPECT_TRUE(prompt.asked.empty());
         }
@@ -883,7 +883,7 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
          "PROG1.spf",
          {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "G01X77.(EDITED ELSEWHERE)\r\nM99\r\n"}}},
+          {"PROG1.spf.1.bak", "G01X77.(EDITED ELSEWHERE)\r\nM99\r\n"}}},
         {"declined at the restore, then saved",
          "O1\r\nPROG1\r\nM30\r\n",
          [&](CTessmarkDoc& d) {
@@ -901,7 +901,7 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
          "PROG1.spf",
          {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X5.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "G01X30.(NEWER WORK)\r\nM99\r\n"}}},
+          {"PROG1.spf.1.bak", "G01X30.(NEWER WORK)\r\nM99\r\n"}}},
         {"a section held in a program without M30",
          "O1\r\nPROG1\r\nM02\r\n",
          [&](CTessmarkDoc& d) {
@@ -919,7 +919,7 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
          "PROG1.spf",
          {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X5.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "G01X99.(UPDATED ON DISK)\r\nM99\r\n"}}},
+          {"PROG1.spf.1.bak", "G01X99.(UPDATED ON DISK)\r\nM99\r\n"}}},
         {"Save As into another folder",
          "O1\r\nPROG1\r\nM30\r\n",
          [&](CTessmarkDoc& d) {
@@ -930,7 +930,7 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
          "PROG1.spf",
          {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "FOREIGN SUB IN OTHER\r\nM99\r\n"}}},
+          {"PROG1.spf.1.bak", "FOREIGN SUB IN OTHER\r\nM99\r\n"}}},
     };
     auto filesOf = [](const fs::path& folder) {
         Files files;
@@ -949,8 +949,7 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
         const fs::path folder = target.parent_path();
         const Files unsaved = filesOf(folder);
         const bool modified = doc->IsModified();
-        const std::string question = FillMessage(AppMessage(kMsgAskReplaceUnseenFiles),
-                                                 {(folder / c.asked).string() + "\n"});
+        const std::string question = test::AskedAboutUnseen(folder, {c.asked});
         // No, and an unattended run's answer (the default button) is No.
         prompt.asked.clear();
         prompt.answers.clear();

@@ -17,6 +17,7 @@
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "UnseenFiles.h"
 #include "app/core/AppMessages.h"
 #include "app/core/CutShortSaves.h"
 #include "fuzz/checks/NcFileCheck.h"
@@ -763,7 +764,7 @@ TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
         ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
         auto withCopies = AsMap(c.withM30);
         for (const auto& [name, bytes] : before)
-            if (withCopies[name] != bytes) withCopies[name + ".bak"] = bytes;
+            if (withCopies[name] != bytes) withCopies[test::UnseenCopy(name)] = bytes;
         EXPECT_EQ(FilesIn(dir), withCopies);
         Lines again;
         LoadMpf(dir / "PROG.MPF", again);
@@ -836,16 +837,18 @@ TEST(WriteNcFile, TwoSectionsOfOneFileRefuseTheSave) {
 // Each copy a save keeps holds the bytes of its own file: the backup "PROG.bak" those of the main
 // file only, whatever sub-program and stale files change beside it; a file the text was not
 // taken from (edited elsewhere, stale and edited elsewhere, already there for a new section) is
-// asked about once and kept under its whole name with ".bak" after it. A file not there yet, or
-// one that already holds its new bytes, needs no question.
+// asked about once and kept as a copy of its own, its whole name with a number and ".bak" after
+// it, which takes the place of nothing (not even a symbolic link, whose target keeps its bytes).
+// A file not there yet, or one that already holds its new bytes, needs no question.
 TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& dir)> meanwhile;  // after the open
         std::function<void(Lines&)> edit;
         bool backup;
-        std::vector<const char*> asked;  // the files the question names, when it comes
-        Files after;                     // the whole folder after Yes
+        std::vector<std::pair<std::string, std::string>>
+            asked;    // named by the question, with copies
+        Files after;  // the whole folder after Yes
     };
     const Files before = {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
                           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
@@ -878,10 +881,10 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
          elsewhere("PROG1.spf"),
          [](Lines& l) { l[0] = "O2"; },
          true,
-         {"PROG1.spf"},
+         {{"PROG1.spf", "PROG1.spf.1.bak"}},
          {{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "ELSEWHERE\r\n"},
+          {"PROG1.spf.1.bak", "ELSEWHERE\r\n"},
           {"PROG2.spf", "G01X2.\r\nM99\r\n"},
           {"PROG3.spf", "NOT CALLED\r\n"},
           {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"}}},
@@ -889,10 +892,10 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
          elsewhere("PROG2.spf"),
          dropProg2,
          false,
-         {"PROG2.spf"},
+         {{"PROG2.spf", "PROG2.spf.1.bak"}},
          {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-          {"PROG2.spf.bak", "ELSEWHERE\r\n"},
+          {"PROG2.spf.1.bak", "ELSEWHERE\r\n"},
           {"PROG3.spf", "NOT CALLED\r\n"},
           {"PROG.bak", "THE OLDER BACKUP\r\n"}}},
         {"a new section whose file is already there, and one whose file is not",
@@ -901,12 +904,12 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
              l.insert(l.end(), {"(*3)", "G01X3.", "M99", "(*4)", "G01X4.", "M99"});
          },
          false,
-         {"PROG3.spf"},
+         {{"PROG3.spf", "PROG3.spf.1.bak"}},
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
           {"PROG2.spf", "G01X2.\r\nM99\r\n"},
           {"PROG3.spf", "G01X3.\r\nM99\r\n"},
-          {"PROG3.spf.bak", "NOT CALLED\r\n"},
+          {"PROG3.spf.1.bak", "NOT CALLED\r\n"},
           {"PROG4.spf", "G01X4.\r\nM99\r\n"},
           {"PROG.bak", "THE OLDER BACKUP\r\n"}}},
         // A copy takes the place of a link at its name; the link's target keeps its bytes.
@@ -914,17 +917,18 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
          [](const fs::path& dir) {
              test::WriteFile(dir / "PROG1.spf", "ELSEWHERE\r\n");
              test::WriteFile(dir / "victim.txt", "IMPORTANT OTHER WORK\n");
-             fs::create_symlink("victim.txt", dir / "PROG1.spf.bak");
+             fs::create_symlink("victim.txt", dir / "PROG1.spf.1.bak");
              test::WriteFile(dir / "other.txt", "MORE OTHER WORK\n");
              fs::remove(dir / "PROG.bak");
              fs::create_symlink("other.txt", dir / "PROG.bak");
          },
          [](Lines& l) { l[0] = "O2"; },
          true,
-         {"PROG1.spf"},
+         {{"PROG1.spf", "PROG1.spf.2.bak"}},
          {{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-          {"PROG1.spf.bak", "ELSEWHERE\r\n"},
+          {"PROG1.spf.1.bak", "IMPORTANT OTHER WORK\n"},
+          {"PROG1.spf.2.bak", "ELSEWHERE\r\n"},
           {"PROG2.spf", "G01X2.\r\nM99\r\n"},
           {"PROG3.spf", "NOT CALLED\r\n"},
           {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
@@ -960,33 +964,34 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
             EXPECT_TRUE(prompt.asked.empty());
             continue;
         }
-        std::string named;
-        for (const char* file : c.asked) named += (dir / file).string() + "\n";
         ASSERT_EQ(prompt.asked.size(), 1u);
-        EXPECT_EQ(prompt.asked[0].text,
-                  FillMessage(AppMessage(kMsgAskReplaceUnseenFiles), {named}));
+        EXPECT_EQ(prompt.asked[0].text, test::AskedAboutCopies(dir, c.asked));
     }
 }
 
-// A file that another program writes while the save's question waits is not replaced as the
-// check found it: the save checks again and asks again, naming it too, and Yes keeps it as its
-// copy; a main file that changes so stops the save. Before, the save put its set in place after
-// Yes as the first check had found it: PROG2.spf took G01X4. and the other program's work was in
-// no file, and the stale PROG1.spf was removed with the new text written into it.
+// A file that another program writes, makes or removes while the save's question waits is not
+// replaced as the check found it: the save checks again and asks again, naming it too, and Yes
+// keeps it as a copy of its own; a main file that changes so stops the save, also where only
+// sections change. Before, the save put its set in place after Yes as the first check had found
+// it: PROG2.spf took G01X4. and the other program's work was in no file, the stale PROG1.spf was
+// removed with the new text written into it, a file made meanwhile was replaced unasked, a file
+// removed meanwhile stopped the save with 29121, and the sections were written under a main file
+// that another program wrote meanwhile (with no backup its text was in no file afterwards).
 TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
     using platform::PromptAnswer;
+    const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
+    const char* kElsewhere = "G01X77.(ELSEWHERE)\r\nM99\r\n";
+    const char* kMainWork = "O1\r\n(MAIN WORK OF ANOTHER PROGRAM)\r\nPROG1\r\nPROG2\r\nM30\r\n";
     struct Case {
         const char* name;
         std::function<void(Lines&)> edit;
-        const char* elsewhere;                      // edited before the save: the question
-        std::pair<const char*, const char*> waits;  // written while the first question waits
+        const char* elsewhere;  // edited before the save: the question
+        Files waits;            // written while the first question waits ("": removed)
         std::vector<PromptAnswer> answers;
-        std::vector<std::vector<const char*>> asked;  // the files each question names
+        std::vector<std::vector<std::string>> asked;  // the files each question names
         const char* told;                             // the message at the end, if any
         Files after;                                  // the whole folder
     };
-    const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
-    const char* kElsewhere = "G01X77.(ELSEWHERE)\r\nM99\r\n";
     // The merged text: O1 PROG1 PROG2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99.
     auto bothSections = [](Lines& l) {
         l[6] = "G01X3.";
@@ -1001,19 +1006,19 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
         {"overwritten, Yes",
          bothSections,
          "PROG1.spf",
-         {"PROG2.spf", kOther},
+         {{"PROG2.spf", kOther}},
          {PromptAnswer::Yes, PromptAnswer::Yes},
          {{"PROG1.spf"}, {"PROG1.spf", "PROG2.spf"}},
          nullptr,
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", "G01X3.\r\nM99\r\n"},
-          {"PROG1.spf.bak", kElsewhere},
+          {"PROG1.spf.1.bak", kElsewhere},
           {"PROG2.spf", "G01X4.\r\nM99\r\n"},
-          {"PROG2.spf.bak", kOther}}},
+          {"PROG2.spf.1.bak", kOther}}},
         {"overwritten, then No",
          bothSections,
          "PROG1.spf",
-         {"PROG2.spf", kOther},
+         {{"PROG2.spf", kOther}},
          {PromptAnswer::Yes, PromptAnswer::No},
          {{"PROG1.spf"}, {"PROG1.spf", "PROG2.spf"}},
          nullptr,
@@ -1023,27 +1028,70 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
         {"a stale file written, Yes",
          dropProg1,
          "PROG2.spf",
-         {"PROG1.spf", kOther},
+         {{"PROG1.spf", kOther}},
          {PromptAnswer::Yes, PromptAnswer::Yes},
          {{"PROG2.spf"}, {"PROG2.spf", "PROG1.spf"}},
          nullptr,
          {{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"},
-          {"PROG1.spf.bak", kOther},
+          {"PROG1.spf.1.bak", kOther},
           {"PROG2.spf", "G01X4.\r\nM99\r\n"},
-          {"PROG2.spf.bak", kElsewhere}}},
+          {"PROG2.spf.1.bak", kElsewhere}}},
+        {"a new section's file made, Yes",
+         [&](Lines& l) {
+             bothSections(l);
+             l.insert(l.begin() + 3, "PROG3");
+             l.insert(l.end(), {"(*3)", "G01X5.", "M99"});
+         },
+         "PROG1.spf",
+         {{"PROG3.spf", kOther}},
+         {PromptAnswer::Yes, PromptAnswer::Yes},
+         {{"PROG1.spf"}, {"PROG1.spf", "PROG3.spf"}},
+         nullptr,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG3\r\nM30\r\n"},
+          {"PROG1.spf", "G01X3.\r\nM99\r\n"},
+          {"PROG1.spf.1.bak", kElsewhere},
+          {"PROG2.spf", "G01X4.\r\nM99\r\n"},
+          {"PROG3.spf", "G01X5.\r\nM99\r\n"},
+          {"PROG3.spf.1.bak", kOther}}},
+        {"removed, Yes: saved as a file that is not there",
+         bothSections,
+         "PROG1.spf",
+         {{"PROG1.spf", ""}},
+         {PromptAnswer::Yes},
+         {{"PROG1.spf"}},
+         nullptr,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X3.\r\nM99\r\n"},
+          {"PROG2.spf", "G01X4.\r\nM99\r\n"}}},
         {"the main file written",
          [&](Lines& l) {
              bothSections(l);
              l[0] = "O2";
          },
          "PROG1.spf",
-         {"PROG.MPF", "O9(ANOTHER PROGRAM)\r\nM30\r\n"},
+         {{"PROG.MPF", "O9(ANOTHER PROGRAM)\r\nM30\r\n"}},
          {PromptAnswer::Yes},
          {{"PROG1.spf"}},
          "PROG.MPF",
          {{"PROG.MPF", "O9(ANOTHER PROGRAM)\r\nM30\r\n"},
           {"PROG1.spf", kElsewhere},
           {"PROG2.spf", "G01X2.\r\nM99\r\n"}}},
+        {"the main file written while only sections change",
+         bothSections,
+         "PROG1.spf",
+         {{"PROG.MPF", kMainWork}},
+         {PromptAnswer::Yes},
+         {{"PROG1.spf"}},
+         "PROG.MPF",
+         {{"PROG.MPF", kMainWork}, {"PROG1.spf", kElsewhere}, {"PROG2.spf", "G01X2.\r\nM99\r\n"}}},
+        {"the main file and a section's file written while only sections change",
+         bothSections,
+         "PROG1.spf",
+         {{"PROG.MPF", kMainWork}, {"PROG2.spf", kOther}},
+         {PromptAnswer::Yes},
+         {{"PROG1.spf"}},
+         "PROG.MPF",
+         {{"PROG.MPF", kMainWork}, {"PROG1.spf", kElsewhere}, {"PROG2.spf", kOther}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1057,22 +1105,64 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
         c.edit(lines);
         test::WriteFile(dir / c.elsewhere, kElsewhere);
         test::ActingPrompt prompt;
-        prompt.act = [&] { test::WriteFile(dir / c.waits.first, c.waits.second); };
+        prompt.act = [&] {
+            for (const auto& [file, bytes] : c.waits)
+                bytes.empty() ? (void)fs::remove(dir / file) : test::WriteFile(dir / file, bytes);
+        };
         prompt.answers.assign(c.answers.begin(), c.answers.end());
         const NcStoreResult res = WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt);
         EXPECT_EQ(res.ok, c.answers.back() == PromptAnswer::Yes && !c.told);
         EXPECT_EQ(FilesIn(dir), AsMap(c.after));
         ASSERT_EQ(prompt.asked.size(), c.asked.size() + (c.told ? 1 : 0));
-        for (size_t i = 0; i < c.asked.size(); ++i) {
-            std::string named;
-            for (const char* file : c.asked[i]) named += (dir / file).string() + "\n";
-            EXPECT_EQ(prompt.asked[i].text,
-                      FillMessage(AppMessage(kMsgAskReplaceUnseenFiles), {named}));
-        }
+        for (size_t i = 0; i < c.asked.size(); ++i)
+            EXPECT_EQ(prompt.asked[i].text, test::AskedAboutUnseen(dir, c.asked[i]));
         if (c.told) {
             EXPECT_EQ(prompt.asked.back().text, FillMessage(AppMessage(kMsgChangedWhileSaveWaited),
                                                             {(dir / c.told).string()}));
         }
+    }
+}
+
+// A copy of work the user has not seen takes a name of its own and never the place of an earlier
+// one, which may hold work of which no other file keeps a byte: two outside edits of one file,
+// each answered Yes, leave two copies, whether one program saves twice or two programs save the
+// same program one after the other. Before, the second Yes wrote PROG2.spf.bak over the first
+// copy, which the question did not name.
+TEST(WriteNcFile, ACopyOfUnseenWorkIsNeverReplaced) {
+    const char* kFirst = "OUTSIDE WORK ON PROG2\r\nM99\r\n";
+    const char* kSecond = "MORE OUTSIDE WORK ON PROG2\r\nM99\r\n";
+    for (bool twoPrograms : {false, true}) {
+        SCOPED_TRACE(twoPrograms ? "two programs" : "one program saving twice");
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        MakeFiles(dir,
+                  {{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"}, {"PROG2.spf", "G01X2.\r\nM99\r\n"}});
+        Lines a, b;
+        NcStoreOptions optA = LoadMpf(dir / "PROG.MPF", a);
+        const NcStoreOptions optB = LoadMpf(dir / "PROG.MPF", b);
+        platform::ScriptedPrompt prompt;
+        prompt.answers = {platform::PromptAnswer::Yes, platform::PromptAnswer::Yes};
+        // The first save keeps the first outside edit.
+        test::WriteFile(dir / "PROG2.spf", kFirst);
+        a[5] = "G01X5.";
+        NcStoreResult saved = WriteNcFile(dir / "PROG.MPF", a, optA, &prompt);
+        ASSERT_TRUE(saved.ok);
+        optA.knownSubPrograms = saved.subPrograms;
+        // The second save: of the same program again after another outside edit, or of the
+        // other program, which never read what the first save wrote.
+        if (!twoPrograms) test::WriteFile(dir / "PROG2.spf", kSecond);
+        Lines& lines = twoPrograms ? b : a;
+        lines[5] = "G01X6.";
+        ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, twoPrograms ? optB : optA, &prompt).ok);
+        EXPECT_EQ(FilesIn(dir),
+                  AsMap({{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"},
+                         {"PROG2.spf", "G01X6.\r\nM99\r\n"},
+                         {"PROG2.spf.1.bak", kFirst},
+                         {"PROG2.spf.2.bak", twoPrograms ? "G01X5.\r\nM99\r\n" : kSecond}}));
+        ASSERT_EQ(prompt.asked.size(), 2u);
+        EXPECT_EQ(prompt.asked[0].text, test::AskedAboutUnseen(dir, {"PROG2.spf"}));
+        EXPECT_EQ(prompt.asked[1].text,
+                  test::AskedAboutCopies(dir, {{"PROG2.spf", "PROG2.spf.2.bak"}}));
     }
 }
 
@@ -1196,12 +1286,11 @@ TEST(WriteNcFile, ASaveOntoAFatStickWritesEveryFileAndCopy) {
     EXPECT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt, dir / "PROG.bak").ok);
     EXPECT_EQ(FilesIn(dir), AsMap({{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
                                    {"PROG1.spf", "G01X5.\r\nM99\r\n"},
-                                   {"PROG1.spf.bak", "ELSEWHERE\r\n"},
+                                   {"PROG1.spf.1.bak", "ELSEWHERE\r\n"},
                                    {"PROG2.spf", "G01X2.\r\nM99\r\n"},
                                    {"PROG.bak", "O1\r\nPROG1\r\nM30\r\n"}}));
     ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text, FillMessage(AppMessage(kMsgAskReplaceUnseenFiles),
-                                                {(dir / "PROG1.spf").string() + "\n"}));
+    EXPECT_EQ(prompt.asked[0].text, test::AskedAboutUnseen(dir, {"PROG1.spf"}));
 }
 
 // The same on a full FAT stick, whose driver answers a full disk otherwise.
