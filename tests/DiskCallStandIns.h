@@ -1,6 +1,7 @@
 // Stand-ins for the disk calls (platform::DiskSyncCalls) that fail as a real disk can: a rename
-// that cannot put a file in place, a file system without hard links, a crash between renames.
-// Each puts the calls back as they were when it goes.
+// that cannot put a file in place, a file system without hard links, a crash between renames or
+// at any call, another program at work between two calls. Each puts the calls back as they were
+// when it goes.
 #pragma once
 
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/Paths.h"
@@ -77,6 +79,93 @@ public:
 private:
     platform::DiskSyncCalls saved_;
     static inline int left_ = 0;
+};
+
+// Every disk call of the sets of files and their records passes `before` first, which may act as
+// another program would between two calls, end the process, or make the call fail (by returning
+// an errno; 0 lets it through). One at a time; the stand-ins above may stand beneath it.
+class DiskCallWatch {
+public:
+    enum class Call {
+        SyncFile,
+        Rename,
+        SyncFolder,
+        SyncFileSystem,
+        Link,
+        SetMode,
+        Create,
+        Write,
+        Unlink
+    };
+    // path: the name the call is about (from, for a rename or a link), null for an open file.
+    using Before = std::function<int(Call call, const char* path)>;
+
+    explicit DiskCallWatch(Before before) : saved_(platform::CurrentDiskSyncCalls()) {
+        below_ = platform::DiskCalls();
+        before_ = std::move(before);
+        calls_ = 0;
+        platform::DiskSyncCalls& c = platform::CurrentDiskSyncCalls();
+        c.syncFile = [](int fd) {
+            return Pass(Call::SyncFile, nullptr) ? -1 : below_.syncFile(fd);
+        };
+        c.rename = [](const char* from, const char* to) {
+            return Pass(Call::Rename, from) ? -1 : below_.rename(from, to);
+        };
+        c.syncFolder = [](const char* f) {
+            return Pass(Call::SyncFolder, f) ? -1 : below_.syncFolder(f);
+        };
+        c.syncFileSystem = [](int fd) {
+            return Pass(Call::SyncFileSystem, nullptr) ? -1 : below_.syncFileSystem(fd);
+        };
+        c.link = [](const char* from, const char* to) {
+            return Pass(Call::Link, from) ? -1 : below_.link(from, to);
+        };
+        c.setMode = [](int fd, mode_t mode) {
+            return Pass(Call::SetMode, nullptr) ? -1 : below_.setMode(fd, mode);
+        };
+        c.createFile = [](const char* p) {
+            return Pass(Call::Create, p) ? -1 : below_.createFile(p);
+        };
+        c.write = [](int fd, const void* data, size_t size) -> ssize_t {
+            if (Pass(Call::Write, nullptr)) return -1;
+            return below_.write(fd, data, size);
+        };
+        c.unlink = [](const char* p) { return Pass(Call::Unlink, p) ? -1 : below_.unlink(p); };
+    }
+    ~DiskCallWatch() { platform::CurrentDiskSyncCalls() = saved_; }
+    DiskCallWatch(const DiskCallWatch&) = delete;
+    DiskCallWatch& operator=(const DiskCallWatch&) = delete;
+
+    // The calls made so far.
+    static int Calls() { return calls_; }
+
+private:
+    static int Pass(Call call, const char* path) {
+        ++calls_;
+        const int error = before_(call, path);
+        if (error == 0) return 0;
+        errno = error;
+        return -1;
+    }
+
+    platform::DiskSyncCalls saved_;
+    static inline platform::DiskSyncCalls below_;
+    static inline Before before_;
+    static inline int calls_ = 0;
+};
+
+// Ends the process (SIGKILL, as a crash or a power cut would) right before its n-th disk call of
+// any kind, counted from 1; for a child process that a test cuts short.
+class KillAtDiskCall {
+public:
+    explicit KillAtDiskCall(int n)
+        : watch_([n](DiskCallWatch::Call, const char*) {
+              if (DiskCallWatch::Calls() == n) ::raise(SIGKILL);
+              return 0;
+          }) {}
+
+private:
+    DiskCallWatch watch_;
 };
 
 }  // namespace test

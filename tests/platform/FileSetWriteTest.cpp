@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "FatStick.h"
+#include "FileSetScenario.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -21,14 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every entry of a folder by name, with what a regular file holds ("<folder>" else).
-std::map<std::string, std::string> Entries(const fs::path& dir) {
-    std::map<std::string, std::string> entries;
-    for (const auto& e : fs::directory_iterator(dir))
-        entries[e.path().filename().string()] =
-            e.is_regular_file() ? test::ReadFile(e.path()) : "<folder>";
-    return entries;
-}
+using test::Entries;
 
 // The stem of a main file "<stem>.MPF" and its sub-program file "<stem>1.spf" whose names, and
 // those of their staged files, fit in 255 bytes, while the staged name with ".old" does not.
@@ -52,9 +48,10 @@ TEST(FileSetWrite, EveryFileTakesItsBytesAndKeepsItsMode) {
     EXPECT_FALSE(fs::exists(d / "new.spf"));
     ASSERT_TRUE(files.Commit());
     EXPECT_TRUE(files.Failed().empty());
-    EXPECT_EQ(Entries(d),
-              (std::map<std::string, std::string>{
-                  {"a.spf", "A1"}, {"new.spf", "N1"}, {"real.nc", "R1"}, {"link.nc", "R1"}}));
+    EXPECT_EQ(
+        Entries(d),
+        (std::map<std::string, std::string>{
+            {"a.spf", "A1"}, {"new.spf", "N1"}, {"real.nc", "R1"}, {"link.nc", "-> real.nc"}}));
     EXPECT_TRUE(fs::is_symlink(d / "link.nc"));
     EXPECT_EQ(fs::status(d / "real.nc").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -368,4 +365,189 @@ TEST(FileSetWrite, OnAFuseStickEveryFileIsFlushedByItself) {
     EXPECT_EQ(files, 40);
     EXPECT_EQ(fileSystems, 0);
     for (const auto& [name, bytes] : Entries(d)) EXPECT_EQ(bytes, "NEW") << name;
+}
+
+namespace {
+
+using test::FileSetScenario;
+
+std::string Shown(const test::FolderMap& files) {
+    std::string text;
+    for (const auto& [name, bytes] : files) text += name + "=" + bytes + " ";
+    return text;
+}
+
+}  // namespace
+
+// A set killed at any one of its disk calls (every point, one run each: the process ended for real
+// right before the call) is finished at the next start: every file old, or every file new where
+// all were in place, no name of the set's own left, no record, and nothing named to the user, as
+// nothing but the crash happened. Also for a set whose rename fails and which is killed while it
+// rolls back. Before, a kill after a staged file or a kept name was made but before the record
+// named it left that file hidden for good.
+TEST(FileSetWrite, ACrashAtAnyDiskCallIsFinishedAtTheNextStart) {
+    struct Case {
+        const char* what;
+        int linkError;
+        const char* failing;  // a file whose rename fails: the set rolls back
+    };
+    for (const Case& c : {Case{"hard links", 0, ""}, Case{"no hard links", EPERM, ""},
+                          Case{"a rename that fails, and its roll-back", 0, "c.MPF"}}) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE(call);
+            set.Make();
+            const bool killed = test::KilledInChild([&] {
+                test::NoHardLinks noHardLinks(c.linkError);
+                test::FailingRename failing(c.failing);
+                test::KillAtDiskCall crash(call);
+                set.Run();
+            });
+            const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+            const test::FolderMap files = Entries(set.dir);
+            EXPECT_TRUE(files == FileSetScenario::kBefore ||
+                        (files == FileSetScenario::kAfter && !*c.failing))
+                << Shown(files);
+            EXPECT_TRUE(set.NoRecordLeft());
+            EXPECT_TRUE(finished.empty());
+            if (!killed) break;
+        }
+    }
+}
+
+// A start killed while it finishes a set that a crash cut short, at any one of its disk calls and
+// then once more further on, is followed by a start that finishes the set: all old where the crash
+// came in the middle of the renames, all new where it came after the last, nothing left, nothing
+// named. Before, a start killed between removing the staged names and putting the old bytes back
+// left the next start to take the set for complete: the old bytes of the files already replaced
+// were deleted.
+TEST(FileSetWrite, AStartKilledWhileItFinishesASetIsFollowedByOneThatFinishesIt) {
+    struct Case {
+        const char* what;
+        int linkError;
+        int renames;  // made of four before the crash
+        const test::FolderMap& end;
+    };
+    for (const Case& c : {Case{"in the middle", 0, 2, FileSetScenario::kBefore},
+                          Case{"in the middle, no hard links", EPERM, 2, FileSetScenario::kBefore},
+                          Case{"after the last rename", 0, 4, FileSetScenario::kAfter}}) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE(call);
+            set.Make();
+            ASSERT_TRUE(test::KilledInChild([&] {
+                test::NoHardLinks noHardLinks(c.linkError);
+                test::KillAfterRenames crash(c.renames);
+                set.Run();
+            }));
+            auto finishKilledAt = [&](int n) {
+                return test::KilledInChild([&] {
+                    test::KillAtDiskCall crash(n);
+                    FinishCutShortFileSets(set.records);
+                });
+            };
+            const bool killed = finishKilledAt(call);
+            if (killed) finishKilledAt(call);
+            const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+            EXPECT_EQ(Entries(set.dir), c.end) << Shown(Entries(set.dir));
+            EXPECT_TRUE(set.NoRecordLeft());
+            EXPECT_TRUE(finished.empty());
+            if (!killed) break;
+        }
+    }
+}
+
+// A file that another program changes after the set checked it is not replaced: written in place
+// or replaced right before the renames, or replaced while its old bytes are kept (between the
+// reading of them and the link, or the copy where there are no hard links). The set is refused
+// and undone, naming the file, and the other program's bytes stay. A stale file written before its
+// removal stays as written. Before, the state compared right before a rename came from a second
+// look at the file after the link: a file replaced in between was taken as unchanged and replaced.
+TEST(FileSetWrite, AFileChangedSinceItsCheckIsNotReplaced) {
+    using Call = test::DiskCallWatch::Call;
+    auto replace = [](const fs::path& file) {
+        test::WriteFile(file.parent_path() / "other.tmp", "OTHER");
+        fs::rename(file.parent_path() / "other.tmp", file);
+    };
+    auto inPlace = [](const fs::path& file) {
+        std::ofstream(file, std::ios::binary | std::ios::in) << "OTHER";
+    };
+    struct Case {
+        const char* what;
+        int linkError;
+        Call at;             // the first call of this kind
+        const char* atFile;  // about this file, if given
+        std::function<void(const fs::path&)> act;
+        const char* file;  // that the act changes
+        bool committed;
+    };
+    const Case cases[] = {
+        {"replaced right before the renames", 0, Call::Rename, nullptr, replace, "c.MPF", false},
+        {"written in place right before the renames", 0, Call::Rename, nullptr, inPlace, "c.MPF",
+         false},
+        {"replaced while its old bytes are linked", 0, Call::Link, "c.MPF", replace, "c.MPF",
+         false},
+        {"replaced while its old bytes are copied", EPERM, Call::Link, "c.MPF", replace, "c.MPF",
+         false},
+        {"a stale file written in place before its removal", 0, Call::Rename, nullptr, inPlace,
+         "stale.spf", true},
+        {"a stale file replaced before its removal", 0, Call::Rename, nullptr, replace, "stale.spf",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        test::NoHardLinks noHardLinks(c.linkError);
+        bool acted = false;
+        test::DiskCallWatch watch([&](Call call, const char* path) {
+            if (!acted && call == c.at && (!c.atFile || fs::path(path).filename() == c.atFile)) {
+                acted = true;
+                c.act(set.dir / c.file);
+            }
+            return 0;
+        });
+        EXPECT_EQ(set.Run(), c.committed);
+        EXPECT_TRUE(acted);
+        test::FolderMap expected = c.committed ? FileSetScenario::kAfter : FileSetScenario::kBefore;
+        expected[c.file] = "OTHER";
+        EXPECT_EQ(Entries(set.dir), expected);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
+// A file the set does not write but guards (a main file while only its sections change) stops the
+// set when it no longer holds what was expected, at the check or right before a rename; nothing
+// changes, and the guarded file is named.
+TEST(FileSetWrite, AGuardedFileThatChangesStopsTheSet) {
+    for (bool atRename : {false, true}) {
+        SCOPED_TRACE(atRename ? "right before a rename" : "before the commit");
+        test::TempDir tmp;
+        const fs::path d = tmp.path();
+        test::WriteFile(d / "m.MPF", "M0");
+        test::WriteFile(d / "a.spf", "A0");
+        test::WriteFile(d / "b.spf", "B0");
+        bool acted = false;
+        test::DiskCallWatch watch([&](test::DiskCallWatch::Call call, const char*) {
+            if (atRename && !acted && call == test::DiskCallWatch::Call::Rename) {
+                acted = true;
+                test::WriteFile(d / "m.MPF", "OTHER");
+            }
+            return 0;
+        });
+        FileSetWrite files;
+        ASSERT_TRUE(files.Stage(d / "a.spf", "A1"));
+        ASSERT_TRUE(files.Stage(d / "b.spf", "B1"));
+        files.StageGuard(d / "m.MPF", [](const std::string* b) { return b && *b == "M0"; });
+        if (!atRename) test::WriteFile(d / "m.MPF", "OTHER");
+        EXPECT_FALSE(files.Commit());
+        EXPECT_EQ(files.ChangedFiles(), std::vector<fs::path>{d / "m.MPF"});
+        EXPECT_EQ(Entries(d),
+                  (test::FolderMap{{"a.spf", "A0"}, {"b.spf", "B0"}, {"m.MPF", "OTHER"}}));
+    }
 }
