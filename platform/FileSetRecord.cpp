@@ -570,9 +570,11 @@ bool RecordWay(int fd, const ParsedRecord& record, Way way) {
 // Finishes one set; false when it must wait for its files.
 bool FinishSet(int fd, const ParsedRecord& record, FinishedFileSets& finished) {
     const Way way = WayOf(record);
-    // A set whose way is known and leaves none of its names behind may have been finished
-    // already; any other waits for its names.
-    if (!Reachable(record)) return record.way && !LeavesNames(record, way);
+    // Where none of its names is found, a set cut short before its renames made none of them yet
+    // (it changed no file), and one whose way is known and leaves none of them behind may have
+    // been finished already; any other waits for its names.
+    if (!Reachable(record))
+        return !record.damaged && (!record.committing || (record.way && !LeavesNames(record, way)));
     // The way is on the disk before the first step: a finishing cut short goes on the same way.
     if (!record.way && !record.damaged && !RecordWay(fd, record, way)) return false;
     SetFinisher(record, finished).Finish(way);

@@ -350,11 +350,11 @@ bool FileSetWrite::Commit() {
     } else {
         syncFolders();
         if (record_) record_->InPlace();
-        // A file to remove goes while it is still the one that was kept, with the bytes kept.
+        // A file to remove goes only while it holds the bytes kept of it: another program may
+        // have written it since (in place, as many editors and transfer tools do).
         for (size_t i = 0; i < staged_.size(); ++i) {
             const Staged& s = staged_[i];
-            if (s.kind == Kind::Removal && old[i].existed &&
-                StateUnchanged(s.target, old[i].seen, true) && NameHolds(s.target, old[i].bytes))
+            if (s.kind == Kind::Removal && old[i].existed && NameHolds(s.target, old[i].bytes))
                 (void)calls.unlink(s.target.c_str());
         }
     }

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
+#include "CrashInChild.h"
+#include "DiskCallStandIns.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "UnseenFiles.h"
 #include "app/core/AppMessages.h"
 #include "app/core/ApplyNcHeaderDirectives.h"
 #include "app/core/CNcLog.h"
+#include "app/core/CutShortSaves.h"
 #include "app/core/FileTimes.h"
 #include "nc/NcAppContext.h"
 #include "nc/machine/CSystemData.h"
+#include "platform/FileSetRecord.h"
 #include "platform/ScriptedPrompt.h"
 
 namespace fs = std::filesystem;
@@ -971,4 +976,62 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text, question);
     }
+}
+
+// A save cut short on a stick whose files could not be reached at the next start (the stick was
+// out, its mount point left empty) is finished before the program is read again: it opens as it
+// was before that save, and the next save is never undone by the older record. Before, the open
+// read the mixed set (PROG1.spf new, the others old), the user saved PROG2 and PROG3 over it, and
+// the next start put PROG1.spf back: what the user had saved as its text was in no file, and no
+// message came.
+TEST_F(DocFixture, ACutShortSaveIsFinishedBeforeTheProgramIsReadAgain) {
+    using Files = std::map<std::string, std::string>;
+    auto filesOf = [](const fs::path& folder) {
+        Files files;
+        for (const auto& e : fs::directory_iterator(folder))
+            files[e.path().filename().string()] = test::ReadFile(e.path());
+        return files;
+    };
+    const fs::path records = SaveRecordFolder(ctx.ConfigFolder);
+    struct Unset {
+        ~Unset() { platform::SetFileSetRecordFolder({}); }
+    } unset;
+    FinishCutShortSaves(records, &prompt);  // as the start does
+    const Files before = {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG3\r\nM30\r\n"},
+                          {"PROG1.spf", "A0\r\n"},
+                          {"PROG2.spf", "B0\r\n"},
+                          {"PROG3.spf", "C0\r\n"}};
+    for (const auto& [name, bytes] : before) test::WriteFile(dir / name, bytes);
+    const std::string program = (dir / "PROG.MPF").string();
+    // O1 PROG1 PROG2 PROG3 M30 "" (*001) A0 "" (*002) B0 "" (*003) C0
+    auto section = [&](int n) -> std::string& { return doc->Lines.at(size_t(4 + 3 * n)); };
+    ASSERT_EQ(doc->OnOpenDocument(program), 1);
+    for (int n = 1; n <= 3; ++n) section(n)[1] = '1';
+    doc->SetModifiedFlag();
+    EXPECT_TRUE(test::KilledInChild([&] {
+        test::KillAfterRenames crash(1);
+        doc->OnSaveDocument(program);
+    }));
+    ASSERT_EQ(test::ReadFile(dir / "PROG1.spf"), "A1\r\n");
+    // The next start, with the stick out.
+    const fs::path away = tmp.path() / "away";
+    fs::rename(dir, away);
+    fs::create_directory(dir);
+    FinishCutShortSaves(records, &prompt);
+    fs::remove(dir);
+    fs::rename(away, dir);
+    // The stick back: the program is opened, PROG2 and PROG3 changed and saved.
+    ASSERT_EQ(doc->OnOpenDocument(program), 1);
+    EXPECT_EQ(section(1), "A0");
+    EXPECT_EQ(filesOf(dir), before);
+    section(2) = "B2";
+    section(3) = "C2";
+    doc->SetModifiedFlag();
+    ASSERT_EQ(doc->OnSaveDocument(program), 1);
+    FinishCutShortSaves(records, &prompt);  // the next start
+    EXPECT_EQ(filesOf(dir), (Files{{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG3\r\nM30\r\n"},
+                                   {"PROG1.spf", "A0\r\n"},
+                                   {"PROG2.spf", "B2\r\n"},
+                                   {"PROG3.spf", "C2\r\n"}}));
+    EXPECT_TRUE(prompt.asked.empty());
 }

@@ -1358,7 +1358,8 @@ TEST(WriteNcFile, AFailedCommitLeavesEveryFileAndCopyAsItWas) {
 // next start, before anything reads the program: every file old again, or all new where every
 // file was in place (and the stale file gone), and no file of the save's own making left. A file
 // that another program wrote after the crash keeps those bytes, and the start says where its old
-// ones are. Before, the folder stayed mixed, with the save's hidden files in it for good.
+// ones are. The start makes the folder of the records first. Before, the folder stayed mixed, with
+// the save's hidden files in it for good.
 TEST(WriteNcFile, ASaveCutShortByACrashIsPutBackAtTheNextStart) {
     struct Case {
         const char* name;
@@ -1402,9 +1403,10 @@ TEST(WriteNcFile, ASaveCutShortByACrashIsPutBackAtTheNextStart) {
         fs::remove_all(dir);
         makeProgram(dir);
         auto expected = FilesIn(c.isNew ? saved : dir);
-        fs::create_directories(records);
+        // The start makes the record folder.
+        fs::remove_all(records);
         EXPECT_TRUE(test::KilledInChild([&] {
-            platform::SetFileSetRecordFolder(records);
+            FinishCutShortSaves(records, nullptr);
             test::KillAfterRenames crash(c.renames);
             save(dir);
         }));
@@ -1437,6 +1439,180 @@ TEST(WriteNcFile, ASaveCutShortByACrashIsPutBackAtTheNextStart) {
                   std::ptrdiff_t(expected.size() + (c.writtenSince ? 1 : 0)));
         EXPECT_EQ(std::distance(fs::directory_iterator(records), fs::directory_iterator()), 1);
     }
+}
+
+// A save killed at any one of its disk calls (the process ended for real right before the call),
+// of six files with copies (the backup, a file edited elsewhere), a new file and a stale one, is
+// finished at the next start: every file as before the save, or every file as it wrote them, no
+// file of its own left, no record, and no message, as nothing but the crash happened.
+TEST(WriteNcFile, ASaveKilledAtAnyDiskCallIsFinishedAtTheNextStart) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+    const Files before = {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG3\r\nPROG4\r\nM30\r\n"},
+                          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                          {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+                          {"PROG3.spf", "G01X3.\r\nM99\r\n"},
+                          {"PROG4.spf", "G01X4.\r\nM99\r\n"},
+                          {"PROG.bak", "THE OLDER BACKUP\r\n"}};
+    // Read, PROG1.spf edited elsewhere, then the sections changed, PROG4 dropped, PROG5 added.
+    auto save = [&](const fs::path& folder) {
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(folder / "PROG.MPF", lines);
+        test::WriteFile(folder / "PROG1.spf", "ELSEWHERE\r\n");
+        // O1 PROG1 PROG2 PROG3 PROG4 M30, then each section "" (*00n) G01Xn. M99
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i].starts_with("(*")) lines[i + 1] += "5";
+        lines.resize(lines.size() - 4);
+        lines.erase(lines.begin() + 4);
+        lines[0] = "O2";
+        lines.insert(lines.begin() + 4, "PROG5");
+        lines.insert(lines.end(), {"(*5)", "G01X5.", "M99"});
+        platform::ScriptedPrompt prompt;
+        prompt.answers = {platform::PromptAnswer::Yes};
+        return WriteNcFile(folder / "PROG.MPF", lines, opt, &prompt, folder / "PROG.bak").ok;
+    };
+    MakeFiles(tmp.path() / "whole", before);
+    ASSERT_TRUE(save(tmp.path() / "whole"));
+    const auto after = FilesIn(tmp.path() / "whole");
+    ASSERT_EQ(after.count("PROG1.spf.1.bak"), 1u);
+    // What the folder held when the save began.
+    auto saved = AsMap(before);
+    saved["PROG1.spf"] = "ELSEWHERE\r\n";
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE(call);
+        fs::remove_all(dir);
+        fs::remove_all(records);
+        MakeFiles(dir, before);
+        const bool killed = test::KilledInChild([&] {
+            FinishCutShortSaves(records, nullptr);
+            test::KillAtDiskCall crash(call);
+            save(dir);
+        });
+        platform::ScriptedPrompt prompt;
+        FinishCutShortSaves(records, &prompt);
+        platform::SetFileSetRecordFolder({});
+        const auto files = FilesIn(dir);
+        EXPECT_TRUE(files == saved || files == after) << files.size() << " files";
+        EXPECT_TRUE(prompt.asked.empty());
+        EXPECT_EQ(std::distance(fs::directory_iterator(records), fs::directory_iterator()), 1);
+        if (!killed) break;
+    }
+}
+
+// A save cut short on a stick whose files could not be reached at the next start (the stick was
+// out, its mount point left empty) is finished before the program is saved again, whatever the
+// text of the next save: no later save is undone by the older record. The second save finds
+// PROG1.spf back at its old bytes, which its text was not taken from: it asks, and keeps them as a
+// copy. Before, the record stayed until the next start, which put PROG1.spf back under the second
+// save: its text was in no file, and no message came.
+TEST(WriteNcFile, ACutShortSaveIsFinishedBeforeTheNextSave) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "stick", records = tmp.path() / "records";
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG3\r\nM30\r\n"},
+                    {"PROG1.spf", "A0\r\n"},
+                    {"PROG2.spf", "B0\r\n"},
+                    {"PROG3.spf", "C0\r\n"}});
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    // O1 PROG1 PROG2 PROG3 M30 "" (*001) A0 "" (*002) B0 "" (*003) C0
+    auto section = [&](Lines& l, int n) -> std::string& { return l[size_t(4 + 3 * n)]; };
+    for (int n = 1; n <= 3; ++n) section(lines, n)[1] = '1';
+    EXPECT_TRUE(test::KilledInChild([&] {
+        FinishCutShortSaves(records, nullptr);
+        test::KillAfterRenames crash(1);
+        WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr);
+    }));
+    ASSERT_EQ(test::ReadFile(dir / "PROG1.spf"), "A1\r\n");
+    // The next start, with the stick out.
+    fs::rename(dir, tmp.path() / "away");
+    fs::create_directory(dir);
+    platform::ScriptedPrompt prompt;
+    FinishCutShortSaves(records, &prompt);
+    fs::remove(dir);
+    fs::rename(tmp.path() / "away", dir);
+    // The stick back: the program was read as the crash left it, and is saved with PROG2 and
+    // PROG3 changed again.
+    Lines again;
+    const NcStoreOptions read = LoadMpf(dir / "PROG.MPF", again);
+    ASSERT_EQ(section(again, 1), "A1");
+    section(again, 2) = "B2";
+    section(again, 3) = "C2";
+    prompt.answers = {platform::PromptAnswer::Yes};
+    EXPECT_TRUE(WriteNcFile(dir / "PROG.MPF", again, read, &prompt).ok);
+    FinishCutShortSaves(records, &prompt);
+    platform::SetFileSetRecordFolder({});
+    EXPECT_EQ(FilesIn(dir), AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG3\r\nM30\r\n"},
+                                   {"PROG1.spf", "A1\r\n"},
+                                   {"PROG1.spf.1.bak", "A0\r\n"},
+                                   {"PROG2.spf", "B2\r\n"},
+                                   {"PROG3.spf", "C2\r\n"}}));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, test::AskedAboutUnseen(dir, {"PROG1.spf"}));
+}
+
+// A stale sub-program file whose old bytes cannot be kept (no hard links, and no room for its copy)
+// refuses the save before anything changes, with the message that names it and the cause. Before,
+// the save looked the failed file up among its changes by path, skipping stale files, and read an
+// empty result: it threw out of the save, and no message came.
+TEST(WriteNcFile, AStaleFileThatCannotBeKeptRefusesTheSave) {
+    test::SmallDisk disk("100k");
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const fs::path dir = disk.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                    {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                    {"PROG2.spf", test::LongSubProgram(60 * 1024)}});
+    const auto before = FilesIn(dir);
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    lines = {"O2", "PROG1", "M30", "", "(*001)", "G01X1.", "M99"};
+    test::NoHardLinks noHardLinks(EPERM);
+    platform::ScriptedPrompt prompt;
+    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    EXPECT_EQ(FilesIn(dir), before);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}) +
+                  "\n\n" + AppMessage(kMsgNoSpaceLeft));
+}
+
+// When the commit stops at a file changed meanwhile and its roll-back cannot put a file back, the
+// user hears which file keeps its new text and where its old bytes are before the question comes
+// again. Before, both were dropped: the set stayed mixed, its old bytes in a hidden file.
+TEST(WriteNcFile, AFileNotPutBackIsNamedBeforeTheQuestionComesAgain) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                    {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                    {"PROG2.spf", "G01X2.\r\nM99\r\n"}});
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    lines[6] = "G01X3.";
+    lines[10] = "G01X4.";
+    test::FailingRename failing("", "PROG1.spf");  // the roll-back's rename of PROG1.spf
+    bool acted = false;
+    test::DiskCallWatch watch([&](test::DiskCallWatch::Call call, const char*) {
+        if (!acted && call == test::DiskCallWatch::Call::Rename) {
+            acted = true;
+            test::WriteFile(dir / "PROG2.spf", "WORK OF ANOTHER PROGRAM\r\nM99\r\n");
+        }
+        return 0;
+    });
+    platform::ScriptedPrompt prompt;
+    prompt.answers = {platform::PromptAnswer::Ok, platform::PromptAnswer::No};
+    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    auto files = FilesIn(dir);
+    std::string kept;
+    for (const auto& [name, bytes] : files)
+        if (name.starts_with(".Morv")) kept = name;
+    EXPECT_EQ(files, AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                            {"PROG1.spf", "G01X3.\r\nM99\r\n"},
+                            {kept, "G01X1.\r\nM99\r\n"},
+                            {"PROG2.spf", "WORK OF ANOTHER PROGRAM\r\nM99\r\n"}}));
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgOldBytesKeptIn),
+                          {(dir / "PROG1.spf").string(), (dir / kept).string()}));
+    EXPECT_EQ(prompt.asked[1].text, test::AskedAboutUnseen(dir, {"PROG2.spf"}));
 }
 
 // When the set cannot be put back whole either (a file's old bytes cannot be renamed back after
