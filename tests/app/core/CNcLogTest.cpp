@@ -1080,7 +1080,10 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
 
 // A file that another program writes while a question of the write-back waits, after the file
 // itself was checked, is not replaced as that check found it: the write-back checks again and
-// asks about it too, and Yes keeps it as its copy. Before, it was replaced without a question.
+// asks about it too, and Yes keeps it as a copy of its own. A main file written so stops the
+// write-back, also where only sections change, and the text opens as a document of its own.
+// Before, such a file was replaced without a question, and the sections went under a main file
+// that nobody had seen.
 TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
     struct Case {
         const char* name;
@@ -1138,6 +1141,14 @@ TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
           {"PROG1.spf.1.bak", kOutside},
           {"PROG2.spf", "G01X4.\r\nM99\r\n"},
           {"PROG2.spf.1.bak", kOther}}},
+        {"the main file written while only sections change",
+         bothSections,
+         "PROG1.spf",
+         "PROG.MPF",
+         {PromptAnswer::Yes, PromptAnswer::Yes},
+         {"PROG1.spf"},
+         2,
+         {{"PROG.MPF", kOther}, {"PROG1.spf", kOutside}, {"PROG2.spf", "G01X2.\r\nM99\r\n"}}},
     };
     const fs::path dir = tmp.path() / "nc";
     auto newer = [&](const char* file, const char* bytes) {
@@ -1171,6 +1182,11 @@ TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
             EXPECT_EQ(p.asked[i + 1].text, FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
                                                        {(dir / c.asked[i]).string(),
                                                         (dir / c.asked[i]).string() + ".1.bak"}));
+        if (std::string_view(c.waits) == "PROG.MPF") {
+            EXPECT_EQ(p.asked.back().text, FillMessage(AppMessage(kMsgChangedWhileSaveWaited),
+                                                       {(dir / "PROG.MPF").string()}) +
+                                               "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+        }
         EXPECT_EQ(fs::exists(log), c.result != 1);
     }
 }
