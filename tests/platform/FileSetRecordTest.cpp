@@ -198,3 +198,23 @@ TEST(FileSetRecord, AFileWrittenSinceTheCrashKeepsItsBytes) {
         EXPECT_TRUE(set.NoRecordLeft());
     }
 }
+
+// A record of the first version (no line hashes, no old bytes) proves nothing it could finish by:
+// its files stay as they are, and the names it gives are named to the user. Its set had replaced
+// a.spf, whose old bytes lie in its kept file.
+TEST(FileSetRecord, ARecordOfTheFirstVersionTouchesNothing) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+    test::WriteFile(dir / "a.spf", "A1");
+    test::WriteFile(dir / ".MorvAbC123.old", "A0");
+    test::WriteFile(records / "set-Old123.rec",
+                    "MORVALEN FILE SET 1\nS\t" + (dir / "a.spf").string() + "\t" +
+                        (dir / ".a.spf.Xy12Zw").string() + "\t2\t1\nK\t0\t" +
+                        (dir / ".MorvAbC123.old").string() + "\nC\n");
+    const FolderMap before = Entries(dir);
+    const FinishedFileSets finished = FinishCutShortFileSets(records);
+    EXPECT_EQ(Entries(dir), before);
+    EXPECT_EQ(finished.leftAlone, 1u);
+    EXPECT_EQ(finished.unproven, (std::vector<fs::path>{dir / ".MorvAbC123.old"}));
+    EXPECT_TRUE(fs::is_empty(records) || Entries(records) == (FolderMap{{".lock", ""}}));
+}
