@@ -21,24 +21,24 @@ FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t li
         return result;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
+    if (::fstat(fd, &st) != 0)
         result.status = FileReadStatus::Unreadable;
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
+    else if (!S_ISREG(st.st_mode))
         result.status = FileReadStatus::NotRegular;
-        return result;
-    }
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit) {
-        ::close(fd);
+    else
+        result = ReadOpenFile(fd, static_cast<std::uint64_t>(st.st_size), limit);
+    ::close(fd);
+    return result;
+}
+
+FileReadResult ReadOpenFile(int fd, std::uint64_t size, std::size_t limit) {
+    FileReadResult result;
+    if (size > limit) {
         result.status = FileReadStatus::TooLarge;
         return result;
     }
-    // The size is a hint: the file may grow or shrink while it is read.
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    bytes.resize(static_cast<std::size_t>(size) + 1);
     std::size_t have = 0;
     for (;;) {
         if (have == bytes.size()) {
@@ -48,14 +48,12 @@ FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t li
         const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) {
-            ::close(fd);
             result.status = FileReadStatus::Unreadable;
             return result;
         }
         if (n == 0) break;
         have += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     if (have > limit) {
         result.status = FileReadStatus::TooLarge;
         return result;

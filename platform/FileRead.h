@@ -34,6 +34,10 @@ inline constexpr std::size_t kDocumentFileLimit = std::size_t(1) << 31;
 // Reads the file whole when it is a regular file (symbolic links followed) of at most limit
 // bytes. Opening never blocks (a pipe is refused, not waited on) and a device is never read.
 FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t limit);
+// Reads an open regular file whole from where it stands, never past limit: its size (as fstat
+// gave it) is only a hint, since the file may grow or shrink while it is read. The caller keeps
+// the descriptor.
+FileReadResult ReadOpenFile(int fd, std::uint64_t size, std::size_t limit);
 
 // True when something exists at the path that cannot be read as a regular file (a folder, a
 // device, a file without read permission): such a file is never written over with defaults.

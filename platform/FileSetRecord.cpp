@@ -71,10 +71,6 @@ std::optional<std::uint64_t> Number(std::string_view field) {
     return value;
 }
 
-fs::path FolderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
 // The folder lock: shared while a record is made and locked, exclusive while a finishing takes
 // the records no set holds.
 class FolderLock {

@@ -30,10 +30,6 @@ bool MayReplaceName(const fs::path& name) {
     return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && ::access(name.c_str(), W_OK) == 0;
 }
 
-fs::path FolderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
 // Whether one flush of the file system an open file lies on (syncfs) puts it on the disk: a FUSE
 // driver (a FAT stick's) is never asked by it, so each of its files is flushed by itself.
 bool FlushedWithItsFileSystem(int fd) {
@@ -42,28 +38,18 @@ bool FlushedWithItsFileSystem(int fd) {
     return ::fstatfs(fd, &info) == 0 && info.f_type != kFuse;
 }
 
-bool SameState(const struct stat& a, const struct stat& b) {
+// One file in one state: its identity, size and times (the change time too, unless a second name
+// given since changed it).
+bool SameState(const struct stat& a, const struct stat& b, bool changeTime = true) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-// The whole of an open file; false on a read error.
-bool ReadAll(int fd, std::string& bytes) {
-    bytes.clear();
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        bytes.append(buffer, size_t(n));
-    }
+           (!changeTime ||
+            (a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec));
 }
 
 }  // namespace
 
-bool FileSetWrite::Fail(size_t index, const fs::path& file, int error) {
+bool FileSetWrite::Fail(std::optional<size_t> index, const fs::path& file, int error) {
     failed_ = file;
     failedIndex_ = index;
     failedError_ = error;
@@ -106,18 +92,10 @@ bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& ta
     OpenRecord();
     const size_t entry = staged_.size();
     // Each name is in the record before it is made; a name taken meanwhile is named again.
-    std::optional<TempFile> temp;
-    bool shortName = false;
-    for (int tries = 0; !temp; ++tries) {
-        const fs::path name = TempFile::NameBeside(target, {}, shortName);
+    std::optional<TempFile> temp = TempFile::CreateBeside(target, {}, [&](const fs::path& name) {
         if (record_) record_->Staged(entry, target, name, bytes);
-        temp = TempFile::CreateAt(name);
-        if (temp) break;
-        if (errno == ENAMETOOLONG && !shortName)
-            shortName = true;
-        else if (errno != EEXIST || tries == 100)
-            return Fail(entry, file, errno);
-    }
+    });
+    if (!temp) return Fail(entry, file, errno);
     struct stat st;
     if (::fstat(temp->Fd(), &st) != 0) return Fail(entry, file, errno);
     // A few files are flushed one by one; past them one flush of the file system serves them
@@ -151,15 +129,18 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
                 return Read::Failed;
             }
             struct stat after;
-            const bool read =
-                ::fstat(fd, &st) == 0 && ReadAll(fd, bytes) && ::fstat(fd, &after) == 0;
-            const int error = errno;
+            FileReadResult read;
+            if (::fstat(fd, &st) == 0)
+                read = ReadOpenFile(fd, static_cast<std::uint64_t>(st.st_size), kDocumentFileLimit);
+            const bool ok = read.ok() && ::fstat(fd, &after) == 0;
+            const int error = read.status == FileReadStatus::TooLarge ? EFBIG : errno;
             ::close(fd);
-            if (!read) {
+            if (!ok) {
                 errno = error;
                 return Read::Failed;
             }
             if (!SameState(st, after)) continue;
+            bytes = std::move(read.bytes);
         } else {
             errno = EINVAL;  // nothing but a file or a link is kept
             return Read::Failed;
@@ -190,10 +171,7 @@ FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
             struct stat linked;
             if (::lstat(kept.c_str(), &linked) != 0) return Read::Failed;
             // The name holds the state that was read, else another took its place meanwhile.
-            const bool same = linked.st_dev == o.seen.st_dev && linked.st_ino == o.seen.st_ino &&
-                              linked.st_size == o.seen.st_size &&
-                              linked.st_mtim.tv_sec == o.seen.st_mtim.tv_sec &&
-                              linked.st_mtim.tv_nsec == o.seen.st_mtim.tv_nsec;
+            const bool same = SameState(linked, o.seen, false);
             o.seen = linked;  // the link changed its change time
             return same ? Read::Kept : Read::Changed;
         }
@@ -296,7 +274,7 @@ bool FileSetWrite::Commit() {
     // them and each still holds what its caller expects: otherwise the set is refused while no
     // file has changed. The kept names go before the record that names them.
     std::vector<OldFile> old(staged_.size());
-    auto refuse = [&](size_t index, const fs::path& file, int error) {
+    auto refuse = [&](std::optional<size_t> index, const fs::path& file, int error) {
         RemoveKept(old);
         return Fail(index, file, error);
     };
@@ -309,13 +287,7 @@ bool FileSetWrite::Commit() {
         std::string bytes;
         if (ReadOld(g.target, g.expected, g.state, bytes) != Read::Kept) changed_.push_back(g.file);
     }
-    if (!changed_.empty()) {
-        failed_ = changed_.front();
-        RemoveKept(old);
-        staged_.clear();
-        record_.reset();
-        return false;
-    }
+    if (!changed_.empty()) return refuse(std::nullopt, changed_.front(), 0);
     if (!FlushStaged()) return refuse(*failedIndex_, failed_, failedError_);
     if (record_) record_->Committing();
 

@@ -96,7 +96,7 @@ private:
         StillHolds expected;
         OldFile state;
     };
-    bool Fail(size_t index, const std::filesystem::path& file, int error);
+    bool Fail(std::optional<size_t> index, const std::filesystem::path& file, int error);
     void OpenRecord();
     bool StageTemp(Kind kind, const std::filesystem::path& file,
                    const std::filesystem::path& target, std::string_view bytes,

@@ -113,17 +113,31 @@ std::optional<TempFile> TempFile::Create(const fs::path& folder, std::string_vie
     return TempFile(fs::path(buf.data()), fd);
 }
 
-std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::string_view suffix) {
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    // A name past NAME_MAX fits no file system, yet not every driver says ENAMETOOLONG (the FUSE
-    // FAT driver says EPERM): such a name is not tried.
+namespace {
+// ".<name>.XXXXXX<suffix>" beside target, or the short ".MorvXXXXXX<suffix>" with shortName or
+// where the long one would pass NAME_MAX: such a name fits no file system, yet not every driver
+// says ENAMETOOLONG (the FUSE FAT driver says EPERM), so it is not tried.
+fs::path NameBeside(const fs::path& target, std::string_view suffix, bool shortName) {
     const std::string prefix = "." + target.filename().string() + ".";
     const bool fits = prefix.size() + 6 + suffix.size() <= NAME_MAX;
-    std::optional<TempFile> temp;
-    if (fits) temp = Create(folder, prefix, suffix);
-    if (!temp && (!fits || errno == ENAMETOOLONG)) temp = Create(folder, ".Morv", suffix);
-    return temp;
+    return TempFile::FreshName(FolderOf(target),
+                               shortName || !fits ? std::string_view(".Morv") : prefix, suffix);
+}
+}  // namespace
+
+std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::string_view suffix,
+                                               const std::function<void(const fs::path&)>& naming) {
+    bool shortName = false;
+    for (int tries = 0; tries < 100; ++tries) {
+        const fs::path name = NameBeside(target, suffix, shortName);
+        if (naming) naming(name);
+        if (std::optional<TempFile> temp = CreateAt(name)) return temp;
+        if (errno == ENAMETOOLONG && !shortName)
+            shortName = true;
+        else if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<TempFile> TempFile::CreateAt(const fs::path& path) {
@@ -135,14 +149,6 @@ std::optional<TempFile> TempFile::CreateAt(const fs::path& path) {
 fs::path TempFile::FreshName(const fs::path& folder, std::string_view prefix,
                              std::string_view suffix) {
     return folder / (std::string(prefix) + RandomLetters() + std::string(suffix));
-}
-
-fs::path TempFile::NameBeside(const fs::path& target, std::string_view suffix, bool shortName) {
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string prefix = "." + target.filename().string() + ".";
-    const bool fits = prefix.size() + 6 + suffix.size() <= NAME_MAX;
-    return FreshName(folder, shortName || !fits ? std::string_view(".Morv") : prefix, suffix);
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
@@ -203,6 +209,10 @@ bool TempFile::Close() {
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     return ok;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 bool MayReplaceFile(const fs::path& file) {
@@ -296,8 +306,7 @@ bool TempFile::CommitTo(const fs::path& target) {
         keep_ = true;
         path_.clear();
         // The rename lives in the folder: flushed, it survives a crash.
-        const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        (void)CurrentDiskSyncCalls().syncFolder(folder.c_str());
+        (void)CurrentDiskSyncCalls().syncFolder(FolderOf(target).c_str());
     } else {
         Discard();
     }

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ std::filesystem::path LocalDataFolder();
 std::optional<std::filesystem::path> ExecutablePath();
 // The folder of the running executable, without a trailing separator; empty when unknown.
 std::filesystem::path ProgramFolder();
+
+// The folder of a file: its parent, or "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& file);
 
 // True when file does not exist, or exists and may be replaced: the process may write it and
 // its mode has a write bit (a read-only file stays read-only, also for the super-user).
@@ -77,18 +81,17 @@ public:
     // A file ".<name>.XXXXXX<suffix>" in the folder of target, named after it; when that name
     // passes the file system's limit of a name (a name near 255 bytes), the short
     // ".MorvXXXXXX<suffix>" in the same folder, so that the rename stays within one folder.
-    static std::optional<TempFile> CreateBeside(const std::filesystem::path& target,
-                                                std::string_view suffix = {});
+    // naming hears each name before it is tried (a caller that must name its files before they
+    // exist); a later name replaces one that was taken.
+    static std::optional<TempFile> CreateBeside(
+        const std::filesystem::path& target, std::string_view suffix = {},
+        const std::function<void(const std::filesystem::path&)>& naming = {});
     // A new file at exactly path, where none may stand yet; nothing when it cannot be made (errno
     // EEXIST where a file took the name). For a caller that must name the file before it exists.
     static std::optional<TempFile> CreateAt(const std::filesystem::path& path);
     // "<prefix>XXXXXX<suffix>" in folder, with six random letters and digits.
     static std::filesystem::path FreshName(const std::filesystem::path& folder,
                                            std::string_view prefix, std::string_view suffix = {});
-    // A fresh name of the form CreateBeside gives beside target (six random letters), the short
-    // form with shortName or where the long one would pass the limit of a name.
-    static std::filesystem::path NameBeside(const std::filesystem::path& target,
-                                            std::string_view suffix = {}, bool shortName = false);
     TempFile(TempFile&& other) noexcept;
     TempFile& operator=(TempFile&& other) noexcept;
     TempFile(const TempFile&) = delete;

@@ -370,7 +370,8 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
         if (commit.changed.empty())
             return notWritten(CommitFailureMessage(commit, kMsgRestoreBackupFailed));
         if (!commit.notRestored.empty())
-            prompt.Message(NotRestoredText(commit), PromptIcon::Warning, PromptButtons::Ok);
+            prompt.Message(NotRestoredText(commit.notRestored), PromptIcon::Warning,
+                           PromptButtons::Ok);
         changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
                                 commit.changed.end());
     }

@@ -2,7 +2,6 @@
 #include "app/core/CutShortSaves.h"
 
 #include "app/core/AppMessages.h"
-#include "platform/FileSetRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +22,19 @@ void FinishCutShortSaves(platform::UserPrompt* prompt) {
     const platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
     if (finished.empty() || !prompt) return;
     std::string text = AppMessage(kMsgCutShortSaveNotUndone);
-    auto name = [&](int message, const std::string& file, const std::string& kept) {
-        text += "\n\n" + FillMessage(AppMessage(message), {file, kept});
-    };
-    for (const platform::NotRestoredFile& n : finished.notRestored)
-        name(kMsgOldBytesKeptIn, n.file.string(), n.kept.string());
+    if (!finished.notRestored.empty()) text += "\n\n" + NotRestoredText(finished.notRestored);
     for (const platform::NotRestoredFile& n : finished.keptBeside)
-        name(kMsgOldBytesOfGoneFile, n.file.string(), n.kept.string());
-    for (const fs::path& file : finished.unproven) name(kMsgLeftAsItWas, file.string(), {});
+        text += "\n\n" +
+                FillMessage(AppMessage(kMsgOldBytesOfGoneFile), {n.file.string(), n.kept.string()});
+    for (const fs::path& file : finished.unproven)
+        text += "\n\n" + FillMessage(AppMessage(kMsgLeftAsItWas), {file.string()});
     prompt->Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
+}
+
+std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files) {
+    std::string text;
+    for (const platform::NotRestoredFile& n : files)
+        text += (text.empty() ? "" : "\n\n") +
+                FillMessage(AppMessage(kMsgOldBytesKeptIn), {n.file.string(), n.kept.string()});
+    return text;
 }

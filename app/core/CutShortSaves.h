@@ -2,7 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "platform/FileSetRecord.h"
 #include "platform/UserPrompt.h"
 
 // The folder of the records that saves leave while they put their files in place: "SAVING/" in
@@ -19,3 +22,6 @@ void FinishCutShortSaves(const std::filesystem::path& folder, platform::UserProm
 // files could not be reached at the start (a stick taken out) is finished once they can, before
 // anything reads or writes over them. Nothing where no folder is set.
 void FinishCutShortSaves(platform::UserPrompt* prompt);
+
+// Where the old bytes of each file that could not be put back are (29129), an empty line apart.
+std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files);

@@ -288,8 +288,7 @@ class WritableFolders {
 public:
     bool CanReplace(const fs::path& file) {
         if (!platform::MayReplaceFile(file)) return false;
-        fs::path folder = platform::FileToReplace(file).parent_path();
-        if (folder.empty()) folder = ".";
+        const fs::path folder = platform::FolderOf(platform::FileToReplace(file));
         const auto [at, fresh] = writable_.emplace(folder, false);
         if (fresh) at->second = ::access(folder.c_str(), W_OK | X_OK) == 0;
         return at->second;
@@ -301,8 +300,7 @@ private:
 
 // The longest file name the folder of name takes.
 bool NameFits(const fs::path& name) {
-    const fs::path folder = name.has_parent_path() ? name.parent_path() : fs::path(".");
-    const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const long max = ::pathconf(platform::FolderOf(name).c_str(), _PC_NAME_MAX);
     return name.filename().string().size() <= static_cast<size_t>(max > 0 ? max : 255);
 }
 
@@ -514,14 +512,6 @@ bool SameFileState(const NcFileChange& a, const NcFileChange& b) {
     return a.exists == b.exists && a.present == b.present;
 }
 
-std::string NotRestoredText(const NcCommitResult& commit) {
-    std::string text;
-    for (const platform::FileSetWrite::NotRestored& n : commit.notRestored)
-        text += (text.empty() ? "" : "\n\n") +
-                FillMessage(AppMessage(kMsgOldBytesKeptIn), {n.file.string(), n.kept.string()});
-    return text;
-}
-
 std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMessage) {
     const NcFileChange& failed = *commit.failed;
     std::string text = commit.copyFailed ? FillMessage(AppMessage(copyFailedMessage),
@@ -532,7 +522,7 @@ std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMes
     // The sub-program files' message says so itself.
     if (!commit.copyFailed && failed.kind == NcFileChange::Kind::Main && commit.notRestored.empty())
         text += "\n\n" + AppMessage(kMsgNoOtherFileWritten);
-    if (!commit.notRestored.empty()) text += "\n\n" + NotRestoredText(commit);
+    if (!commit.notRestored.empty()) text += "\n\n" + NotRestoredText(commit.notRestored);
     return text;
 }
 
@@ -575,7 +565,8 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         }
         const NcCommitResult commit = CommitNcStore(plan, check.changes, &*firstMain);
         if (!commit.changed.empty()) {
-            if (!commit.notRestored.empty()) tell(NotRestoredText(commit), PromptIcon::Warning);
+            if (!commit.notRestored.empty())
+                tell(NotRestoredText(commit.notRestored), PromptIcon::Warning);
             changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
                                     commit.changed.end());
             continue;

@@ -163,9 +163,6 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
                              const NcFileChange* main = nullptr);
 // Whether two looks at a file found it the same (there or not, and what it held).
 bool SameFileState(const NcFileChange& a, const NcFileChange& b);
-// Where the old bytes of each file that a failed commit could not put back are (29129), each
-// after an empty line but the first.
-std::string NotRestoredText(const NcCommitResult& commit);
 // What a failed commit tells: the file that stopped it (CannotWriteMessage, with 29130 for the
 // main file), or for a copy copyFailedMessage with the file and its copy, then the cause where it
 // is known (29131: no space left); then where the old bytes of each file it could not put back
