@@ -17,13 +17,6 @@ void SetFileSetRecordFolder(const std::filesystem::path& folder);
 // The folder set there; empty when none is.
 const std::filesystem::path& FileSetRecordFolder();
 
-// A file whose old bytes could not be put back: it keeps its new bytes (or bytes another program
-// wrote since), and its old bytes stay in `kept` (a file beside it) for the user to take back.
-struct NotRestoredFile {
-    std::filesystem::path file;
-    std::filesystem::path kept;
-};
-
 // What stood at a name before a set replaced or removed it: the bytes of a file, or the text of
 // a symbolic link, by their size and hash.
 struct OldBytes {
@@ -37,74 +30,143 @@ struct OldBytes {
 // followed).
 bool NameHolds(const std::filesystem::path& name, const OldBytes& bytes);
 
+// What a file of a set holds where it is not as its set leaves it, or where its old bytes are
+// not in it: for the user to be told, with where its old bytes are.
+struct NotRestoredFile {
+    enum class Holds {
+        NewBytes,    // the set's new bytes
+        OtherBytes,  // bytes another program wrote since
+        Link,        // a symbolic link stands at its name now
+        NotAFile,    // a folder or another entry that is no file
+        Gone,        // nothing stands at its name
+        Leftover,    // a name the set still has to remove (the file itself holds no new bytes)
+    };
+    std::filesystem::path file;
+    std::filesystem::path kept;  // where its old bytes are; empty where it had none
+    Holds holds = Holds::NewBytes;
+};
+// What stands at file now, told from the set's new bytes (none given: any bytes are another's).
+NotRestoredFile::Holds HoldsNow(const std::filesystem::path& file,
+                                const OldBytes* newBytes = nullptr);
+
 // The record of one set: a file in the record folder, locked while its set runs. Its entries are
 // numbered in the order of the set's files. Each name the set makes (a staged file, the second
-// name that keeps a file's old bytes) is recorded before it exists, with the size and hash of the
-// bytes it is to hold, so a crash leaves no file of the set's making that the record does not
-// name; an entry given again (its first name was taken) names its file anew. Each line carries a
-// hash of itself, so that a damaged or torn line is told from a sound one. A crash leaves the
-// record for FinishCutShortFileSets; a set that ends, in place or undone, removes it.
+// name that keeps a file's old bytes, the name in sight that old bytes are moved to) is recorded
+// before it exists, with the size and hash of the bytes it is to hold, so a crash leaves no file
+// of the set's making that the record does not name; an entry given again (its first name was
+// taken) names its file anew. Each line carries a hash of itself, so that a damaged or torn line
+// is told from a sound one. A set that ends, in place or undone with nothing of its own left,
+// removes its record; one that cannot (a call failed) keeps it for FinishCutShortFileSets, and so
+// does a crash.
 class FileSetRecord {
 public:
-    // A new record in the record folder; nothing when no folder is set or no record can be made
-    // there (the set then runs without one, as it would on a machine that never crashes).
+    // A new record in the record folder; nothing, with errno set, where no record can be made
+    // there, and nothing with errno 0 where no folder is set (the set runs without one).
     static std::optional<FileSetRecord> Create();
+    // The record at path, open (fd) and locked, of a set whose process is gone: its finishing
+    // writes on.
+    static FileSetRecord Adopt(std::filesystem::path path, int fd) {
+        return FileSetRecord(std::move(path), fd);
+    }
     FileSetRecord(FileSetRecord&& other) noexcept;
     FileSetRecord& operator=(FileSetRecord&& other) noexcept;
     FileSetRecord(const FileSetRecord&) = delete;
     FileSetRecord& operator=(const FileSetRecord&) = delete;
-    ~FileSetRecord();  // removes the record: its set ended
+    ~FileSetRecord();  // removes the record (its set ended) unless Keep was called
 
+    // Each of these is false, with errno, where its line could not be written: the record may
+    // miss it, so the set makes nothing that line names and no further step; it stops and
+    // removes what it made.
     // Entry `entry`: staged bytes that are renamed from `staged` onto target.
-    void Staged(size_t entry, const std::filesystem::path& target,
+    bool Staged(size_t entry, const std::filesystem::path& target,
                 const std::filesystem::path& staged, std::string_view bytes);
     // Entry `entry`: target is removed once every staged file is in place.
-    void Removed(size_t entry, const std::filesystem::path& target);
+    bool Removed(size_t entry, const std::filesystem::path& target);
     // The name beside entry's target that keeps its old bytes (a hard link or a copy).
-    void Kept(size_t entry, const std::filesystem::path& target, const std::filesystem::path& kept,
+    bool Kept(size_t entry, const std::filesystem::path& target, const std::filesystem::path& kept,
               const OldBytes& old);
     // No file stood at entry's target.
-    void NothingKept(size_t entry, const std::filesystem::path& target);
-    // The renames begin: flushed with everything before it (a record that cannot be flushed
-    // goes, and the set runs without one).
-    void Committing();
+    bool NothingKept(size_t entry, const std::filesystem::path& target);
+    // The name in sight that entry's kept old bytes are moved to: flushed.
+    bool InSight(size_t entry, const std::filesystem::path& target,
+                 const std::filesystem::path& name);
+    // The renames begin: flushed with everything before it.
+    bool Committing();
+    // The set was refused before its renames and removes its own names: flushed.
+    bool Abandoning();
     // The set is undone from here on (a rename failed, or a file changed): flushed.
-    void RollingBack();
+    bool RollingBack();
     // Every staged file is in place, and the folders that hold them are flushed.
-    void InPlace();
+    bool InPlace();
+    // The way a finishing takes (B, A or Z), after the first `soundBytes` of the record, which
+    // are all it trusts: flushed.
+    bool TakeWay(size_t soundBytes, char way);
+    // The set could not end (a call failed): the record stays for a later finishing.
+    void Keep();
 
 private:
     FileSetRecord(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
-    void Append(const std::vector<std::string>& fields, bool flush = false);
-    void Close();
+    bool Append(const std::vector<std::string>& fields, bool flush = false);
+    void Close(bool remove);
 
     std::filesystem::path path_;
     int fd_ = -1;
+};
+
+// Moves the kept old bytes of target from kept to a name in sight beside it that nothing holds
+// ("<name>.<n>.bak", or "MorvXXXXXX.bak" where that passes the longest name), recorded first as
+// entry's where a record is given: old bytes that no record will put back are never left in a
+// hidden file. The name, or nothing (errno set) where it could not be recorded or moved.
+std::optional<std::filesystem::path> MoveInSight(FileSetRecord* record, size_t entry,
+                                                 const std::filesystem::path& target,
+                                                 const std::filesystem::path& kept);
+
+// A set whose record stays, because it could not be finished now.
+struct UnfinishedFileSet {
+    std::vector<std::filesystem::path> files;  // the files the set writes or removes
+    // What is not yet as the set leaves it, each with where its old bytes are.
+    std::vector<NotRestoredFile> pending;
+    // The folders whose files cannot be found now (a stick taken out, its mount point left empty
+    // or holding another stick); empty where a call failed.
+    std::vector<std::filesystem::path> away;
+    int error = 0;  // of the call that failed; 0 where the set waits for its files
+    // Whether the set writes or removes file (also through a link to it).
+    bool Names(const std::filesystem::path& file) const;
 };
 
 struct FinishedFileSets {
     size_t undone = 0;     // sets cut short before every file was in place: every file old again
     size_t completed = 0;  // sets whose files were all in place: their removals and clean-up done
     size_t leftAlone = 0;  // sets whose record could not say which way to finish (damaged)
-    size_t waiting = 0;    // sets whose files cannot be reached now (a stick taken out)
-    // Files that keep bytes other than their old ones (the set's new bytes that could not be
-    // taken back, bytes another program wrote since), whose old bytes stay in a kept file.
+    // Of the sets undone or completed: files that keep bytes other than their old ones (the set's
+    // new bytes that could not be taken back, bytes another program wrote since, or no file),
+    // with where their old bytes are (a file in sight beside them).
     std::vector<NotRestoredFile> notRestored;
-    // Files that are no longer there (removed since), whose old bytes stay in a kept file.
-    std::vector<NotRestoredFile> keptBeside;
     // Names the finishing could not prove to be the set's own, and files it could not tell how
     // to put back: left as they are.
     std::vector<std::filesystem::path> unproven;
-    bool empty() const { return notRestored.empty() && keptBeside.empty() && unproven.empty(); }
+    // Of the sets left alone: each file that does not hold its old bytes, with where they are,
+    // and the names as unproven.
+    std::vector<NotRestoredFile> leftAsTheyAre;
+    std::vector<std::filesystem::path> leftUnproven;
+    // Sets that could not be finished now: their records stay for a later call.
+    std::vector<UnfinishedFileSet> unfinished;
+    bool empty() const {
+        return leftAlone == 0 && notRestored.empty() && unproven.empty() && unfinished.empty();
+    }
 };
 // Finishes the sets whose records lie in folder and whose program no longer runs, so that each
-// ends all old or, where every file was in place, all new, with no file of its own making left;
-// a crash during the finishing is finished again at the next call. It touches only names its
-// record proves to be the set's own (sound entries, in their file's folder, of the form the set
-// gives its names, holding the recorded bytes), and leaves files another program wrote since
-// with those bytes. A record whose names are none of them on the disk (the stick they lie on
-// taken out, its mount point left empty) stays for a later call. A damaged record finishes
-// nothing it cannot prove: its kept old bytes stay, named.
+// ends all old or all new, with no file of its own making left in hiding. The way is the one its
+// record took, else the one the disk proves for the whole set: ahead only where every file holds
+// its new bytes (or, to be removed, its old ones or none), back where every file's old bytes are
+// at hand, else the set is left as it is; a crash during the finishing goes on the same way at
+// the next call. It touches only names its record proves to be the set's own (sound entries, in
+// their file's folder, of the form the set gives its names, holding the recorded bytes), deletes
+// nothing while the way is unproven, and leaves files another program wrote since with those
+// bytes; old bytes that stay go to a name in sight beside their file. A set past the start of its
+// renames is finished only where its own names are found (else the stick it lies on is out, or
+// another stick took its mount point), and so is one that made names before them. A set whose
+// finishing meets a failing call keeps its record and is finished at a later call.
 FinishedFileSets FinishCutShortFileSets(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -49,14 +49,64 @@ bool SameState(const struct stat& a, const struct stat& b, bool changeTime = tru
 
 }  // namespace
 
-bool FileSetWrite::Fail(std::optional<size_t> index, const fs::path& file, int error) {
+FileSetWrite::~FileSetWrite() {
+    // A set that was never committed leaves nothing of its own.
+    if (!staged_.empty() || record_) Abandon(nullptr);
+}
+
+bool FileSetWrite::Fail(std::optional<size_t> index, const fs::path& file, int error,
+                        std::vector<OldFile>* old) {
     failed_ = file;
     failedIndex_ = index;
     failedError_ = error;
-    // Nothing of the set stays on the disk; the record goes after the files it names.
-    staged_.clear();
-    record_.reset();
+    Abandon(old);
     return false;
+}
+
+bool FileSetWrite::FailRecord() {
+    // No set runs that its record could not finish after a crash.
+    recordFailed_ = true;
+    return Fail(std::nullopt, FileSetRecordFolder(), errno ? errno : EIO);
+}
+
+void FileSetWrite::Abandon(std::vector<OldFile>* old) {
+    // Refused before its renames: no file changed. The record says so before the names it
+    // gives go, so that a crash in the middle of their removal leaves a record that is done
+    // wherever they are not found.
+    if (record_) (void)record_->Abandoning();
+    if (old) RemoveKept(*old);
+    RemoveStaged();
+    End();
+}
+
+void FileSetWrite::End() {
+    // The record goes after the files it names; where one of them could not be removed (or put
+    // back) it stays, for a later finishing.
+    staged_.clear();
+    if (unfinished_ && record_) record_->Keep();
+    record_.reset();
+}
+
+void FileSetWrite::Pending(NotRestored left) {
+    if (!unfinished_) {
+        unfinished_.emplace();
+        unfinished_->error = errno ? errno : EIO;
+        for (const Staged& s : staged_) unfinished_->files.push_back(s.target);
+    }
+    unfinished_->pending.push_back(std::move(left));
+}
+
+void FileSetWrite::Remove(const fs::path& name) {
+    if (DiskCalls().unlink(name.c_str()) != 0 && errno != ENOENT)
+        Pending({name, {}, NotRestored::Holds::Leftover});
+}
+
+void FileSetWrite::RemoveStaged() {
+    for (Staged& s : staged_) {
+        if (!s.temp || s.temp->Path().empty()) continue;
+        Remove(s.temp->Path());
+        s.temp->Keep();
+    }
 }
 
 bool FileSetWrite::Stage(const fs::path& file, std::string_view bytes, StillHolds expected) {
@@ -71,15 +121,19 @@ bool FileSetWrite::StageCopy(const fs::path& name, std::string_view bytes, Still
     return StageTemp(Kind::Copy, name, name, bytes, std::move(expected));
 }
 
-void FileSetWrite::OpenRecord() {
+bool FileSetWrite::OpenRecord() {
     // Made with the first file, before any name exists that it must name.
-    if (staged_.empty() && !record_) record_ = FileSetRecord::Create();
+    if (!staged_.empty() || record_ || FileSetRecordFolder().empty()) return true;
+    record_ = FileSetRecord::Create();
+    return record_ || FailRecord();
 }
 
 void FileSetWrite::StageRemoval(const fs::path& file, StillHolds expected) {
-    if (!failed_.empty()) return;
-    OpenRecord();
-    if (record_) record_->Removed(staged_.size(), file);
+    if (!failed_.empty() || !OpenRecord()) return;
+    if (record_ && !record_->Removed(staged_.size(), file)) {
+        FailRecord();
+        return;
+    }
     staged_.push_back({Kind::Removal, file, file, std::nullopt, std::move(expected)});
 }
 
@@ -89,12 +143,15 @@ void FileSetWrite::StageGuard(const fs::path& file, StillHolds expected) {
 
 bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& target,
                              std::string_view bytes, StillHolds expected) {
-    OpenRecord();
+    if (!OpenRecord()) return false;
     const size_t entry = staged_.size();
     // Each name is in the record before it is made; a name taken meanwhile is named again.
+    bool recorded = true;
     std::optional<TempFile> temp = TempFile::CreateBeside(target, {}, [&](const fs::path& name) {
-        if (record_) record_->Staged(entry, target, name, bytes);
+        recorded = !record_ || record_->Staged(entry, target, name, bytes);
+        return recorded;
     });
+    if (!recorded) return FailRecord();
     if (!temp) return Fail(entry, file, errno);
     struct stat st;
     if (::fstat(temp->Fd(), &st) != 0) return Fail(entry, file, errno);
@@ -102,8 +159,9 @@ bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& ta
     // all (ten thousand flushes of small files cost more than that one), before the renames.
     const bool flush = staged_.size() < kFlushedOneByOne || !FlushedWithItsFileSystem(temp->Fd());
     if (!flush) flushFileSystem_ = true;
-    if (!temp->Write(bytes) || !temp->Seal(target, flush)) return Fail(entry, file, errno);
     staged_.push_back({kind, file, target, std::move(temp), std::move(expected), st.st_ino});
+    TempFile& made = *staged_.back().temp;
+    if (!made.Write(bytes) || !made.Seal(target, flush)) return Fail(entry, file, errno);
     return true;
 }
 
@@ -122,6 +180,14 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
             const ssize_t n = ::readlink(target.c_str(), bytes.data(), bytes.size());
             if (n < 0 || size_t(n) == bytes.size()) continue;
             bytes.resize(size_t(n));
+            o.existed = true;
+            o.seen = st;
+            o.bytes = {true, bytes.size(), ContentHash(bytes)};
+            if (!expected) return Read::Kept;
+            // The link's own text is what is kept; what its caller read is what a reader finds
+            // through it, and that is what it is asked of.
+            const FileReadResult through = ReadRegularFile(target, kDocumentFileLimit);
+            return through.ok() && expected(&through.bytes) ? Read::Kept : Read::Changed;
         } else if (S_ISREG(st.st_mode)) {
             const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
@@ -159,13 +225,13 @@ FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
     const Read read = ReadOld(s.target, s.expected, o, bytes);
     if (read != Read::Kept) return read;
     if (!o.existed) {
-        if (record_) record_->NothingKept(index, s.target);
+        if (record_ && !record_->NothingKept(index, s.target)) return Read::RecordFailed;
         return Read::Kept;
     }
     // ".MorvXXXXXX.old": short, so that it fits wherever the file's own name does.
     for (int tries = 0; tries < 100; ++tries) {
         const fs::path kept = TempFile::FreshName(FolderOf(s.target), ".Morv", ".old");
-        if (record_) record_->Kept(index, s.target, kept, o.bytes);
+        if (record_ && !record_->Kept(index, s.target, kept, o.bytes)) return Read::RecordFailed;
         if (DiskCalls().link(s.target.c_str(), kept.c_str()) == 0) {
             o.kept = kept;
             struct stat linked;
@@ -182,6 +248,9 @@ FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
         std::optional<TempFile> copy = TempFile::CreateAt(kept);
         if (!copy && errno == EEXIST) continue;
         if (!copy) return Read::Failed;
+        // Removed with the other kept names where the set is refused.
+        copy->Keep();
+        o.kept = kept;
         const bool flush = !flushFileSystem_ || !FlushedWithItsFileSystem(copy->Fd());
         if (!copy->Write(bytes) || !copy->Seal(s.target, flush)) {
             const int error = errno;
@@ -189,8 +258,6 @@ FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
             errno = error;
             return Read::Failed;
         }
-        copy->Keep();
-        o.kept = kept;
         return Read::Kept;
     }
     return Read::Failed;
@@ -239,9 +306,10 @@ bool FileSetWrite::GuardsUnchanged() {
 }
 
 void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
-    // From the last file put in place, each while it still holds the set's bytes. Old bytes that
-    // cannot be put back stay in their kept file, the only place left that holds them, named for
-    // the user.
+    // From the last file put in place, each while it still holds the set's bytes. A file that
+    // cannot be put back keeps its record, which names its kept old bytes, for a later finishing;
+    // where another program wrote the file since, its bytes stay and the old ones go in sight
+    // beside it, named for the user.
     const DiskSyncCalls calls = DiskCalls();
     for (size_t i = done; i-- > 0;) {
         const Staged& s = staged_[i];
@@ -250,20 +318,31 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         struct stat now;
         const bool ours = ::lstat(s.target.c_str(), &now) == 0 && now.st_ino == s.stagedInode;
         if (!o.existed) {
-            if (ours) (void)calls.unlink(s.target.c_str());
-        } else if (ours && calls.rename(o.kept.c_str(), s.target.c_str()) == 0) {
-            o.kept.clear();
-        } else {
-            o.leftForUser = true;
-            notRestored_.insert(notRestored_.begin(), {s.file, o.kept});
+            if (ours) Remove(s.target);
+            continue;
         }
+        if (ours && calls.rename(o.kept.c_str(), s.target.c_str()) == 0) {
+            o.kept.clear();
+            continue;
+        }
+        o.stays = true;
+        // Put back by a later finishing, where a record will; else, and where another program
+        // wrote the file since, its old bytes go in sight at once.
+        if (ours && record_) {
+            Pending({s.file, o.kept, NotRestored::Holds::NewBytes});
+            continue;
+        }
+        const NotRestored::Holds holds = ours ? NotRestored::Holds::NewBytes : HoldsNow(s.target);
+        if (const auto moved = MoveInSight(record_ ? &*record_ : nullptr, i, s.target, o.kept))
+            notRestored_.insert(notRestored_.begin(), {s.file, *moved, holds});
+        else
+            Pending({s.file, o.kept, holds});
     }
 }
 
 void FileSetWrite::RemoveKept(std::vector<OldFile>& old) {
     for (OldFile& o : old) {
-        if (o.existed && !o.leftForUser && !o.kept.empty())
-            (void)DiskCalls().unlink(o.kept.c_str());
+        if (o.existed && !o.stays && !o.kept.empty()) Remove(o.kept);
         o.kept.clear();
     }
 }
@@ -275,11 +354,14 @@ bool FileSetWrite::Commit() {
     // file has changed. The kept names go before the record that names them.
     std::vector<OldFile> old(staged_.size());
     auto refuse = [&](std::optional<size_t> index, const fs::path& file, int error) {
-        RemoveKept(old);
-        return Fail(index, file, error);
+        return Fail(index, file, error, &old);
     };
     for (size_t i = 0; i < staged_.size(); ++i) {
         const Read read = KeepOld(i, old[i]);
+        if (read == Read::RecordFailed) {
+            RemoveKept(old);
+            return FailRecord();
+        }
         if (read == Read::Failed) return refuse(i, staged_[i].file, errno);
         if (read == Read::Changed) changed_.push_back(staged_[i].file);
     }
@@ -289,7 +371,10 @@ bool FileSetWrite::Commit() {
     }
     if (!changed_.empty()) return refuse(std::nullopt, changed_.front(), 0);
     if (!FlushStaged()) return refuse(*failedIndex_, failed_, failedError_);
-    if (record_) record_->Committing();
+    if (record_ && !record_->Committing()) {
+        RemoveKept(old);
+        return FailRecord();
+    }
 
     const DiskSyncCalls calls = DiskCalls();
     size_t done = 0;
@@ -306,6 +391,7 @@ bool FileSetWrite::Commit() {
             break;
         }
         s.temp->Keep();
+        s.temp.reset();  // its name is the file's now
     }
     const bool ok = done == staged_.size();
     std::set<fs::path> folders;
@@ -315,25 +401,28 @@ bool FileSetWrite::Commit() {
         for (const fs::path& folder : folders) (void)calls.syncFolder(folder.c_str());
     };
     if (!ok) {
-        if (record_) record_->RollingBack();
+        // Marked before the first rename back: a crash in the roll-back is finished back, and
+        // where it leaves no name of the set's own, the record still says it ended there. (A
+        // record that cannot take the mark is finished by what the disk proves.)
+        if (record_) (void)record_->RollingBack();
         failed_ = staged_[done].file;
         failedIndex_ = done;
         Undo(done, old);
     } else {
         syncFolders();
-        if (record_) record_->InPlace();
+        if (record_) (void)record_->InPlace();
         // A file to remove goes only while it holds the bytes kept of it: another program may
         // have written it since (in place, as many editors and transfer tools do).
         for (size_t i = 0; i < staged_.size(); ++i) {
             const Staged& s = staged_[i];
             if (s.kind == Kind::Removal && old[i].existed && NameHolds(s.target, old[i].bytes))
-                (void)calls.unlink(s.target.c_str());
+                Remove(s.target);
         }
     }
     RemoveKept(old);
     syncFolders();
-    staged_.clear();
-    record_.reset();
+    RemoveStaged();
+    End();
     return ok;
 }
 

@@ -29,7 +29,9 @@ namespace platform {
 // Whatever was not committed is removed with the object. Where a record folder is set
 // (SetFileSetRecordFolder), the set leaves a record there while it runs, naming each of its own
 // files before it exists, so that a start after a crash in its middle finishes it
-// (FinishCutShortFileSets).
+// (FinishCutShortFileSets); a set whose record cannot be made or written is refused, and one that
+// cannot end (a file not put back, a name of its own not removed) keeps its record for a later
+// finishing (Unfinished).
 class FileSetWrite {
 public:
     FileSetWrite() = default;
@@ -37,8 +39,13 @@ public:
     FileSetWrite& operator=(const FileSetWrite&) = delete;
 
     // What a file must still hold when the set is put in place: its bytes, or null where no file
-    // is there. Asked of the very bytes the set keeps for its roll-back, right before the renames.
+    // is there. Asked of the very bytes the set keeps for its roll-back, right before the renames;
+    // of a symbolic link that the set removes or replaces itself (a copy's name), the bytes a
+    // reader finds through it, as its caller read them (a link that leads to no file holds none
+    // that anyone expects).
     using StillHolds = std::function<bool(const std::string* bytes)>;
+
+    ~FileSetWrite();
 
     // A file of the set. False when the file may not be replaced (MayReplaceFile) or its bytes
     // cannot be written and flushed; the set cannot be committed then, and every file staged is
@@ -58,8 +65,10 @@ public:
     void StageGuard(const std::filesystem::path& file, StillHolds expected);
     // True when every staged file is in place; false, with no file changed, when one is not.
     bool Commit();
-    // The file, as given, that could not be staged, kept or put in place; empty when none.
+    // The file, as given, that could not be staged, kept or put in place; empty when none. The
+    // record folder where the set's record could not be made or written (RecordFailed).
     const std::filesystem::path& Failed() const { return failed_; }
+    bool RecordFailed() const { return recordFailed_; }
     // Its place among the files staged, copies and removals (in the order they were staged).
     std::optional<size_t> FailedIndex() const { return failedIndex_; }
     // The error of the call that failed (ENOSPC where the disk is full); 0 when none is known.
@@ -68,9 +77,14 @@ public:
     // expected: those files, as given, in staging order. No file changed.
     const std::vector<std::filesystem::path>& ChangedFiles() const { return changed_; }
     using NotRestored = NotRestoredFile;
-    // After a Commit that failed: the files it could not put back, in staging order, each with
-    // the kept file that holds its old bytes; empty otherwise.
+    // After a Commit that failed: the files that another program wrote (or removed) after they
+    // were put in place, in staging order, each with what it holds now and the file in sight
+    // beside it that holds its old bytes; empty otherwise.
     const std::vector<NotRestored>& NotRestoredFiles() const { return notRestored_; }
+    // Where the set could not end whole (a file not put back, a name of its own not removed):
+    // what is left and why. Its record stays, and FinishCutShortFileSets finishes it once the
+    // cause is gone.
+    const std::optional<UnfinishedFileSet>& Unfinished() const { return unfinished_; }
 
 private:
     enum class Kind { File, Copy, Removal };
@@ -88,7 +102,7 @@ private:
         std::filesystem::path kept;  // the second name that holds its old bytes
         OldBytes bytes;              // what the file held
         struct stat seen {};         // the file when it was kept: nobody may replace it since
-        bool leftForUser = false;    // could not be put back: stays on the disk, named
+        bool stays = false;          // not put back, or moved in sight: the kept file stays
     };
     struct Guard {
         std::filesystem::path file;    // as given
@@ -96,12 +110,16 @@ private:
         StillHolds expected;
         OldFile state;
     };
-    bool Fail(std::optional<size_t> index, const std::filesystem::path& file, int error);
-    void OpenRecord();
+    bool Fail(std::optional<size_t> index, const std::filesystem::path& file, int error,
+              std::vector<OldFile>* old = nullptr);
+    bool FailRecord();
+    void Abandon(std::vector<OldFile>* old);
+    void End();
+    bool OpenRecord();
     bool StageTemp(Kind kind, const std::filesystem::path& file,
                    const std::filesystem::path& target, std::string_view bytes,
                    StillHolds expected);
-    enum class Read { Kept, Changed, Failed };
+    enum class Read { Kept, Changed, Failed, RecordFailed };
     Read ReadOld(const std::filesystem::path& target, const StillHolds& expected, OldFile& o,
                  std::string& bytes);
     Read KeepOld(size_t index, OldFile& o);
@@ -109,12 +127,18 @@ private:
     bool GuardsUnchanged();
     void Undo(size_t done, std::vector<OldFile>& old);
     void RemoveKept(std::vector<OldFile>& old);
+    void RemoveStaged();
+    void Pending(NotRestored left);
+    void Remove(const std::filesystem::path& name);
 
     static constexpr size_t kFlushedOneByOne = 16;
+    // Declared before the files it names: it goes after them.
+    std::optional<FileSetRecord> record_;
     std::vector<Staged> staged_;
     std::vector<Guard> guards_;
-    std::optional<FileSetRecord> record_;
     std::filesystem::path failed_;
+    bool recordFailed_ = false;
+    std::optional<UnfinishedFileSet> unfinished_;
     std::optional<size_t> failedIndex_;
     int failedError_ = 0;
     std::vector<std::filesystem::path> changed_;

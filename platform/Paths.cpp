@@ -126,11 +126,11 @@ fs::path NameBeside(const fs::path& target, std::string_view suffix, bool shortN
 }  // namespace
 
 std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::string_view suffix,
-                                               const std::function<void(const fs::path&)>& naming) {
+                                               const std::function<bool(const fs::path&)>& naming) {
     bool shortName = false;
     for (int tries = 0; tries < 100; ++tries) {
         const fs::path name = NameBeside(target, suffix, shortName);
-        if (naming) naming(name);
+        if (naming && !naming(name)) return std::nullopt;
         if (std::optional<TempFile> temp = CreateAt(name)) return temp;
         if (errno == ENAMETOOLONG && !shortName)
             shortName = true;
@@ -213,6 +213,12 @@ bool TempFile::Close() {
 
 fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+fs::path NumberedName(const fs::path& file, int number, std::string_view suffix) {
+    fs::path name = file;
+    name += "." + std::to_string(number) + std::string(suffix);
+    return name;
 }
 
 bool MayReplaceFile(const fs::path& file) {

@@ -23,6 +23,9 @@ std::filesystem::path ProgramFolder();
 
 // The folder of a file: its parent, or "." for a bare name.
 std::filesystem::path FolderOf(const std::filesystem::path& file);
+// "<file>.<number><suffix>" beside file ("PROG1.spf.2.bak"): a numbered copy of it.
+std::filesystem::path NumberedName(const std::filesystem::path& file, int number,
+                                   std::string_view suffix);
 
 // True when file does not exist, or exists and may be replaced: the process may write it and
 // its mode has a write bit (a read-only file stays read-only, also for the super-user).
@@ -82,10 +85,11 @@ public:
     // passes the file system's limit of a name (a name near 255 bytes), the short
     // ".MorvXXXXXX<suffix>" in the same folder, so that the rename stays within one folder.
     // naming hears each name before it is tried (a caller that must name its files before they
-    // exist); a later name replaces one that was taken.
+    // exist), and may refuse it (false, with errno set: nothing is made); a later name replaces
+    // one that was taken.
     static std::optional<TempFile> CreateBeside(
         const std::filesystem::path& target, std::string_view suffix = {},
-        const std::function<void(const std::filesystem::path&)>& naming = {});
+        const std::function<bool(const std::filesystem::path&)>& naming = {});
     // A new file at exactly path, where none may stand yet; nothing when it cannot be made (errno
     // EEXIST where a file took the name). For a caller that must name the file before it exists.
     static std::optional<TempFile> CreateAt(const std::filesystem::path& path);

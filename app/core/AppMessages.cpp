@@ -98,8 +98,7 @@ std::string BuiltInText(int id) {
                    "Each is kept as the copy named after its arrow:\n%1\nDo you want to replace "
                    "them?";
         case kMsgOldBytesKeptIn:
-            return "%1 could not get its old text back and keeps the new one; its old text is kept "
-                   "in %2.";
+            return "%1 keeps the new text of the save; its old text is kept in %2.";
         case kMsgNoOtherFileWritten:
             return "Nothing was saved: no other file of the program was written, and no copy was "
                    "made.";
@@ -112,13 +111,47 @@ std::string BuiltInText(int id) {
             return "%1\nThis file was changed by another program while the save waited.\nNothing "
                    "was written: its present text is kept.";
         case kMsgCutShortSaveNotUndone:
-            return "A save was cut short by a crash. Its files were made whole again (each as "
-                   "before the save, or each as the save wrote it), except these:";
+            return "A save was cut short (by a crash, or by a disk that failed). Its files were "
+                   "made whole again (each as before the save, or each as the save wrote it), "
+                   "except these:";
         case kMsgOldBytesOfGoneFile:
             return "%1 is no longer there; its old text is kept in %2.";
         case kMsgLeftAsItWas:
             return "%1 was left as it is: it could not be told for a file of the cut-short save, "
                    "or how to put it back.";
+        case kMsgOtherBytesSince:
+            return "%1 holds text that another program wrote since; its old text is kept in %2.";
+        case kMsgNowALink:
+            return "%1 is now a symbolic link; its old text is kept in %2.";
+        case kMsgNowNotAFile:
+            return "%1 is now a folder, or another entry that is not a file; its old text is kept "
+                   "in %2.";
+        case kMsgNotRemovedYet:
+            return "%1 is not removed yet.";
+        case kMsgMadeNewBySave:
+            return "%1 was made new by the save and holds its text.";
+        case kMsgCutShortSaveLeftAlone:
+            return "A save was cut short by a crash, and its record could not tell how to finish "
+                   "it. Its files were left as they are and none was deleted; these do not hold "
+                   "their old text:";
+        case kMsgSaveNotFinished:
+            return "A save could not be finished: %1\nIts record is kept, and the save is "
+                   "finished at the next start, or when a program is next opened or saved, once "
+                   "the cause is gone. Until then its files are not saved over. Not finished yet:";
+        case kMsgSaveWaitsForItsFiles:
+            return "A save cut short by a crash is finished once its files can be found again (a "
+                   "stick that was taken out put back). Until then its files are not saved over. "
+                   "They lie in:\n%1";
+        case kMsgFileOfUnfinishedSave:
+            return "%1\nis a file of a save that is not finished; its files may hold a mix of old "
+                   "and new text.";
+        case kMsgNotSavedOverUnfinished:
+            return "%1\nis a file of a save that is not finished. Nothing was written.";
+        case kMsgSaveRecordNotMade:
+            return "The record of the save could not be made in %1: %2\nNothing was written.";
+        case kMsgRemovedWhileSaveWaited:
+            return "%1\nThis file was removed by another program while the save waited.\n"
+                   "Nothing was written.";
         default:
             return {};
     }

@@ -49,6 +49,18 @@ enum AppMessageId : int {
     kMsgCutShortSaveNotUndone = 29134,
     kMsgOldBytesOfGoneFile = 29135,
     kMsgLeftAsItWas = 29136,
+    kMsgOtherBytesSince = 29137,
+    kMsgNowALink = 29138,
+    kMsgNowNotAFile = 29139,
+    kMsgNotRemovedYet = 29140,
+    kMsgMadeNewBySave = 29141,
+    kMsgCutShortSaveLeftAlone = 29142,
+    kMsgSaveNotFinished = 29143,
+    kMsgSaveWaitsForItsFiles = 29144,
+    kMsgFileOfUnfinishedSave = 29145,
+    kMsgNotSavedOverUnfinished = 29146,
+    kMsgSaveRecordNotMade = 29147,
+    kMsgRemovedWhileSaveWaited = 29148,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -330,13 +330,19 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     // it, and that the user still wants it over a file changed after the log. A file that
     // changes while a question waits is checked and asked about again.
     const auto logTime = GetLastWriteTime(log);
-    // A save cut short by a crash is finished before the write-back plans over its files.
-    FinishCutShortSaves(&prompt);
+    // A save cut short by a crash is finished before the write-back plans over its files; one
+    // that cannot be finished yet keeps its files from being written over.
+    std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(&prompt);
     std::vector<fs::path> changedMeanwhile;
     std::optional<NcFileChange> firstMain;  // the main file must stay as first found
+    AnsweredFiles answered;
     for (;;) {
         const RecoveryWriteBack writeBack =
             PlanRecoveryWriteBack(text->lines, text->save, path, settings, changedMeanwhile);
+        if (const std::string refusal = UnfinishedRefusal(
+                unfinished, path, PlannedFiles(writeBack.plan, BackupPathFor(path)));
+            !refusal.empty())
+            return notWritten(refusal);
         if (writeBack.refusal.empty() && firstMain && !SameFileState(*firstMain, writeBack.main)) {
             changedMeanwhile.push_back(writeBack.main.path);
             continue;
@@ -350,28 +356,38 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
             // the log's text is still the crashed run's work: it opens as a document of its own.
             const auto fileTime = GetLastWriteTime(change.path);
             if (fileTime && logTime && *fileTime > *logTime) {
+                if (answered.ToAsk({change}).empty()) continue;
                 if (prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
                                                {change.path.string(), change.copy.string()}),
                                    PromptIcon::Warning, PromptButtons::YesNo) != PromptAnswer::Yes)
                     return notWritten("");
+                answered.Agreed({change});
             } else if (change.unseen) {
                 unseen.push_back(change);
             }
         }
         // Files whose present bytes the crashed run did not read, though not newer than its log
-        // (changed while it ran, or never read by it), are asked about together, as a save asks.
-        if (const std::string question = UnseenFilesQuestion(unseen);
+        // (changed while it ran, or never read by it), are asked about together, as a save asks;
+        // not again where they have not changed since the user agreed.
+        if (const std::string question = UnseenFilesQuestion(answered.ToAsk(unseen));
             !question.empty() && prompt.Message(question, PromptIcon::Warning,
                                                 PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes)
             return notWritten("");
+        answered.Agreed(unseen);
         // The files and their copies, all or none; the recovered text is kept whole otherwise.
         const NcCommitResult commit = ApplyRecoveryWriteBack(writeBack, true);
-        if (commit.ok) break;
+        if (commit.ok) {
+            if (commit.unfinished)
+                prompt.Message(UnfinishedText({*commit.unfinished}), PromptIcon::Warning,
+                               PromptButtons::Ok);
+            break;
+        }
         if (commit.changed.empty())
             return notWritten(CommitFailureMessage(commit, kMsgRestoreBackupFailed));
         if (!commit.notRestored.empty())
             prompt.Message(NotRestoredText(commit.notRestored), PromptIcon::Warning,
                            PromptButtons::Ok);
+        if (commit.unfinished) unfinished = FinishCutShortSaves(&prompt);
         changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
                                 commit.changed.end());
     }

@@ -58,12 +58,21 @@ int CTessmarkDoc::Load(const std::string& path) {
     // it was (its lines emptied under its own name, a save would have wiped the file).
     // The time is taken before the text is read: a write that comes while it is read or
     // rebuilt is a change the check offers, and one that came before is not.
-    // A save that a crash cut short is finished before its files are read.
-    FinishCutShortSaves(Prompt());
+    // A save that a crash cut short is finished before its files are read; one that cannot be
+    // finished yet is named where its files are this program's, which may be mixed.
+    const std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(Prompt());
     const std::int64_t readTime = GetLastWriteTime(path).value_or(0);
     auto loaded = ReadNcFile(path, ignorePercent);
     if (!loaded) return 0;
     TakeText(path, std::move(loaded->lines), std::move(loaded->frame), readTime, &*loaded);
+    if (!unfinished.empty() && Prompt()) {
+        std::vector<std::filesystem::path> files{path};
+        for (const NcSubProgram& sub : SubPrograms) files.push_back(sub.path);
+        if (const auto naming = NamingAnyOf(unfinished, files); !naming.empty())
+            Prompt()->Message(FillMessage(AppMessage(kMsgFileOfUnfinishedSave), {path}) + "\n\n" +
+                                  UnfinishedText(naming),
+                              PromptIcon::Warning, PromptButtons::Ok);
+    }
     return 1;
 }
 

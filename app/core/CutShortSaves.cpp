@@ -1,5 +1,9 @@
-// The start's clean-up after a crash in the middle of a save.
+// The start's clean-up after a crash in the middle of a save, and the texts of what it leaves.
 #include "app/core/CutShortSaves.h"
+
+#include <cerrno>
+#include <cstring>
+#include <set>
 
 #include "app/core/AppMessages.h"
 
@@ -9,32 +13,110 @@ fs::path SaveRecordFolder(const fs::path& configFolder) {
     return configFolder / "SAVING" / "";
 }
 
+namespace {
+
+// What the finishing of the sets it could finish leaves to the user; empty when nothing.
+std::string FinishedText(const platform::FinishedFileSets& finished) {
+    std::string text;
+    auto add = [&](const std::string& part) { text += (text.empty() ? "" : "\n\n") + part; };
+    if (!finished.notRestored.empty() || !finished.unproven.empty()) {
+        add(AppMessage(kMsgCutShortSaveNotUndone));
+        if (!finished.notRestored.empty()) add(NotRestoredText(finished.notRestored));
+        for (const fs::path& file : finished.unproven)
+            add(FillMessage(AppMessage(kMsgLeftAsItWas), {file.string()}));
+    }
+    if (finished.leftAlone > 0) {
+        add(AppMessage(kMsgCutShortSaveLeftAlone));
+        if (!finished.leftAsTheyAre.empty()) add(NotRestoredText(finished.leftAsTheyAre));
+        for (const fs::path& file : finished.leftUnproven)
+            add(FillMessage(AppMessage(kMsgLeftAsItWas), {file.string()}));
+    }
+    return text;
+}
+
+}  // namespace
+
 void FinishCutShortSaves(const fs::path& folder, platform::UserPrompt* prompt) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     platform::SetFileSetRecordFolder(folder);
-    FinishCutShortSaves(prompt);
+    const platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
+    std::string text = FinishedText(finished);
+    if (!finished.unfinished.empty())
+        text += (text.empty() ? "" : "\n\n") + UnfinishedText(finished.unfinished);
+    if (!text.empty() && prompt)
+        prompt->Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
 }
 
-void FinishCutShortSaves(platform::UserPrompt* prompt) {
+std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPrompt* prompt) {
     const fs::path& folder = platform::FileSetRecordFolder();
-    if (folder.empty()) return;
-    const platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
-    if (finished.empty() || !prompt) return;
-    std::string text = AppMessage(kMsgCutShortSaveNotUndone);
-    if (!finished.notRestored.empty()) text += "\n\n" + NotRestoredText(finished.notRestored);
-    for (const platform::NotRestoredFile& n : finished.keptBeside)
-        text += "\n\n" +
-                FillMessage(AppMessage(kMsgOldBytesOfGoneFile), {n.file.string(), n.kept.string()});
-    for (const fs::path& file : finished.unproven)
-        text += "\n\n" + FillMessage(AppMessage(kMsgLeftAsItWas), {file.string()});
-    prompt->Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
+    if (folder.empty()) return {};
+    platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
+    if (const std::string text = FinishedText(finished); !text.empty() && prompt)
+        prompt->Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
+    return std::move(finished.unfinished);
+}
+
+std::vector<platform::UnfinishedFileSet> NamingAnyOf(
+    const std::vector<platform::UnfinishedFileSet>& sets, const std::vector<fs::path>& files) {
+    std::vector<platform::UnfinishedFileSet> naming;
+    for (const platform::UnfinishedFileSet& set : sets)
+        for (const fs::path& file : files)
+            if (set.Names(file)) {
+                naming.push_back(set);
+                break;
+            }
+    return naming;
 }
 
 std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files) {
+    using Holds = platform::NotRestoredFile::Holds;
     std::string text;
-    for (const platform::NotRestoredFile& n : files)
+    for (const platform::NotRestoredFile& n : files) {
+        int id = kMsgOldBytesKeptIn;
+        switch (n.holds) {
+            case Holds::NewBytes:
+                id = n.kept.empty() ? kMsgMadeNewBySave : kMsgOldBytesKeptIn;
+                break;
+            case Holds::OtherBytes:
+                id = kMsgOtherBytesSince;
+                break;
+            case Holds::Link:
+                id = kMsgNowALink;
+                break;
+            case Holds::NotAFile:
+                id = kMsgNowNotAFile;
+                break;
+            case Holds::Gone:
+                id = kMsgOldBytesOfGoneFile;
+                break;
+            case Holds::Leftover:
+                id = kMsgNotRemovedYet;
+                break;
+        }
         text += (text.empty() ? "" : "\n\n") +
-                FillMessage(AppMessage(kMsgOldBytesKeptIn), {n.file.string(), n.kept.string()});
+                FillMessage(AppMessage(id), {n.file.string(), n.kept.string()});
+    }
+    return text;
+}
+
+std::string CauseText(int error) {
+    if (error == ENOSPC || error == EDQUOT) return AppMessage(kMsgNoSpaceLeft);
+    return std::strerror(error);
+}
+
+std::string UnfinishedText(const std::vector<platform::UnfinishedFileSet>& sets) {
+    std::string text;
+    auto add = [&](const std::string& part) { text += (text.empty() ? "" : "\n\n") + part; };
+    for (const platform::UnfinishedFileSet& set : sets) {
+        if (set.error == 0) {
+            std::string folders;
+            for (const fs::path& folder : set.away) folders += folder.string() + "\n";
+            add(FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {folders}));
+            continue;
+        }
+        add(FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(set.error)}));
+        if (!set.pending.empty()) add(NotRestoredText(set.pending));
+    }
     return text;
 }

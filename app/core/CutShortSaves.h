@@ -1,4 +1,5 @@
-// Saves that a crash cut short: where their records lie, and their finishing at the next start.
+// Saves that a crash (or a failing disk) cut short: where their records lie, their finishing, and
+// what the user is told of files they leave.
 #pragma once
 
 #include <filesystem>
@@ -14,14 +15,28 @@ std::filesystem::path SaveRecordFolder(const std::filesystem::path& configFolder
 
 // Makes the folder and saves leave their records there, and finishes those a crash cut short
 // before anything else reads a program: each save's files are all old again, or, where every
-// file was in place, all new, and no file of the save's own making is left. Files that another
-// program replaced after the crash keep those bytes; the message names where their old bytes
-// are, and what the finishing left as it was (prompt may be null).
+// file was in place, all new, and no file of the save's own making is left in hiding. The message
+// names every file whose old bytes are not in it (another program wrote it since, or the record
+// could not tell how to finish its save) with where they are, what the finishing left as it was,
+// and the saves that cannot be finished yet (prompt may be null).
 void FinishCutShortSaves(const std::filesystem::path& folder, platform::UserPrompt* prompt);
 // The same in the folder set at the start, before a program is read or saved: a save whose
 // files could not be reached at the start (a stick taken out) is finished once they can, before
-// anything reads or writes over them. Nothing where no folder is set.
-void FinishCutShortSaves(platform::UserPrompt* prompt);
+// anything reads or writes over them. The saves it cannot finish yet are returned, not told:
+// their files are named where a program that holds them is read or saved. Nothing where no
+// folder is set.
+std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPrompt* prompt);
 
-// Where the old bytes of each file that could not be put back are (29129), an empty line apart.
+// Of sets that could not be finished, those that write or remove one of files.
+std::vector<platform::UnfinishedFileSet> NamingAnyOf(
+    const std::vector<platform::UnfinishedFileSet>& sets,
+    const std::vector<std::filesystem::path>& files);
+
+// Each file with what it holds and where its old bytes are (29129, 29135, 29137 to 29141), an
+// empty line apart.
 std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files);
+// Why each set could not be finished and what of it is not finished yet (29143), or where its
+// files must be found again (29144), an empty line apart.
+std::string UnfinishedText(const std::vector<platform::UnfinishedFileSet>& sets);
+// The cause of a failed call for the user: no space left (29131), else the system's text.
+std::string CauseText(int error);

@@ -209,9 +209,7 @@ fs::path SubProgramCopyPathFor(const fs::path& file) {
 }
 
 fs::path UnseenCopyPathFor(const fs::path& file, int number) {
-    fs::path copy = file;
-    copy += "." + std::to_string(number) + ".bak";
-    return copy;
+    return platform::NumberedName(file, number, ".bak");
 }
 
 namespace {
@@ -353,8 +351,10 @@ NcStoreCheck CheckNcStore(const NcStorePlan& plan, const NcStoreCopies& copies,
             check.main = change;
             if (change.exists) check.main.present = present.Stamp();
             if (meanwhile.count(file)) {
-                check.refusal =
-                    FillMessage(AppMessage(kMsgChangedWhileSaveWaited), {file.string()});
+                // Removed, it has no present text to keep.
+                check.refusal = FillMessage(AppMessage(change.exists ? kMsgChangedWhileSaveWaited
+                                                                     : kMsgRemovedWhileSaveWaited),
+                                            {file.string()});
                 return;
             }
         }
@@ -493,13 +493,17 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
     }
     // Sections are never written under a main file that another program wrote meanwhile.
     if (main && !mainChanges) files.StageGuard(main->path, AsChecked(*main));
-    if (files.Commit()) {
-        result.ok = true;
-        return result;
-    }
+    result.ok = files.Commit();
+    result.unfinished = files.Unfinished();
+    if (result.ok) return result;
     result.changed = files.ChangedFiles();
     result.notRestored = files.NotRestoredFiles();
     if (!result.changed.empty()) return result;
+    if (files.RecordFailed()) {
+        result.recordFolder = files.Failed();
+        result.error = files.FailedError();
+        return result;
+    }
     // The file that stopped the set, told by its place, not by its name (a stale file and a
     // copy can be written as the same path as another change).
     const std::optional<size_t> at = files.FailedIndex();
@@ -513,17 +517,56 @@ bool SameFileState(const NcFileChange& a, const NcFileChange& b) {
 }
 
 std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMessage) {
-    const NcFileChange& failed = *commit.failed;
-    std::string text = commit.copyFailed ? FillMessage(AppMessage(copyFailedMessage),
-                                                       {failed.path.string(), failed.copy.string()})
-                                         : CannotWriteMessage(failed);
-    if (commit.error == ENOSPC || commit.error == EDQUOT)
-        text += "\n\n" + AppMessage(kMsgNoSpaceLeft);
-    // The sub-program files' message says so itself.
-    if (!commit.copyFailed && failed.kind == NcFileChange::Kind::Main && commit.notRestored.empty())
-        text += "\n\n" + AppMessage(kMsgNoOtherFileWritten);
+    std::string text;
+    if (!commit.recordFolder.empty()) {
+        text = FillMessage(AppMessage(kMsgSaveRecordNotMade),
+                           {commit.recordFolder.string(), CauseText(commit.error)});
+    } else {
+        const NcFileChange& failed = *commit.failed;
+        text = commit.copyFailed ? FillMessage(AppMessage(copyFailedMessage),
+                                               {failed.path.string(), failed.copy.string()})
+                                 : CannotWriteMessage(failed);
+        if (commit.error == ENOSPC || commit.error == EDQUOT)
+            text += "\n\n" + AppMessage(kMsgNoSpaceLeft);
+        // The sub-program files' message says so itself.
+        if (!commit.copyFailed && failed.kind == NcFileChange::Kind::Main &&
+            commit.notRestored.empty() && !commit.unfinished)
+            text += "\n\n" + AppMessage(kMsgNoOtherFileWritten);
+    }
     if (!commit.notRestored.empty()) text += "\n\n" + NotRestoredText(commit.notRestored);
+    if (commit.unfinished) text += "\n\n" + UnfinishedText({*commit.unfinished});
     return text;
+}
+
+std::vector<fs::path> PlannedFiles(const NcStorePlan& plan, const fs::path& backup) {
+    std::vector<fs::path> files{plan.mainFile.path};
+    for (const NcFileWrite& w : plan.subFiles) files.push_back(w.path);
+    for (const NcSubProgram& stale : plan.staleSubPrograms) files.push_back(stale.path);
+    if (!backup.empty()) files.push_back(backup);
+    return files;
+}
+
+std::string UnfinishedRefusal(const std::vector<platform::UnfinishedFileSet>& unfinished,
+                              const fs::path& file, const std::vector<fs::path>& files) {
+    const std::vector<platform::UnfinishedFileSet> naming = NamingAnyOf(unfinished, files);
+    if (naming.empty()) return {};
+    return FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {file.string()}) + "\n\n" +
+           UnfinishedText(naming);
+}
+
+void AnsweredFiles::Agreed(const std::vector<NcFileChange>& changes) {
+    agreed_.insert(agreed_.end(), changes.begin(), changes.end());
+}
+
+std::vector<NcFileChange> AnsweredFiles::ToAsk(const std::vector<NcFileChange>& changes) const {
+    std::vector<NcFileChange> ask;
+    for (const NcFileChange& c : changes) {
+        const bool asked = std::any_of(agreed_.begin(), agreed_.end(), [&](const NcFileChange& a) {
+            return a.path == c.path && a.copy == c.copy && SameFileState(a, c);
+        });
+        if (!asked) ask.push_back(c);
+    }
+    return ask;
 }
 
 NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& lines,
@@ -538,16 +581,22 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     // A file the user may not write is refused before any of its sub-programs is touched.
     if (!platform::MayReplaceFile(file))
         return tell(FillMessage(AppMessage(kMsgCannotWrite), {file.string()}), PromptIcon::Error);
-    // A save cut short by a crash is finished before this one plans over its files.
-    FinishCutShortSaves(prompt);
+    // A save cut short by a crash is finished before this one plans over its files; one that
+    // cannot be finished yet keeps its files from being saved over.
+    std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(prompt);
     const NcStorePlan plan = PlanNcStore(file, lines, options);
     result.split = plan.split;
     result.droppedLines = plan.droppedLines;
+    const std::vector<fs::path> planned = PlannedFiles(plan, backup);
     // Files that changed after the check (while its question waited) are checked and asked
     // about again; nobody to ask is a No. The main file must stay as the first check found it.
     std::vector<fs::path> changedMeanwhile;
     std::optional<NcFileChange> firstMain;
+    AnsweredFiles answered;
     for (;;) {
+        if (const std::string refusal = UnfinishedRefusal(unfinished, file, planned);
+            !refusal.empty())
+            return tell(refusal, PromptIcon::Error);
         NcStoreCheck check = CheckNcStore(plan, {backup, false}, changedMeanwhile);
         if (check.refusal.empty() && firstMain && !SameFileState(*firstMain, check.main)) {
             changedMeanwhile.push_back(check.main.path);
@@ -555,7 +604,7 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         }
         if (!check.refusal.empty()) return tell(check.refusal, PromptIcon::Warning);
         if (!firstMain) firstMain = check.main;
-        if (const std::string question = UnseenFilesQuestion(check.changes);
+        if (const std::string question = UnseenFilesQuestion(answered.ToAsk(check.changes));
             !question.empty() &&
             (!prompt || prompt->Message(question, PromptIcon::Warning,
                                         platform::PromptButtons::YesNoDefaultNo) !=
@@ -563,20 +612,27 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
             result.declined = true;
             return result;
         }
+        answered.Agreed(check.changes);
         const NcCommitResult commit = CommitNcStore(plan, check.changes, &*firstMain);
-        if (!commit.changed.empty()) {
-            if (!commit.notRestored.empty())
-                tell(NotRestoredText(commit.notRestored), PromptIcon::Warning);
-            changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
-                                    commit.changed.end());
-            continue;
+        if (commit.ok) {
+            // Every file is in place; a file of the set's own that could not be removed is
+            // removed by a later finishing.
+            if (commit.unfinished) tell(UnfinishedText({*commit.unfinished}), PromptIcon::Warning);
+            break;
         }
-        if (!commit.ok)
+        if (commit.changed.empty())
             return tell(CommitFailureMessage(commit, kMsgSaveBackupFailed),
-                        commit.copyFailed || commit.failed->kind == NcFileChange::Kind::Main
+                        commit.copyFailed || !commit.failed ||
+                                commit.failed->kind == NcFileChange::Kind::Main
                             ? PromptIcon::Error
                             : PromptIcon::Warning);
-        break;
+        if (!commit.notRestored.empty())
+            tell(NotRestoredText(commit.notRestored), PromptIcon::Warning);
+        // A roll-back that could not end is finished again before anything is asked: a set
+        // that still cannot be finished refuses the store above.
+        if (commit.unfinished) unfinished = FinishCutShortSaves(prompt);
+        changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
+                                commit.changed.end());
     }
     result.ok = true;
     if (plan.split) {

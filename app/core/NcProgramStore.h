@@ -143,12 +143,18 @@ struct NcCommitResult {
     std::optional<NcFileChange> failed;
     bool copyFailed = false;
     int error = 0;
+    // When not ok: the record of the save could not be made or written in this folder (error
+    // says why); nothing was written.
+    std::filesystem::path recordFolder;
     // When not ok: the files that no longer held what the check found (changed since), in the
     // order of the changes; nothing was written. The store checks again and asks about them.
     std::vector<std::filesystem::path> changed;
-    // Files that a failed commit could not put back (it keeps its new bytes), each with the
-    // file that holds its old bytes; empty when no file changed.
+    // Files that another program wrote after a failed commit had put them in place: each keeps
+    // those bytes, its old ones in a file in sight beside it.
     std::vector<platform::FileSetWrite::NotRestored> notRestored;
+    // Where the set could not end whole (a file not put back, a file of its own not removed):
+    // what it leaves, for the user; its record stays and a later finishing ends it.
+    std::optional<platform::UnfinishedFileSet> unfinished;
 };
 // Makes the checked changes of a store as one set: the copies (the present bytes of each file
 // that keeps one, taking the place of whatever stands at the copy's name, or a name where nothing
@@ -165,9 +171,29 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
 bool SameFileState(const NcFileChange& a, const NcFileChange& b);
 // What a failed commit tells: the file that stopped it (CannotWriteMessage, with 29130 for the
 // main file), or for a copy copyFailedMessage with the file and its copy, then the cause where it
-// is known (29131: no space left); then where the old bytes of each file it could not put back
-// are (29129), each after an empty line.
+// is known (29131: no space left), or the record that could not be made (29147); then where the
+// old bytes of each file another program wrote are (NotRestoredText), and what an unfinished set
+// leaves (UnfinishedText), each after an empty line.
 std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMessage);
+// The files a store plans to write, remove or keep copies in: no unfinished set may name them.
+std::vector<std::filesystem::path> PlannedFiles(const NcStorePlan& plan,
+                                                const std::filesystem::path& backup = {});
+// The refusal (29146 naming file, then UnfinishedText) where one of files belongs to a set that
+// could not be finished; empty where none does.
+std::string UnfinishedRefusal(const std::vector<platform::UnfinishedFileSet>& unfinished,
+                              const std::filesystem::path& file,
+                              const std::vector<std::filesystem::path>& files);
+// The files of changes that a question named and the user agreed to, as they were then: a
+// question never comes back for a file that has not changed since (nor for its copy's name).
+class AnsweredFiles {
+public:
+    void Agreed(const std::vector<NcFileChange>& changes);
+    // Of changes, those not agreed to as they are now: what a new question may name.
+    std::vector<NcFileChange> ToAsk(const std::vector<NcFileChange>& changes) const;
+
+private:
+    std::vector<NcFileChange> agreed_;
+};
 
 // Stores the lines as PlanNcStore plans them, all files or none: CheckNcStore, then
 // CommitNcStore. Only the files whose bytes change are written; with backup, the main file is
@@ -175,10 +201,12 @@ std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMes
 // stamped options) are replaced only when the user says Yes to the one question that names them
 // (no prompt: No), each kept as a copy of its own (UnseenCopyPathFor); a file that changes while
 // the question waits is asked about again, and a main file that does (in the store or not)
-// refuses it. Saves that a crash cut short are finished first (FinishCutShortSaves). A file the
-// user may not write (the main file, even when it keeps its bytes) or a refused check writes
-// nothing. Every failure is told through prompt (20107, 29125, 29127, 29132, 29133, 29016, or
-// 29121 for a copy), once.
+// refuses it. Saves that a crash cut short are finished first (FinishCutShortSaves), and one that
+// cannot be finished yet refuses a store over its files (29146). A file the user may not write
+// (the main file, even when it keeps its bytes) or a refused check writes nothing. Every failure
+// is told through prompt (20107, 29125, 29127, 29132, 29133, 29148, 29146, 29147, 29016, or 29121
+// for a copy), once; so is a store whose files are all in place but whose set could not remove
+// all of its own (UnfinishedText).
 NcStoreResult WriteNcFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
                           const NcStoreOptions& options, platform::UserPrompt* prompt,
                           const std::filesystem::path& backup = {});

@@ -133,7 +133,9 @@ TEST(FileSetRecord, ARecordWaitsWhileItsNamesCannotBeFound) {
         SCOPED_TRACE(mountPoint ? "an empty mount point" : "no folder");
         if (!mountPoint) fs::remove(set.dir);
         const FinishedFileSets finished = FinishCutShortFileSets(set.records);
-        EXPECT_EQ(finished.waiting, 1u);
+        ASSERT_EQ(finished.unfinished.size(), 1u);
+        EXPECT_EQ(finished.unfinished[0].away, std::vector<fs::path>{set.dir});
+        EXPECT_EQ(finished.unfinished[0].error, 0);
         EXPECT_EQ(finished.undone + finished.completed + finished.leftAlone, 0u);
         EXPECT_FALSE(set.NoRecordLeft());
         if (mountPoint) {
@@ -193,7 +195,6 @@ TEST(FileSetRecord, AFileWrittenSinceTheCrashKeepsItsBytes) {
             files.erase(kept);
         }
         EXPECT_EQ(files, expected);
-        EXPECT_TRUE(finished.keptBeside.empty());
         EXPECT_TRUE(finished.unproven.empty());
         EXPECT_TRUE(set.NoRecordLeft());
     }
@@ -215,6 +216,6 @@ TEST(FileSetRecord, ARecordOfTheFirstVersionTouchesNothing) {
     const FinishedFileSets finished = FinishCutShortFileSets(records);
     EXPECT_EQ(Entries(dir), before);
     EXPECT_EQ(finished.leftAlone, 1u);
-    EXPECT_EQ(finished.unproven, (std::vector<fs::path>{dir / ".MorvAbC123.old"}));
+    EXPECT_EQ(finished.leftUnproven, (std::vector<fs::path>{dir / ".MorvAbC123.old"}));
     EXPECT_TRUE(fs::is_empty(records) || Entries(records) == (FolderMap{{".lock", ""}}));
 }

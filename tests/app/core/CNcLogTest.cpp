@@ -1080,7 +1080,8 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
 
 // A file that another program writes while a question of the write-back waits, after the file
 // itself was checked, is not replaced as that check found it: the write-back checks again and
-// asks about it too, and Yes keeps it as a copy of its own. A main file written so stops the
+// asks about it, and Yes keeps it as a copy of its own; a file agreed to before and unchanged
+// since is not asked about again. A main file written so stops the
 // write-back, also where only sections change, and the text opens as a document of its own.
 // Before, such a file was replaced without a question, and the sections went under a main file
 // that nobody had seen.
@@ -1107,8 +1108,8 @@ TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
          bothSections,
          "PROG2.spf",
          "PROG1.spf",
-         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes},
-         {"PROG2.spf", "PROG1.spf", "PROG2.spf"},
+         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes},
+         {"PROG2.spf", "PROG1.spf"},
          1,
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", "G01X3.\r\nM99\r\n"},
@@ -1133,8 +1134,8 @@ TEST_F(LogFixture, AFileChangedWhileAQuestionWaitsIsAskedAboutAgain) {
          },
          "PROG1.spf",
          "PROG2.spf",
-         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes},
-         {"PROG1.spf", "PROG2.spf", "PROG1.spf"},
+         {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes},
+         {"PROG1.spf", "PROG2.spf"},
          1,
          {{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"},
           {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},

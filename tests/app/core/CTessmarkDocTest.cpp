@@ -983,7 +983,7 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
 // was before that save, and the next save is never undone by the older record. Before, the open
 // read the mixed set (PROG1.spf new, the others old), the user saved PROG2 and PROG3 over it, and
 // the next start put PROG1.spf back: what the user had saved as its text was in no file, and no
-// message came.
+// message came. The start with the stick out says where the save waits.
 TEST_F(DocFixture, ACutShortSaveIsFinishedBeforeTheProgramIsReadAgain) {
     using Files = std::map<std::string, std::string>;
     auto filesOf = [](const fs::path& folder) {
@@ -1018,6 +1018,11 @@ TEST_F(DocFixture, ACutShortSaveIsFinishedBeforeTheProgramIsReadAgain) {
     fs::rename(dir, away);
     fs::create_directory(dir);
     FinishCutShortSaves(records, &prompt);
+    // The start says where the save waits for its files.
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string() + "\n"}));
+    prompt.asked.clear();
     fs::remove(dir);
     fs::rename(away, dir);
     // The stick back: the program is opened, PROG2 and PROG3 changed and saved.

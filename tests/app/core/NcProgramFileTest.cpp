@@ -13,6 +13,7 @@
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "FatStick.h"
+#include "FileSetScenario.h"
 #include "LongSubProgram.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
@@ -970,13 +971,14 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
 }
 
 // A file that another program writes, makes or removes while the save's question waits is not
-// replaced as the check found it: the save checks again and asks again, naming it too, and Yes
-// keeps it as a copy of its own; a main file that changes so stops the save, also where only
-// sections change. Before, the save put its set in place after Yes as the first check had found
-// it: PROG2.spf took G01X4. and the other program's work was in no file, the stale PROG1.spf was
-// removed with the new text written into it, a file made meanwhile was replaced unasked, a file
-// removed meanwhile stopped the save with 29121, and the sections were written under a main file
-// that another program wrote meanwhile (with no backup its text was in no file afterwards).
+// replaced as the check found it: the save checks again and asks again, naming it (and no file
+// agreed to and unchanged since), and Yes keeps it as a copy of its own; a main file that changes
+// so stops the save, also where only sections change. Before, the save put its set in place after
+// Yes as the first check had found it: PROG2.spf took G01X4. and the other program's work was in no
+// file, the stale PROG1.spf was removed with the new text written into it, a file made meanwhile
+// was replaced unasked, a file removed meanwhile stopped the save with 29121, and the sections were
+// written under a main file that another program wrote meanwhile (with no backup its text was in no
+// file afterwards).
 TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
     using platform::PromptAnswer;
     const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
@@ -1008,7 +1010,7 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
          "PROG1.spf",
          {{"PROG2.spf", kOther}},
          {PromptAnswer::Yes, PromptAnswer::Yes},
-         {{"PROG1.spf"}, {"PROG1.spf", "PROG2.spf"}},
+         {{"PROG1.spf"}, {"PROG2.spf"}},
          nullptr,
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", "G01X3.\r\nM99\r\n"},
@@ -1020,7 +1022,7 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
          "PROG1.spf",
          {{"PROG2.spf", kOther}},
          {PromptAnswer::Yes, PromptAnswer::No},
-         {{"PROG1.spf"}, {"PROG1.spf", "PROG2.spf"}},
+         {{"PROG1.spf"}, {"PROG2.spf"}},
          nullptr,
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf", kElsewhere},
@@ -1030,7 +1032,7 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
          "PROG2.spf",
          {{"PROG1.spf", kOther}},
          {PromptAnswer::Yes, PromptAnswer::Yes},
-         {{"PROG2.spf"}, {"PROG2.spf", "PROG1.spf"}},
+         {{"PROG2.spf"}, {"PROG1.spf"}},
          nullptr,
          {{"PROG.MPF", "O1\r\nPROG2\r\nM30\r\n"},
           {"PROG1.spf.1.bak", kOther},
@@ -1045,7 +1047,7 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
          "PROG1.spf",
          {{"PROG3.spf", kOther}},
          {PromptAnswer::Yes, PromptAnswer::Yes},
-         {{"PROG1.spf"}, {"PROG1.spf", "PROG3.spf"}},
+         {{"PROG1.spf"}, {"PROG3.spf"}},
          nullptr,
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG3\r\nM30\r\n"},
           {"PROG1.spf", "G01X3.\r\nM99\r\n"},
@@ -1357,9 +1359,9 @@ TEST(WriteNcFile, AFailedCommitLeavesEveryFileAndCopyAsItWas) {
 // A save cut short by a crash between two of its renames (the process killed) is put back at the
 // next start, before anything reads the program: every file old again, or all new where every
 // file was in place (and the stale file gone), and no file of the save's own making left. A file
-// that another program wrote after the crash keeps those bytes, and the start says where its old
-// ones are. The start makes the folder of the records first. Before, the folder stayed mixed, with
-// the save's hidden files in it for good.
+// that another program wrote after the crash keeps those bytes, and the start says so and where
+// its old ones are: in sight beside it. The start makes the folder of the records first. Before,
+// the folder stayed mixed, with the save's hidden files in it for good.
 TEST(WriteNcFile, ASaveCutShortByACrashIsPutBackAtTheNextStart) {
     struct Case {
         const char* name;
@@ -1420,16 +1422,14 @@ TEST(WriteNcFile, ASaveCutShortByACrashIsPutBackAtTheNextStart) {
         platform::SetFileSetRecordFolder({});
         auto files = FilesIn(dir);
         if (c.writtenSince) {
-            // The old bytes of PROG2.spf, in the one file the save leaves, named.
-            std::string kept;
-            for (const auto& [name, bytes] : files)
-                if (name.starts_with(".Morv")) kept = name;
+            // The old bytes of PROG2.spf, in sight beside it, named with what the file holds.
+            const std::string kept = "PROG2.spf.1.bak";
             EXPECT_EQ(files[kept], "G01X2.\r\nM99\r\n");
             files.erase(kept);
             ASSERT_EQ(prompt.asked.size(), 1u);
             EXPECT_EQ(prompt.asked[0].text,
                       AppMessage(kMsgCutShortSaveNotUndone) + "\n\n" +
-                          FillMessage(AppMessage(kMsgOldBytesKeptIn),
+                          FillMessage(AppMessage(kMsgOtherBytesSince),
                                       {(dir / "PROG2.spf").string(), (dir / kept).string()}));
         } else {
             EXPECT_TRUE(prompt.asked.empty());
@@ -1528,6 +1528,10 @@ TEST(WriteNcFile, ACutShortSaveIsFinishedBeforeTheNextSave) {
     fs::create_directory(dir);
     platform::ScriptedPrompt prompt;
     FinishCutShortSaves(records, &prompt);
+    ASSERT_EQ(prompt.asked.size(), 1u);  // where the save waits for its files
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string() + "\n"}));
+    prompt.asked.clear();
     fs::remove(dir);
     fs::rename(tmp.path() / "away", dir);
     // The stick back: the program was read as the crash left it, and is saved with PROG2 and
@@ -1576,43 +1580,74 @@ TEST(WriteNcFile, AStaleFileThatCannotBeKeptRefusesTheSave) {
 }
 
 // When the commit stops at a file changed meanwhile and its roll-back cannot put a file back, the
-// user hears which file keeps its new text and where its old bytes are before the question comes
-// again. Before, both were dropped: the set stayed mixed, its old bytes in a hidden file.
-TEST(WriteNcFile, AFileNotPutBackIsNamedBeforeTheQuestionComesAgain) {
-    test::TempDir tmp;
-    const fs::path dir = tmp.path();
-    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
-                    {"PROG1.spf", "G01X1.\r\nM99\r\n"},
-                    {"PROG2.spf", "G01X2.\r\nM99\r\n"}});
-    Lines lines;
-    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
-    lines[6] = "G01X3.";
-    lines[10] = "G01X4.";
-    test::FailingRename failing("", "PROG1.spf");  // the roll-back's rename of PROG1.spf
-    bool acted = false;
-    test::DiskCallWatch watch([&](test::DiskCallWatch::Call call, const char*) {
-        if (!acted && call == test::DiskCallWatch::Call::Rename) {
-            acted = true;
-            test::WriteFile(dir / "PROG2.spf", "WORK OF ANOTHER PROGRAM\r\nM99\r\n");
+// set keeps its record and is finished again before anything more is asked. Where the failure has
+// passed, every file is old again and the question comes again, about the changed file alone;
+// where it lasts, the save is refused with a message that names the file left with the new text
+// and where its old bytes are, and no question comes; a later start on a sound disk finishes it.
+// Before, the record went at once: the set stayed mixed for good, its old bytes in a hidden file
+// that was named once.
+TEST(WriteNcFile, AFileNotPutBackIsFinishedBeforeTheQuestionComesAgain) {
+    using Call = test::DiskCallWatch::Call;
+    const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
+    for (bool lasting : {false, true}) {
+        SCOPED_TRACE(lasting ? "a lasting failure" : "a passing failure");
+        test::TempDir tmp;
+        const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+        MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                        {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                        {"PROG2.spf", "G01X2.\r\nM99\r\n"}});
+        FinishCutShortSaves(records, nullptr);
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        lines[6] = "G01X3.";
+        lines[10] = "G01X4.";
+        platform::ScriptedPrompt prompt;
+        prompt.answers = {platform::PromptAnswer::No};
+        std::string kept;
+        {
+            // Another program writes PROG2.spf right before the first rename; the first rename of
+            // kept old bytes back fails, and so does every later one where the failure lasts.
+            int renamesBack = 0;
+            bool written = false;
+            test::DiskCallWatch watch([&](Call call, const char* path) {
+                if (call != Call::Rename) return 0;
+                if (!std::string_view(path).ends_with(".old")) {
+                    if (!written) test::WriteFile(dir / "PROG2.spf", kOther);
+                    written = true;
+                    return 0;
+                }
+                kept = path;
+                return ++renamesBack == 1 || lasting ? EIO : 0;
+            });
+            EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
         }
-        return 0;
-    });
-    platform::ScriptedPrompt prompt;
-    prompt.answers = {platform::PromptAnswer::Ok, platform::PromptAnswer::No};
-    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
-    auto files = FilesIn(dir);
-    std::string kept;
-    for (const auto& [name, bytes] : files)
-        if (name.starts_with(".Morv")) kept = name;
-    EXPECT_EQ(files, AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
-                            {"PROG1.spf", "G01X3.\r\nM99\r\n"},
-                            {kept, "G01X1.\r\nM99\r\n"},
-                            {"PROG2.spf", "WORK OF ANOTHER PROGRAM\r\nM99\r\n"}}));
-    ASSERT_EQ(prompt.asked.size(), 2u);
-    EXPECT_EQ(prompt.asked[0].text,
-              FillMessage(AppMessage(kMsgOldBytesKeptIn),
-                          {(dir / "PROG1.spf").string(), (dir / kept).string()}));
-    EXPECT_EQ(prompt.asked[1].text, test::AskedAboutUnseen(dir, {"PROG2.spf"}));
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        if (lasting) {
+            EXPECT_EQ(FilesIn(dir),
+                      AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                             {"PROG1.spf", "G01X3.\r\nM99\r\n"},
+                             {fs::path(kept).filename().string(), "G01X1.\r\nM99\r\n"},
+                             {"PROG2.spf", kOther}}));
+            EXPECT_EQ(
+                prompt.asked[0].text,
+                FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {(dir / "PROG.MPF").string()}) +
+                    "\n\n" + FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(EIO)}) +
+                    "\n\n" +
+                    FillMessage(AppMessage(kMsgOldBytesKeptIn),
+                                {(dir / "PROG1.spf").string(), kept}));
+            // The next start, on a sound disk.
+            prompt.asked.clear();
+            FinishCutShortSaves(records, &prompt);
+            EXPECT_TRUE(prompt.asked.empty());
+        } else {
+            EXPECT_EQ(prompt.asked[0].text, test::AskedAboutUnseen(dir, {"PROG2.spf"}));
+        }
+        platform::SetFileSetRecordFolder({});
+        EXPECT_EQ(FilesIn(dir), AsMap({{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                                       {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                                       {"PROG2.spf", kOther}}));
+        EXPECT_EQ(test::Entries(records), (test::FolderMap{{".lock", ""}}));
+    }
 }
 
 // When the set cannot be put back whole either (a file's old bytes cannot be renamed back after

@@ -1,0 +1,224 @@
+// A record is a text file of one entry a line, fields split by tabs ("\", tab and line end escaped
+// in names), each line ending with a field that holds the hash of the line before it:
+//   S entry target staged size hash     staged bytes renamed onto target
+//   R entry target                      target removed once every file is in place
+//   K entry target kept kind size hash  the name that keeps target's old bytes (kind F: a file's
+//                                       bytes, L: a symbolic link's text)
+//   N entry target                      no file stood at target
+//   V entry target name                 target's kept old bytes moved into sight at name
+//   C                                   the renames begin
+//   X                                   refused before its renames: the set removes its names
+//   U / D                               the set is undone from here / every file is in place
+//   B / A / Z                           the way a finishing took: back, ahead, or left alone
+#include "platform/FileSetRecordFormat.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/ContentHash.h"
+#include "platform/Paths.h"
+#include "platform/RecordFields.h"
+
+namespace platform::setrecord {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (size_t start = 0;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+std::string LineCheck(std::string_view line) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(ContentHash(line) ^ 0x5EA1ED5E7ull));
+    return hex;
+}
+
+std::optional<std::uint64_t> Number(std::string_view field) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size() || field.empty())
+        return std::nullopt;
+    return value;
+}
+
+Entry StagedEntry(std::string_view target, std::string_view staged, std::uint64_t size,
+                  std::uint64_t hash) {
+    Entry e;
+    e.target = UnescapeField(target);
+    e.staged = UnescapeField(staged);
+    e.size = size;
+    e.hash = hash;
+    return e;
+}
+
+Entry RemovalEntry(std::string_view target) {
+    Entry e;
+    e.removal = true;
+    e.target = UnescapeField(target);
+    return e;
+}
+
+}  // namespace
+
+std::string Line(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + f;
+    return line + "\t" + LineCheck(line) + "\n";
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    const auto write = DiskCalls().write;
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        text.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+FolderLock::FolderLock(const fs::path& folder, int how) {
+    fd_ = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) (void)::flock(fd_, how);
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<Parsed> Parse(std::string_view text) {
+    Parsed record;
+    const size_t headerEnd = text.find('\n');
+    if (headerEnd == std::string_view::npos) return std::nullopt;
+    const std::string_view header = text.substr(0, headerEnd);
+    const bool version1 = header == kHeaderVersion1;
+    if (header != kHeader && !version1) return std::nullopt;
+    record.damaged = record.version1 = version1;
+    size_t pos = headerEnd + 1;
+    record.soundBytes = pos;
+    std::vector<Entry>& entries = record.entries;
+    // The line (counted among the sound ones) of each entry's latest staged and kept name: a name
+    // is made once a later line other than X follows it (each is named before it is made, and
+    // the set goes on only once it is).
+    std::vector<std::pair<size_t, size_t>> madeAt;
+    size_t line = 0, lastOfTheSet = 0;
+    constexpr size_t kNone = size_t(-1);
+    while (pos < text.size()) {
+        const size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) break;  // torn by the crash: never acted on
+        std::vector<std::string_view> f = Fields(text.substr(pos, end - pos));
+        const size_t next = end + 1;
+        bool sound = true;
+        if (!version1) {
+            const size_t check = text.rfind('\t', end);
+            sound =
+                check != std::string_view::npos && check >= pos &&
+                text.substr(check + 1, end - check - 1) == LineCheck(text.substr(pos, check - pos));
+            f.pop_back();
+        }
+        auto entryOf = [&](std::string_view field) -> Entry* {
+            const std::optional<std::uint64_t> n = Number(field);
+            return n && *n < entries.size() ? &entries[*n] : nullptr;
+        };
+        auto fresh = [&](std::string_view field) { return Number(field) == entries.size(); };
+        auto add = [&](Entry e) {
+            entries.push_back(std::move(e));
+            madeAt.emplace_back(entries.back().removal ? kNone : line, kNone);
+        };
+        ++line;
+        if (!sound || f.empty()) {
+            sound = false;
+        } else if (version1) {
+            // S target staged size hash; R target; K entry kept; C.
+            if (f[0] == "S" && f.size() == 5 && Number(f[3]) && Number(f[4])) {
+                add(StagedEntry(f[1], f[2], *Number(f[3]), *Number(f[4])));
+            } else if (f[0] == "R" && f.size() == 2) {
+                add(RemovalEntry(f[1]));
+            } else if (f[0] == "K" && f.size() == 3 && entryOf(f[1])) {
+                Entry& e = *entryOf(f[1]);
+                e.keptKnown = true;
+                e.kept = UnescapeField(f[2]);
+            } else if (f[0] == "C" && f.size() == 1) {
+                record.committing = true;
+            } else {
+                sound = false;
+            }
+        } else if (f[0] == "S" && f.size() == 6 && Number(f[4]) && Number(f[5])) {
+            Entry e = StagedEntry(f[2], f[3], *Number(f[4]), *Number(f[5]));
+            Entry* same = entryOf(f[1]);
+            if (fresh(f[1])) {
+                add(std::move(e));
+            } else if (same && !same->removal && same->target == e.target && !same->keptKnown) {
+                // Its first name was taken by another file: the entry names its file anew.
+                *same = std::move(e);
+                madeAt[size_t(same - entries.data())].first = line;
+            } else {
+                sound = false;
+            }
+        } else if (f[0] == "R" && f.size() == 3 && fresh(f[1])) {
+            add(RemovalEntry(f[2]));
+        } else if ((f[0] == "K" && f.size() == 7 && (f[4] == "F" || f[4] == "L") && Number(f[5]) &&
+                    Number(f[6])) ||
+                   (f[0] == "N" && f.size() == 3)) {
+            Entry* e = entryOf(f[1]);
+            if (e && e->target == UnescapeField(f[2]) && e->inSight.empty()) {
+                e->keptKnown = true;
+                e->kept.clear();
+                e->old.reset();
+                if (f[0] == "K") {
+                    e->kept = UnescapeField(f[3]);
+                    e->old = OldBytes{f[4] == "L", *Number(f[5]), *Number(f[6])};
+                    madeAt[size_t(e - entries.data())].second = line;
+                }
+            } else {
+                sound = false;
+            }
+        } else if (f[0] == "V" && f.size() == 4) {
+            Entry* e = entryOf(f[1]);
+            if (e && e->target == UnescapeField(f[2]) && e->old)
+                e->inSight.push_back(UnescapeField(f[3]));
+            else
+                sound = false;
+        } else if (f[0] == "C" && f.size() == 1) {
+            record.committing = true;
+        } else if (f[0] == "X" && f.size() == 1 && !record.committing) {
+            record.abandoned = true;
+        } else if (f.size() == 1 && f[0].size() == 1 &&
+                   std::string_view("UDBAZ").find(f[0][0]) != std::string_view::npos) {
+            record.way = f[0][0];
+        } else {
+            sound = false;
+        }
+        if (!sound) {
+            record.damaged = record.damaged || next < text.size();
+            break;
+        }
+        if (f[0] != "X") lastOfTheSet = line;
+        pos = next;
+        record.soundBytes = pos;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].stagedMade = madeAt[i].first != kNone && madeAt[i].first < lastOfTheSet;
+        entries[i].keptMade = madeAt[i].second != kNone && madeAt[i].second < lastOfTheSet;
+    }
+    return record;
+}
+
+}  // namespace platform::setrecord

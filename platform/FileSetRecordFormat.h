@@ -1,0 +1,76 @@
+// The text of a set's record, line by line, and the lock of the folder that holds the records:
+// shared by the set that writes a record and the finishing that reads it after a crash.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileSetRecord.h"
+
+namespace platform::setrecord {
+
+inline constexpr std::string_view kHeader = "MORVALEN FILE SET 2";
+// The first version's records: no line hashes, no old bytes. Only what they prove is finished.
+inline constexpr std::string_view kHeaderVersion1 = "MORVALEN FILE SET 1";
+inline constexpr std::string_view kRecordPrefix = "set-";
+inline constexpr std::string_view kRecordSuffix = ".rec";
+
+// One line of fields, with the hash of its text as its last field and its line end.
+std::string Line(const std::vector<std::string>& fields);
+// Writes all of text to fd (retrying where the system wrote part of it); false with errno.
+bool WriteAll(int fd, std::string_view text);
+
+// The lock of the record folder: shared while a record is made and locked, exclusive while a
+// finishing takes the records no set holds, so it never takes one between its making and its
+// locking.
+class FolderLock {
+public:
+    FolderLock(const std::filesystem::path& folder, int how);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// What a sound record says of one entry (one file of the set).
+struct Entry {
+    bool removal = false;
+    std::filesystem::path target;
+    std::filesystem::path staged;      // none for a removal
+    std::uint64_t size = 0, hash = 0;  // of the staged bytes
+    bool stagedMade = false;           // a later line shows the staged file was made
+    bool keptKnown = false;            // a K or N line came
+    std::filesystem::path kept;        // empty: no file stood at target
+    std::optional<OldBytes> old;       // of kept; none in a first version's record
+    bool keptMade = false;             // a later line shows the kept name was made
+    // Names in sight that the kept old bytes were moved to, the latest last.
+    std::vector<std::filesystem::path> inSight;
+
+    OldBytes New() const { return {false, size, hash}; }
+    // The set's bytes are the ones the file held: the file tells nothing of the way.
+    bool SameBytes() const { return old && *old == New(); }
+};
+
+struct Parsed {
+    std::vector<Entry> entries;
+    bool committing = false;  // C: the renames began
+    bool abandoned = false;   // X: refused before its renames, removing its own names
+    char way = 0;             // U or D of the set, B, A or Z of a finishing
+    bool damaged = false;     // a line that fails its hash is followed by more, or a first version
+    bool version1 = false;
+    size_t soundBytes = 0;  // the header and the sound lines
+};
+
+// The sound lines of a record's text: the first line that fails its hash (or says what no sound
+// record can) ends them; where more follows it, the record is damaged. Nothing for a text without
+// its header: the record was cut short before it named any file.
+std::optional<Parsed> Parse(std::string_view text);
+
+}  // namespace platform::setrecord
