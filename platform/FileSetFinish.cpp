@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -60,6 +61,40 @@ bool OfOwnForm(const fs::path& name, const fs::path& target, bool kept) {
     return false;
 }
 
+// The form of a kept name, ".MorvXXXXXX.old", whatever its file.
+bool KeptForm(std::string_view name) {
+    return name.size() == 15 && name.starts_with(".Morv") && name.ends_with(".old") &&
+           Letters(name.substr(5, 6));
+}
+
+// The form of a staged name (".<file's name>.XXXXXX", or the short ".MorvXXXXXX").
+bool StagedForm(std::string_view name) {
+    if (name.size() == 11 && name.starts_with(".Morv")) return Letters(name.substr(5));
+    return name.size() >= 9 && name[0] == '.' && name[name.size() - 7] == '.' &&
+           Letters(name.substr(name.size() - 6));
+}
+
+// Every name the sound lines of a record in folder give (staged, kept, in sight), of sets being
+// finished or still running: each set records a name before it makes it, so a name of the set's
+// forms that none gives (once the folder was listed) is no running set's.
+std::set<fs::path> NamesOfAllRecords(const fs::path& folder) {
+    std::set<fs::path> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kRecordPrefix) || !name.ends_with(kRecordSuffix)) continue;
+        const FileReadResult read = ReadRegularFile(entry.path(), kDocumentFileLimit);
+        const std::optional<Parsed> record = read.ok() ? Parse(read.bytes) : std::nullopt;
+        if (!record) continue;
+        for (const Entry& e : record->entries) {
+            for (const fs::path* name : {&e.staged, &e.kept})
+                if (!name->empty()) names.insert(name->lexically_normal());
+            for (const fs::path& name : e.inSight) names.insert(name.lexically_normal());
+        }
+    }
+    return names;
+}
+
 // A staged file the set made and nobody else holds: full, or cut short while it was written
 // (shorter than its bytes), as a crash leaves it where the file system cannot make a file whole
 // at once.
@@ -113,11 +148,12 @@ bool InEndState(const Entry& e, const Seen& s, Way way) {
 }
 
 // The set's own names found on the disk for the entry: a staged or kept file holding what the
-// record says, old bytes in sight, or (once its renames began) the new bytes at its target.
+// record says, old bytes in sight, or the set's new bytes at its target (no other disk holds them:
+// another stick at its mount point holds the program as it was).
 bool OwnNameFound(const Parsed& r, const Entry& e, const Seen& s) {
     // A first version's record gives no old bytes: its kept name's form must do.
     return s.stagedOwn || s.keptLinked || s.keptOld || s.keptCutShort || !s.inSight.empty() ||
-           (r.version1 && s.keptThere) || (r.committing && s.newHere && !e.SameBytes());
+           (r.version1 && s.keptThere) || (s.newHere && !e.SameBytes());
 }
 
 // The record shows that the set made names for the entry: its staged file, or its kept one.
@@ -212,6 +248,45 @@ public:
         for (const Entry& e : record_.entries) folders.insert(FolderOf(e.target));
         for (const fs::path& folder : folders) (void)calls_.syncFolder(folder.c_str());
         return error_ == 0;
+    }
+    // The names of the set's forms in its folders that no record gives, where its record lost
+    // lines (cut, or damaged) that once gave them: kept old bytes go in sight, named (which file
+    // they were cannot be told); a second name of a file there goes; a staged name is named, left
+    // as it is, for it may be another program's (a transfer tool's) of the same form.
+    void Orphans(const fs::path& recordFolder) {
+        std::set<fs::path> folders(record_.folders.begin(), record_.folders.end());
+        for (const Entry& e : record_.entries) folders.insert(FolderOf(e.target));
+        for (const fs::path& folder : folders) {
+            std::vector<std::string> names;
+            std::map<ino_t, int> inodes;
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(folder, ec)) {
+                names.push_back(entry.path().filename().string());
+                struct stat st;
+                if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    ++inodes[st.st_ino];
+            }
+            const std::set<fs::path> named = NamesOfAllRecords(recordFolder);
+            for (const std::string& name : names) {
+                const fs::path path = folder / name;
+                if (named.count(path.lexically_normal())) continue;
+                struct stat st;
+                if (KeptForm(name) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                    if (st.st_nlink > 1 && inodes[st.st_ino] > 1) {
+                        Remove(path);
+                        continue;
+                    }
+                    fs::path inSight = folder / name.substr(1);
+                    if (Exists(inSight)) inSight = TempFile::FreshName(folder, "Morv", ".old");
+                    if (calls_.rename(path.c_str(), inSight.c_str()) != 0)
+                        Failed({path, {}, Holds::OfAnUnknownFile});
+                    else
+                        named_.push_back({inSight, {}, Holds::OfAnUnknownFile});
+                } else if (StagedForm(name)) {
+                    Unproven(path);
+                }
+            }
+        }
     }
     int Error() const { return error_; }
     std::vector<NotRestoredFile>& Pending() { return pending_; }
@@ -331,7 +406,8 @@ std::vector<NotRestoredFile> Mixed(const Parsed& r, const std::vector<Seen>& see
 }
 
 // Finishes one set; false where its record stays (its files are away, or a call failed).
-bool FinishSet(FileSetRecord& file, const Parsed& r, FinishedFileSets& finished) {
+bool FinishSet(FileSetRecord& file, const Parsed& r, const fs::path& recordFolder,
+               FinishedFileSets& finished) {
     std::vector<Seen> seen;
     seen.reserve(r.entries.size());
     for (const Entry& e : r.entries) seen.push_back(Look(e));
@@ -346,12 +422,18 @@ bool FinishSet(FileSetRecord& file, const Parsed& r, FinishedFileSets& finished)
                        (way == Way::Leave && r.way == 'Z');
     // The way is on the disk before the first step: a finishing cut short goes on the same way. A
     // first version's record takes no line; it is only left alone, with nothing to record.
-    if ((!taken || r.damaged) && !r.version1 && !file.TakeWay(r.soundBytes, mark)) {
+    // After a damaged record the way follows its damaged lines, which still tell where its
+    // names may lie; elsewhere it takes the place of what is torn.
+    const size_t at = r.damaged ? std::string::npos : r.soundBytes;
+    if ((!taken || r.damaged) && !r.version1 && !file.TakeWay(at, mark)) {
         finished.unfinished.push_back({FilesOf(r), Mixed(r, seen, way), {}, errno ? errno : EIO});
         return false;
     }
     SetFinisher finisher(r, file);
-    if (!finisher.Finish(way)) {
+    bool done = finisher.Finish(way);
+    if (way == Way::Leave && !r.version1) finisher.Orphans(recordFolder);
+    done = done && finisher.Error() == 0;
+    if (!done) {
         // What was named so far is named again, with the rest, once the set is finished.
         std::vector<NotRestoredFile> pending = std::move(finisher.Pending());
         pending.insert(pending.end(), finisher.Named().begin(), finisher.Named().end());
@@ -405,7 +487,7 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
         }
         // A record without its header was cut short before it named any file: it goes.
         const std::optional<Parsed> record = Parse(read.bytes);
-        if (record && !FinishSet(records[i], *record, finished)) records[i].Keep();
+        if (record && !FinishSet(records[i], *record, folder, finished)) records[i].Keep();
     }
     return finished;
 }

@@ -96,12 +96,14 @@ void FileSetRecord::Close(bool remove) {
     path_.clear();
 }
 
-bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush) {
+bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush, int times) {
     if (fd_ < 0) {
         errno = EBADF;
         return false;
     }
-    if (!WriteAll(fd_, Line(fields))) return false;
+    std::string lines;
+    for (int i = 0; i < times; ++i) lines += Line(fields);
+    if (!WriteAll(fd_, lines)) return false;
     // The record, and its name in its folder, outlive a crash of the system as well (a folder
     // that cannot be flushed, as some file systems refuse, is no failure).
     if (flush && DiskCalls().syncFile(fd_) != 0) return false;
@@ -110,10 +112,10 @@ bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush) {
 }
 
 bool FileSetRecord::Staged(size_t entry, const fs::path& target, const fs::path& staged,
-                           std::string_view bytes) {
+                           const OldBytes& bytes) {
     return Append({"S", std::to_string(entry), EscapeField(target.string()),
-                   EscapeField(staged.string()), std::to_string(bytes.size()),
-                   std::to_string(ContentHash(bytes))});
+                   EscapeField(staged.string()), std::to_string(bytes.size),
+                   std::to_string(bytes.hash)});
 }
 
 bool FileSetRecord::Removed(size_t entry, const fs::path& target) {
@@ -146,7 +148,9 @@ bool FileSetRecord::Abandoning() {
 }
 
 bool FileSetRecord::RollingBack() {
-    return Append({"U"}, true);
+    // A way is written twice: the last line of a record is the one a torn write or a damaged
+    // sector takes, and without its way a set whose files are all back would wait for ever.
+    return Append({"U"}, true, 2);
 }
 
 bool FileSetRecord::InPlace() {
@@ -154,9 +158,11 @@ bool FileSetRecord::InPlace() {
 }
 
 bool FileSetRecord::TakeWay(size_t soundBytes, char way) {
-    // What follows the sound lines is torn or damaged: the way takes its place.
-    return ::ftruncate(fd_, off_t(soundBytes)) == 0 &&
-           ::lseek(fd_, 0, SEEK_END) == off_t(soundBytes) && Append({std::string(1, way)}, true);
+    // What follows the sound lines is torn by a crash: the way takes its place.
+    if (soundBytes != std::string::npos && (::ftruncate(fd_, off_t(soundBytes)) != 0 ||
+                                            ::lseek(fd_, 0, SEEK_END) != off_t(soundBytes)))
+        return false;
+    return Append({std::string(1, way)}, true, 2);
 }
 
 bool NameHolds(const fs::path& name, const OldBytes& bytes) {

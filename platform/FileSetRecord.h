@@ -40,6 +40,9 @@ struct NotRestoredFile {
         NotAFile,    // a folder or another entry that is no file
         Gone,        // nothing stands at its name
         Leftover,    // a name the set still has to remove (the file itself holds no new bytes)
+        // Old bytes of a set whose record lost the line that named their file: file is where they
+        // are now, in sight; which file they belong to cannot be told.
+        OfAnUnknownFile,
     };
     std::filesystem::path file;
     std::filesystem::path kept;  // where its old bytes are; empty where it had none
@@ -77,9 +80,10 @@ public:
     // Each of these is false, with errno, where its line could not be written: the record may
     // miss it, so the set makes nothing that line names and no further step; it stops and
     // removes what it made.
-    // Entry `entry`: staged bytes that are renamed from `staged` onto target.
+    // Entry `entry`: staged bytes (by their size and hash) that are renamed from `staged` onto
+    // target.
     bool Staged(size_t entry, const std::filesystem::path& target,
-                const std::filesystem::path& staged, std::string_view bytes);
+                const std::filesystem::path& staged, const OldBytes& bytes);
     // Entry `entry`: target is removed once every staged file is in place.
     bool Removed(size_t entry, const std::filesystem::path& target);
     // The name beside entry's target that keeps its old bytes (a hard link or a copy).
@@ -99,14 +103,14 @@ public:
     // Every staged file is in place, and the folders that hold them are flushed.
     bool InPlace();
     // The way a finishing takes (B, A or Z), after the first `soundBytes` of the record, which
-    // are all it trusts: flushed.
+    // are all it trusts (npos: after all of it): flushed.
     bool TakeWay(size_t soundBytes, char way);
     // The set could not end (a call failed): the record stays for a later finishing.
     void Keep();
 
 private:
     FileSetRecord(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
-    bool Append(const std::vector<std::string>& fields, bool flush = false);
+    bool Append(const std::vector<std::string>& fields, bool flush = false, int times = 1);
     void Close(bool remove);
 
     std::filesystem::path path_;

@@ -72,6 +72,32 @@ Entry RemovalEntry(std::string_view target) {
     return e;
 }
 
+// The lines from a damaged one on: those that prove themselves still tell the folders the set
+// wrote in, and the names in sight that old bytes were moved to (lines a finishing adds after a
+// damaged record).
+void AfterDamage(std::string_view text, Parsed& record) {
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) return;
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const size_t check = line.rfind('\t');
+        if (check == std::string_view::npos ||
+            line.substr(check + 1) != LineCheck(line.substr(0, check)))
+            continue;
+        const std::vector<std::string_view> f = Fields(line.substr(0, check));
+        if (f.size() < 3 || f[0].size() != 1 ||
+            std::string_view("SRKNV").find(f[0][0]) == std::string_view::npos)
+            continue;
+        const fs::path target = UnescapeField(f[2]);
+        record.folders.push_back(FolderOf(target));
+        const std::optional<std::uint64_t> n = Number(f[1]);
+        if (f[0] == "V" && f.size() == 4 && n && *n < record.entries.size() &&
+            record.entries[*n].target == target && record.entries[*n].old)
+            record.entries[*n].inSight.push_back(UnescapeField(f[3]));
+    }
+}
+
 }  // namespace
 
 std::string Line(const std::vector<std::string>& fields) {
@@ -109,7 +135,9 @@ std::optional<Parsed> Parse(std::string_view text) {
     if (headerEnd == std::string_view::npos) return std::nullopt;
     const std::string_view header = text.substr(0, headerEnd);
     const bool version1 = header == kHeaderVersion1;
-    if (header != kHeader && !version1) return std::nullopt;
+    // A header that is not one of ours is taken for a damaged one while its lines prove
+    // themselves: only a record of this version gives lines that hold their own hash.
+    const bool headerDamaged = header != kHeader && !version1;
     record.damaged = record.version1 = version1;
     size_t pos = headerEnd + 1;
     record.soundBytes = pos;
@@ -208,11 +236,16 @@ std::optional<Parsed> Parse(std::string_view text) {
         }
         if (!sound) {
             record.damaged = record.damaged || next < text.size();
+            if (!version1) AfterDamage(text.substr(pos), record);
             break;
         }
         if (f[0] != "X") lastOfTheSet = line;
         pos = next;
         record.soundBytes = pos;
+    }
+    if (headerDamaged) {
+        if (record.soundBytes == headerEnd + 1 && record.folders.empty()) return std::nullopt;
+        record.damaged = true;
     }
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].stagedMade = madeAt[i].first != kNone && madeAt[i].first < lastOfTheSet;

@@ -66,6 +66,9 @@ struct Parsed {
     bool damaged = false;     // a line that fails its hash is followed by more, or a first version
     bool version1 = false;
     size_t soundBytes = 0;  // the header and the sound lines
+    // The folders that the lines after a damaged one name, where they prove themselves: names of
+    // the set may lie there that no sound line gives any more.
+    std::vector<std::filesystem::path> folders;
 };
 
 // The sound lines of a record's text: the first line that fails its hash (or says what no sound

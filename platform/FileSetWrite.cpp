@@ -145,10 +145,11 @@ bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& ta
                              std::string_view bytes, StillHolds expected) {
     if (!OpenRecord()) return false;
     const size_t entry = staged_.size();
+    const OldBytes newBytes{false, bytes.size(), ContentHash(bytes)};
     // Each name is in the record before it is made; a name taken meanwhile is named again.
     bool recorded = true;
     std::optional<TempFile> temp = TempFile::CreateBeside(target, {}, [&](const fs::path& name) {
-        recorded = !record_ || record_->Staged(entry, target, name, bytes);
+        recorded = !record_ || record_->Staged(entry, target, name, newBytes);
         return recorded;
     });
     if (!recorded) return FailRecord();
@@ -159,7 +160,8 @@ bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& ta
     // all (ten thousand flushes of small files cost more than that one), before the renames.
     const bool flush = staged_.size() < kFlushedOneByOne || !FlushedWithItsFileSystem(temp->Fd());
     if (!flush) flushFileSystem_ = true;
-    staged_.push_back({kind, file, target, std::move(temp), std::move(expected), st.st_ino});
+    staged_.push_back(
+        {kind, file, target, std::move(temp), std::move(expected), st.st_ino, newBytes});
     TempFile& made = *staged_.back().temp;
     if (!made.Write(bytes) || !made.Seal(target, flush)) return Fail(entry, file, errno);
     return true;
@@ -315,8 +317,11 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         const Staged& s = staged_[i];
         if (s.kind == Kind::Removal) continue;
         OldFile& o = old[i];
+        // The file the rename put there, still holding the set's bytes: another program may
+        // have written it in place since.
         struct stat now;
-        const bool ours = ::lstat(s.target.c_str(), &now) == 0 && now.st_ino == s.stagedInode;
+        const bool ours = ::lstat(s.target.c_str(), &now) == 0 && now.st_ino == s.stagedInode &&
+                          NameHolds(s.target, s.newBytes);
         if (!o.existed) {
             if (ours) Remove(s.target);
             continue;

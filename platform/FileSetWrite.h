@@ -95,6 +95,7 @@ private:
         std::optional<TempFile> temp;  // none for a removal
         StillHolds expected;
         ino_t stagedInode = 0;  // of the temporary file, which the rename puts at target
+        OldBytes newBytes;      // what the temporary file holds, by size and hash
     };
     // What a set knows of a file it replaces, removes or guards, until it is in place or undone.
     struct OldFile {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Paths.h"
@@ -152,6 +153,36 @@ private:
     static inline platform::DiskSyncCalls below_;
     static inline Before before_;
     static inline int calls_ = 0;
+};
+
+// The n-th disk call of a kind (counted from 1; any kind where none is given) fails with error, as
+// a disk that is full (ENOSPC), failing (EIO), read-only (EROFS) or refused (EACCES) answers; every
+// other call goes through. With every set, each call of the kind from the n-th on fails.
+class FailAtDiskCall {
+public:
+    FailAtDiskCall(std::optional<DiskCallWatch::Call> kind, int n, int error, bool every = false)
+        : watch_([this](DiskCallWatch::Call call, const char*) {
+              if (kind_ && call != *kind_) return 0;
+              ++seen_;
+              if (seen_ == n_ || (every_ && seen_ > n_)) {
+                  ++failed_;
+                  return error_;
+              }
+              return 0;
+          }),
+          kind_(kind),
+          n_(n),
+          error_(error),
+          every_(every) {}
+    // How many calls it made fail.
+    int Failed() const { return failed_; }
+
+private:
+    DiskCallWatch watch_;
+    std::optional<DiskCallWatch::Call> kind_;
+    int n_, error_;
+    bool every_;
+    int seen_ = 0, failed_ = 0;
 };
 
 // Ends the process (SIGKILL, as a crash or a power cut would) right before its n-th disk call of

@@ -6,8 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,25 +92,95 @@ struct FileSetScenario {
         for (const auto& [name, bytes] : kBefore) WriteFile(dir / name, bytes);
     }
 
-    // The set, with its record; true when it is in place.
-    bool Run() const {
+    // What a run of the set tells its caller.
+    struct Outcome {
+        bool ok = false;
+        std::vector<platform::NotRestoredFile> notRestored;
+        std::optional<platform::UnfinishedFileSet> unfinished;
+    };
+    // The set, with its record.
+    Outcome Report() const {
         platform::SetFileSetRecordFolder(records);
         auto holds = [](const char* bytes) {
             return [bytes](const std::string* b) { return bytes ? b && *b == bytes : !b; };
         };
-        platform::FileSetWrite files;
-        files.StageCopy(dir / "b.bak", "A0");
-        files.Stage(dir / "a.spf", "A1", holds("A0"));
-        files.Stage(dir / "new.spf", "N1", holds(nullptr));
-        files.Stage(dir / "c.MPF", "C1", holds("C0"));
-        files.StageRemoval(dir / "stale.spf", holds("S0"));
-        const bool ok = files.Commit();
+        Outcome outcome;
+        {
+            platform::FileSetWrite files;
+            files.StageCopy(dir / "b.bak", "A0");
+            files.Stage(dir / "a.spf", "A1", holds("A0"));
+            files.Stage(dir / "new.spf", "N1", holds(nullptr));
+            files.Stage(dir / "c.MPF", "C1", holds("C0"));
+            files.StageRemoval(dir / "stale.spf", holds("S0"));
+            outcome.ok = files.Commit();
+            outcome.notRestored = files.NotRestoredFiles();
+            outcome.unfinished = files.Unfinished();
+        }
         platform::SetFileSetRecordFolder({});
-        return ok;
+        return outcome;
     }
+    // The same; true when it is in place.
+    bool Run() const { return Report().ok; }
 
     // The record folder holds nothing but its lock.
     bool NoRecordLeft() const { return Entries(records) == FolderMap{{".lock", ""}}; }
+
+    // Whether name is one of the set's files.
+    static bool OfTheSet(const std::string& name) {
+        return kBefore.count(name) > 0 || kAfter.count(name) > 0;
+    }
+
+    // What the folder holds is all the user needs to know of it, once told of names: each file of
+    // the set holds its old or its new bytes; every other name in the folder is one the user was
+    // told of (where old bytes are, a file left as it was), or, while a record stays, a hidden
+    // name that it gives; and the old bytes of every file are in a file of the set or one the
+    // user was told of, unless every file the set writes holds its new bytes.
+    void ExpectEveryByteToldOf(const std::set<std::string>& told) const {
+        const FolderMap files = Entries(dir);
+        FolderMap own;
+        for (const auto& [name, bytes] : files) {
+            if (!OfTheSet(name)) {
+                EXPECT_TRUE(told.count(name) || (name[0] == '.' && !NoRecordLeft()))
+                    << name << " is left, and the user is not told of it";
+                continue;
+            }
+            own[name] = bytes;
+            const auto old = kBefore.find(name);
+            const auto now = kAfter.find(name);
+            EXPECT_TRUE((old != kBefore.end() && bytes == old->second) ||
+                        (now != kAfter.end() && bytes == now->second) || told.count(name))
+                << name << " holds " << bytes;
+        }
+        // Every file written holds its new bytes: the old ones are those the user replaced.
+        if (std::all_of(kAfter.begin(), kAfter.end(), [&](const auto& file) {
+                const auto at = own.find(file.first);
+                return at != own.end() && at->second == file.second;
+            }))
+            return;
+        for (const auto& [name, bytes] : kBefore) {
+            bool found = false;
+            for (const auto& [n, b] : files)
+                found = found || (b == bytes && (OfTheSet(n) || told.count(n)));
+            EXPECT_TRUE(found) << "the old bytes of " << name << " are in no file the user knows";
+        }
+    }
 };
+
+// The names a set or its finishing tells the user of: each file it names, and where its old bytes
+// are.
+inline void AddTold(std::set<std::string>& told,
+                    const std::vector<platform::NotRestoredFile>& files) {
+    for (const platform::NotRestoredFile& f : files) {
+        told.insert(f.file.filename().string());
+        if (!f.kept.empty()) told.insert(f.kept.filename().string());
+    }
+}
+inline void AddTold(std::set<std::string>& told, const platform::FinishedFileSets& finished) {
+    AddTold(told, finished.notRestored);
+    AddTold(told, finished.leftAsTheyAre);
+    for (const platform::UnfinishedFileSet& u : finished.unfinished) AddTold(told, u.pending);
+    for (const auto* names : {&finished.unproven, &finished.leftUnproven})
+        for (const std::filesystem::path& name : *names) told.insert(name.filename().string());
+}
 
 }  // namespace test

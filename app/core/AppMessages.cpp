@@ -149,6 +149,9 @@ std::string BuiltInText(int id) {
             return "%1\nis a file of a save that is not finished. Nothing was written.";
         case kMsgSaveRecordNotMade:
             return "The record of the save could not be made in %1: %2\nNothing was written.";
+        case kMsgOldBytesOfUnknownFile:
+            return "%1 holds the old text of a file of a save whose record was damaged; which "
+                   "file it was cannot be told.";
         case kMsgRemovedWhileSaveWaited:
             return "%1\nThis file was removed by another program while the save waited.\n"
                    "Nothing was written.";

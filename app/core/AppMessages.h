@@ -61,6 +61,7 @@ enum AppMessageId : int {
     kMsgNotSavedOverUnfinished = 29146,
     kMsgSaveRecordNotMade = 29147,
     kMsgRemovedWhileSaveWaited = 29148,
+    kMsgOldBytesOfUnknownFile = 29149,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -93,6 +93,9 @@ std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files)
             case Holds::Leftover:
                 id = kMsgNotRemovedYet;
                 break;
+            case Holds::OfAnUnknownFile:
+                id = kMsgOldBytesOfUnknownFile;
+                break;
         }
         text += (text.empty() ? "" : "\n\n") +
                 FillMessage(AppMessage(id), {n.file.string(), n.kept.string()});

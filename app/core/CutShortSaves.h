@@ -32,8 +32,8 @@ std::vector<platform::UnfinishedFileSet> NamingAnyOf(
     const std::vector<platform::UnfinishedFileSet>& sets,
     const std::vector<std::filesystem::path>& files);
 
-// Each file with what it holds and where its old bytes are (29129, 29135, 29137 to 29141), an
-// empty line apart.
+// Each file with what it holds and where its old bytes are (29129, 29135, 29137 to 29141, 29149),
+// an empty line apart.
 std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files);
 // Why each set could not be finished and what of it is not finished yet (29143), or where its
 // files must be found again (29144), an empty line apart.

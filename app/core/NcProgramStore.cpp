@@ -453,6 +453,12 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
     // Each staged file's change, and whether it is that change's copy.
     std::vector<std::pair<size_t, bool>> staged;
     auto failed = [&](const NcFileChange& c, bool copy, int error) {
+        // The set stopped at its record, not at the file it was staging.
+        if (files.RecordFailed()) {
+            result.recordFolder = files.Failed();
+            result.error = files.FailedError();
+            return result;
+        }
         result.failed = c;
         result.copyFailed = copy;
         result.error = error;
@@ -499,17 +505,11 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
     result.changed = files.ChangedFiles();
     result.notRestored = files.NotRestoredFiles();
     if (!result.changed.empty()) return result;
-    if (files.RecordFailed()) {
-        result.recordFolder = files.Failed();
-        result.error = files.FailedError();
-        return result;
-    }
     // The file that stopped the set, told by its place, not by its name (a stale file and a
     // copy can be written as the same path as another change).
     const std::optional<size_t> at = files.FailedIndex();
     const auto [index, copy] = at && *at < staged.size() ? staged[*at] : staged.back();
-    failed(changes[index], copy, files.FailedError());
-    return result;
+    return failed(changes[index], copy, files.FailedError());
 }
 
 bool SameFileState(const NcFileChange& a, const NcFileChange& b) {

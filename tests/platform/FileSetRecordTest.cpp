@@ -2,7 +2,9 @@
 #include "platform/FileSetRecord.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,10 +55,12 @@ void Replaced(const fs::path& file, const std::string& bytes) {
 // a stray edit. For every cut of a small record, every change of one of its bytes, and each name
 // in it replaced with the name of another file (beside the set's files, or in another folder),
 // the finishing touches no file the set did not make: the other files keep their bytes, each file
-// of the set holds its old or its new bytes, and no old bytes are lost. Before, a staged name
-// replaced by notes.txt deleted it, even from another folder; a kept name so replaced moved it
-// onto a file of the set; and a lost line shifted the kept old bytes of later files onto earlier
-// ones, deleting some.
+// of the set holds its old or its new bytes, and no old bytes are lost; the record goes, and the
+// user is told of every name it leaves (old bytes it could not put back are in sight beside their
+// file). Before, a staged name replaced by notes.txt deleted it, even from another folder; a kept
+// name so replaced moved it onto a file of the set; a lost line shifted the kept old bytes of
+// later files onto earlier ones, deleting some; and a record left alone named nothing, its old
+// bytes left in hidden files that no later start looked at.
 TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
     test::TempDir tmp;
     const FileSetScenario set(tmp.path());
@@ -74,7 +78,7 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
         SCOPED_TRACE(what);
         saved.Restore();
         test::WriteFile(recordPath, damaged);
-        FinishCutShortFileSets(set.records);
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
         EXPECT_EQ(test::ReadFile(notes), "N");
         EXPECT_EQ(test::ReadFile(elsewhere), "O");
         const FolderMap files = Entries(set.dir);
@@ -96,6 +100,14 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
         }
         for (const auto& [name, bytes] : FileSetScenario::kBefore)
             EXPECT_TRUE(held.count(bytes)) << "the old bytes of " << name << " are lost";
+        EXPECT_TRUE(set.NoRecordLeft());
+        // Nothing hidden is left that no record names: the user is told of every name left. (A
+        // record cut before its first entry names nothing at all.)
+        if (std::count(damaged.begin(), damaged.end(), '\n') < 2) return;
+        std::set<std::string> told = {"notes.txt"};
+        test::AddTold(told, finished);
+        set.ExpectEveryByteToldOf(told);
+        EXPECT_FALSE(finished.empty());
     };
     for (size_t n = 0; n < record.size(); ++n)
         finishWith(record.substr(0, n), "cut after " + std::to_string(n) + " bytes");
@@ -118,35 +130,71 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
 }
 
 // A record whose names are none of them on the disk waits: the folder of its files may be a
-// stick's mount point, left empty while the stick is out, or not there at all. Once the files are
-// back, the set is finished. Before, the start finished the record against the empty folder and
-// deleted it: with the stick back, the set stayed mixed and its old bytes lay in hidden files that
-// no start removed.
+// stick's mount point, left empty while the stick is out, or not there at all, or holding another
+// stick with the same program as it was before the save; and so does a record cut short before
+// its renames that made names of its own (right after its first kept link). Once the files are
+// back, the set is finished. Before, the start finished the record against the empty folder, or
+// took the other stick's files for the set's own, and deleted it: with the stick back, the set
+// stayed mixed (or its staged files and kept link stayed), its old bytes in hidden files that no
+// start removed, and no message came.
 TEST(FileSetRecord, ARecordWaitsWhileItsNamesCannotBeFound) {
-    test::TempDir tmp;
-    const FileSetScenario set(tmp.path());
-    CutShort(set, 2);
-    const fs::path away = tmp.path() / "stick";
-    fs::rename(set.dir, away);
-    fs::create_directory(set.dir);  // the mount point the stick leaves
-    for (bool mountPoint : {true, false}) {
-        SCOPED_TRACE(mountPoint ? "an empty mount point" : "no folder");
-        if (!mountPoint) fs::remove(set.dir);
-        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
-        ASSERT_EQ(finished.unfinished.size(), 1u);
-        EXPECT_EQ(finished.unfinished[0].away, std::vector<fs::path>{set.dir});
-        EXPECT_EQ(finished.unfinished[0].error, 0);
-        EXPECT_EQ(finished.undone + finished.completed + finished.leftAlone, 0u);
-        EXPECT_FALSE(set.NoRecordLeft());
-        if (mountPoint) {
-            EXPECT_TRUE(fs::is_empty(set.dir));
+    using Call = test::DiskCallWatch::Call;
+    enum class Mount { Empty, None, OtherStick };
+    struct Case {
+        const char* what;
+        bool beforeRenames;  // killed right after its first kept link, else after two renames
+        Mount mount;
+    };
+    const Case cases[] = {
+        {"an empty mount point", false, Mount::Empty},
+        {"no folder", false, Mount::None},
+        {"another stick with the program as before", false, Mount::OtherStick},
+        {"cut short before its renames, an empty mount point", true, Mount::Empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        if (c.beforeRenames) {
+            set.Make();
+            ASSERT_TRUE(test::KilledInChild([&] {
+                bool linked = false;
+                test::DiskCallWatch crash([&](Call call, const char*) {
+                    if (linked) ::raise(SIGKILL);
+                    linked = call == Call::Link;
+                    return 0;
+                });
+                set.Run();
+            }));
+        } else {
+            CutShort(set, 2);
         }
+        const test::FolderMap left = Entries(set.dir);
+        const fs::path away = tmp.path() / "stick";
+        fs::rename(set.dir, away);
+        if (c.mount != Mount::None) fs::create_directory(set.dir);
+        if (c.mount == Mount::OtherStick)
+            for (const auto& [name, bytes] : FileSetScenario::kBefore)
+                test::WriteFile(set.dir / name, bytes);
+        const test::FolderMap other = c.mount == Mount::None ? test::FolderMap{} : Entries(set.dir);
+        const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
+        ASSERT_EQ(waiting.unfinished.size(), 1u);
+        EXPECT_EQ(waiting.unfinished[0].away, std::vector<fs::path>{set.dir});
+        EXPECT_EQ(waiting.unfinished[0].error, 0);
+        EXPECT_EQ(waiting.undone + waiting.completed + waiting.leftAlone, 0u);
+        EXPECT_FALSE(set.NoRecordLeft());
+        if (c.mount != Mount::None) {
+            EXPECT_EQ(Entries(set.dir), other);
+        }
+        fs::remove_all(set.dir);
+        fs::rename(away, set.dir);
+        EXPECT_EQ(Entries(set.dir), left);
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_EQ(finished.undone, 1u);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
     }
-    fs::rename(away, set.dir);
-    const FinishedFileSets finished = FinishCutShortFileSets(set.records);
-    EXPECT_EQ(finished.undone, 1u);
-    EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
-    EXPECT_TRUE(set.NoRecordLeft());
 }
 
 // A file that another program wrote after the crash keeps the bytes it wrote, whichever way the set
@@ -218,4 +266,173 @@ TEST(FileSetRecord, ARecordOfTheFirstVersionTouchesNothing) {
     EXPECT_EQ(finished.leftAlone, 1u);
     EXPECT_EQ(finished.leftUnproven, (std::vector<fs::path>{dir / ".MorvAbC123.old"}));
     EXPECT_TRUE(fs::is_empty(records) || Entries(records) == (FolderMap{{".lock", ""}}));
+}
+
+// The way a finishing takes is the last line of its record, and it may be damaged after the
+// finishing went part way (a torn write, a disk error, a stray edit). For a finishing killed at
+// each of its disk calls, then each byte of its record's last line changed and each cut into it,
+// the next start loses no old bytes: it goes back where the disk shows every file's old bytes at
+// hand, and deletes nothing where it cannot prove the way; what it leaves is named, nothing is
+// left hidden, and the record goes. Before, a damaged B line after a finishing had put one file
+// back read as a set cut short before its way; with no staged file left it went ahead, deleting
+// the kept old bytes of the files not yet put back, and told nobody.
+TEST(FileSetRecord, ADamagedWayLineLosesNoOldBytes) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);  // b.bak and a.spf in place: the finishing goes back
+    const test::SavedFolder files(set.dir), records(set.records);
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("finishing killed at call " + std::to_string(call));
+        files.Restore();
+        records.Restore();
+        const bool killed = test::KilledInChild([&] {
+            test::KillAtDiskCall crash(call);
+            FinishCutShortFileSets(set.records);
+        });
+        if (!killed) break;
+        const fs::path recordPath = OnlyRecord(set.records);
+        if (recordPath.empty()) continue;
+        const std::string record = test::ReadFile(recordPath);
+        const size_t last = record.rfind('\n', record.size() - 2) + 1;
+        std::vector<std::pair<std::string, std::string>> damaged;
+        for (size_t i = last; i < record.size(); ++i) {
+            std::string text = record;
+            text[i] = text[i] == '\n' ? 'X' : char(text[i] ^ 0x01);
+            damaged.emplace_back("byte " + std::to_string(i - last) + " changed", text);
+        }
+        for (size_t n = last; n + 1 < record.size(); ++n)
+            damaged.emplace_back("cut after " + std::to_string(n - last), record.substr(0, n));
+        const test::SavedFolder killedFiles(set.dir);
+        for (const auto& [what, text] : damaged) {
+            SCOPED_TRACE(what);
+            killedFiles.Restore();
+            test::WriteFile(recordPath, text);
+            std::set<std::string> told;
+            test::AddTold(told, FinishCutShortFileSets(set.records));
+            set.ExpectEveryByteToldOf(told);
+            EXPECT_TRUE(set.NoRecordLeft());
+        }
+    }
+}
+
+// A finishing whose disk call fails (a full disk, a failing one, a read-only one, a refusal), at
+// each call of each kind in turn, keeps its record and says which files are not finished and where
+// their old bytes are; a later start on a sound disk finishes the set, all old where it was cut
+// short in its renames, all new where every file was in place, or left as it is (and named) where
+// its record cannot tell the way. At no point is a byte in a file the user is not told of, and
+// the record goes only once the set is finished. Before, the record went whatever failed: the set
+// stayed mixed for good, its old bytes in hidden files named once or never.
+TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
+    using Call = test::DiskCallWatch::Call;
+    const test::FolderMap kLeftAlone = {
+        {"a.spf", "A1"}, {"b.bak", "A0"}, {"c.MPF", "C0"}, {"stale.spf", "S0"}};
+    struct Case {
+        const char* what;
+        int renames;            // of four before the crash
+        bool cutBeforeRenames;  // the record cut before its C line: the way cannot be proved
+        const test::FolderMap& end;
+    };
+    const Case cases[] = {
+        {"going back", 2, false, FileSetScenario::kBefore},
+        {"going ahead", 4, false, FileSetScenario::kAfter},
+        {"left as it is", 2, true, kLeftAlone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, c.renames);
+        if (c.cutBeforeRenames) {
+            const fs::path record = OnlyRecord(set.records);
+            const std::string text = test::ReadFile(record);
+            test::WriteFile(record, text.substr(0, text.find("\nC\t") + 1));
+        }
+        const test::SavedFolder files(set.dir), records(set.records);
+        for (int error : {ENOSPC, EIO, EROFS, EACCES})
+            for (Call kind :
+                 {Call::Rename, Call::Unlink, Call::Write, Call::SyncFile, Call::SyncFolder})
+                for (int n = 1;; ++n) {
+                    SCOPED_TRACE("call " + std::to_string(n) + " of kind " +
+                                 std::to_string(int(kind)) + " fails with " +
+                                 std::to_string(error));
+                    files.Restore();
+                    records.Restore();
+                    std::set<std::string> told;
+                    FinishedFileSets first;
+                    int failed = 0;
+                    {
+                        test::FailAtDiskCall fail(kind, n, error);
+                        first = FinishCutShortFileSets(set.records);
+                        failed = fail.Failed();
+                    }
+                    if (failed == 0) break;
+                    test::AddTold(told, first);
+                    set.ExpectEveryByteToldOf(told);
+                    auto setFiles = [&] {
+                        test::FolderMap left;
+                        for (const auto& [name, bytes] : Entries(set.dir))
+                            if (FileSetScenario::OfTheSet(name)) left[name] = bytes;
+                        return left;
+                    };
+                    // Unfinished, the record stays and says why; else the set is finished (its
+                    // record, whose own removal may have failed, goes at the next start).
+                    if (first.unfinished.empty()) {
+                        EXPECT_EQ(setFiles(), c.end);
+                    } else {
+                        ASSERT_EQ(first.unfinished.size(), 1u);
+                        EXPECT_EQ(first.unfinished[0].error, error);
+                        EXPECT_FALSE(set.NoRecordLeft());
+                    }
+                    // The next start, on a sound disk.
+                    test::AddTold(told, FinishCutShortFileSets(set.records));
+                    EXPECT_TRUE(set.NoRecordLeft());
+                    EXPECT_EQ(setFiles(), c.end);
+                    set.ExpectEveryByteToldOf(told);
+                }
+    }
+}
+
+// A file that another program replaced after the crash is named for what it holds now (its own
+// bytes, a symbolic link, a folder, or nothing), and its old bytes are in sight beside it. Before,
+// the message said it kept the save's new text whatever it held, and its old bytes stayed in a
+// hidden file.
+TEST(FileSetRecord, AFileChangedSinceTheCrashIsNamedForWhatItHolds) {
+    using Holds = NotRestoredFile::Holds;
+    struct Case {
+        const char* what;
+        void (*change)(const fs::path&);
+        Holds holds;
+    };
+    const Case cases[] = {
+        {"written by another program", [](const fs::path& f) { test::WriteFile(f, "OTHER"); },
+         Holds::OtherBytes},
+        {"now a link",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_symlink("c.MPF", f);
+         },
+         Holds::Link},
+        {"now a folder",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         Holds::NotAFile},
+        {"removed", [](const fs::path& f) { fs::remove(f); }, Holds::Gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, 2);
+        c.change(set.dir / "a.spf");
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        ASSERT_EQ(finished.notRestored.size(), 1u);
+        const NotRestoredFile& named = finished.notRestored[0];
+        EXPECT_EQ(named.file, set.dir / "a.spf");
+        EXPECT_EQ(named.kept, set.dir / "a.spf.1.bak");
+        EXPECT_EQ(named.holds, c.holds);
+        EXPECT_EQ(test::ReadFile(named.kept), "A0");
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "BusyFile.h"
@@ -549,5 +551,187 @@ TEST(FileSetWrite, AGuardedFileThatChangesStopsTheSet) {
         EXPECT_EQ(files.ChangedFiles(), std::vector<fs::path>{d / "m.MPF"});
         EXPECT_EQ(Entries(d),
                   (test::FolderMap{{"a.spf", "A0"}, {"b.spf", "B0"}, {"m.MPF", "OTHER"}}));
+    }
+}
+
+// A symbolic link that the set removes (a sub-program file dropped from its program) or replaces
+// with a copy is asked about what a reader finds through it, as its caller read it: a link whose
+// file holds what was read goes, and the file it leads to keeps its bytes; one whose file changed,
+// or that leads nowhere, stops the set. Before, the link's own text was asked about, which no
+// caller had read: its removal failed whatever it held, and a save asked about it for ever.
+TEST(FileSetWrite, ALinkIsAskedAboutWhatLiesThroughIt) {
+    auto holds = [](const char* bytes) {
+        return [bytes](const std::string* b) { return bytes ? b && *b == bytes : !b; };
+    };
+    struct Case {
+        const char* what;
+        bool copy;             // a copy staged at the link's name, else the link removed
+        const char* expected;  // what the caller read through it (null: nothing there)
+        bool dangling;         // the link leads nowhere
+        bool committed;
+    };
+    const Case cases[] = {
+        {"removed, its file as read", false, "G01X2.", false, true},
+        {"removed, its file changed", false, "G01X9.", false, false},
+        {"a copy where nothing may stand", true, nullptr, false, false},
+        {"a copy where nothing may stand, the link leading nowhere", true, nullptr, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const fs::path nc = tmp.path() / "nc", lib = tmp.path() / "lib";
+        test::WriteFile(lib / "PROG2.spf", "G01X2.");
+        fs::create_directories(nc);
+        fs::create_symlink(c.dangling ? "../lib/NONE.spf" : "../lib/PROG2.spf", nc / "PROG2.spf");
+        const auto before = Entries(nc);
+        FileSetWrite files;
+        if (c.copy)
+            ASSERT_TRUE(files.StageCopy(nc / "PROG2.spf", "COPY", holds(c.expected)));
+        else
+            files.StageRemoval(nc / "PROG2.spf", holds(c.expected));
+        EXPECT_EQ(files.Commit(), c.committed);
+        EXPECT_EQ(Entries(lib), (test::FolderMap{{"PROG2.spf", "G01X2."}}));
+        if (c.committed) {
+            EXPECT_TRUE(fs::is_empty(nc));
+        } else {
+            EXPECT_EQ(files.ChangedFiles(), std::vector<fs::path>{nc / "PROG2.spf"});
+            EXPECT_EQ(Entries(nc), before);
+        }
+    }
+}
+
+// A file that another program writes after the set put it in place, while the set still runs,
+// keeps those bytes when the set rolls back: its old bytes go in sight beside it, named with what
+// it holds, and every other file is put back. Before the check that the file still holds the
+// set's bytes, the roll-back renamed the old bytes over it, and the other program's were lost.
+TEST(FileSetWrite, AFileWrittenAfterItsRenameKeepsItsBytesThroughTheRollBack) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    set.Make();
+    test::FailingRename failing("c.MPF");
+    test::DiskCallWatch watch([&](test::DiskCallWatch::Call call, const char* path) {
+        if (call == test::DiskCallWatch::Call::Rename &&
+            fs::path(path).filename().string().starts_with(".c.MPF."))
+            test::WriteFile(set.dir / "a.spf", "OTHER");
+        return 0;
+    });
+    const FileSetScenario::Outcome outcome = set.Report();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.unfinished);
+    ASSERT_EQ(outcome.notRestored.size(), 1u);
+    EXPECT_EQ(outcome.notRestored[0].file, set.dir / "a.spf");
+    EXPECT_EQ(outcome.notRestored[0].kept, set.dir / "a.spf.1.bak");
+    EXPECT_EQ(outcome.notRestored[0].holds, NotRestoredFile::Holds::OtherBytes);
+    test::FolderMap expected = FileSetScenario::kBefore;
+    expected["a.spf"] = "OTHER";
+    expected["a.spf.1.bak"] = "A0";
+    EXPECT_EQ(Entries(set.dir), expected);
+    EXPECT_TRUE(set.NoRecordLeft());
+}
+
+// A set whose roll-back meets a failing disk call (full, failing, read-only, refused), at each of
+// its calls in turn, keeps its record where it cannot end whole, and says what it leaves and where
+// the old bytes are; a later start on a sound disk puts every file back, with nothing left hidden.
+// Before, the record went with the set whatever failed: a file not put back kept the new bytes
+// for good, its old ones in a hidden file named once; a name of the set's own that could not be
+// removed stayed hidden, unnamed.
+TEST(FileSetWrite, ARollBackThatMeetsAFailingCallKeepsItsRecord) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    for (int error : {ENOSPC, EIO, EROFS, EACCES})
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE("call " + std::to_string(n) + " fails with " + std::to_string(error));
+            set.Make();
+            FileSetScenario::Outcome outcome;
+            int failed = 0;
+            {
+                test::FailingRename failing("c.MPF");  // the set rolls back
+                test::FailAtDiskCall fail(std::nullopt, n, error);
+                outcome = set.Report();
+                failed = fail.Failed();
+            }
+            if (failed == 0) break;
+            EXPECT_FALSE(outcome.ok);
+            std::set<std::string> told;
+            test::AddTold(told, outcome.notRestored);
+            if (outcome.unfinished) {
+                test::AddTold(told, outcome.unfinished->pending);
+                EXPECT_EQ(outcome.unfinished->error, error);
+                EXPECT_FALSE(set.NoRecordLeft());
+            }
+            set.ExpectEveryByteToldOf(told);
+            // The next start, on a sound disk.
+            test::AddTold(told, FinishCutShortFileSets(set.records));
+            EXPECT_TRUE(set.NoRecordLeft());
+            EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore) << Shown(Entries(set.dir));
+        }
+}
+
+// A set whose record cannot be made or written (the record folder a plain file, a record that
+// cannot be made there, a full disk under it) is refused before it makes a file, naming the
+// record folder and the cause; nothing changes and nothing is left. Before, it ran without a
+// record: killed in its renames, it left a mixed program and hidden files no start would find.
+TEST(FileSetWrite, ASetWhoseRecordCannotBeMadeIsRefused) {
+    using Call = test::DiskCallWatch::Call;
+    struct Case {
+        const char* what;
+        std::optional<Call> failing;  // the record's first call of this kind fails with error
+        int error;
+    };
+    const Case cases[] = {
+        {"the record folder is a plain file", std::nullopt, ENOTDIR},
+        {"no record can be made there", Call::Create, EACCES},
+        {"no room for the record", Call::Write, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        if (!c.failing) {
+            fs::remove_all(set.records);
+            test::WriteFile(set.records, "NOT A FOLDER");
+        }
+        FileSetScenario::Outcome outcome;
+        {
+            std::optional<test::FailAtDiskCall> fail;
+            if (c.failing) fail.emplace(*c.failing, 1, c.error);
+            SetFileSetRecordFolder(set.records);
+            FileSetWrite files;
+            EXPECT_FALSE(files.Stage(set.dir / "a.spf", "A1"));
+            EXPECT_FALSE(files.Commit());
+            EXPECT_TRUE(files.RecordFailed());
+            EXPECT_EQ(files.Failed(), set.records);
+            EXPECT_EQ(files.FailedError(), c.error);
+            SetFileSetRecordFolder({});
+        }
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        if (c.failing) EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
+// A set dropped before its commit (its caller stopped once the copies were staged) removes its
+// files before its record, and a crash at any of those calls leaves a record that names what is
+// left, which the next start removes. Before, the record went first: killed at the removal of a
+// staged file, the set left it hidden for good.
+TEST(FileSetWrite, ASetDroppedBeforeItsCommitLeavesNothingHidden) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE(call);
+        set.Make();
+        const bool killed = test::KilledInChild([&] {
+            SetFileSetRecordFolder(set.records);
+            std::optional<FileSetWrite> files(std::in_place);
+            files->StageCopy(set.dir / "b.bak", "A0");
+            files->Stage(set.dir / "a.spf", "A1");
+            test::KillAtDiskCall crash(call);
+            files.reset();
+        });
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+        EXPECT_TRUE(finished.empty());
+        if (!killed) break;
     }
 }
