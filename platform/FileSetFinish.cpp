@@ -174,14 +174,16 @@ std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen) {
         if (OwnNameFound(r, e, seen[i])) found.insert(folder);
     }
     // A set that took its way and is in its end state there has nothing left to do there; one
-    // left alone has nothing left at all once no name of it is found.
-    const Way way = r.way == 'U' || r.way == 'B'   ? Way::Back
-                    : r.way == 'D' || r.way == 'A' ? Way::Ahead
-                                                   : Way::Leave;
+    // left alone has nothing left at all once no name of it is found. (A way after a damaged
+    // line proves itself as well as any.)
+    const char took = r.way ? r.way : r.wayAfterDamage;
+    const Way way = took == 'U' || took == 'B'   ? Way::Back
+                    : took == 'D' || took == 'A' ? Way::Ahead
+                                                 : Way::Leave;
     std::vector<fs::path> away;
     for (const fs::path& folder : made) {
-        if (found.count(folder) || r.abandoned || r.way == 'Z') continue;
-        bool done = r.way != 0;
+        if (found.count(folder) || r.abandoned || took == 'Z') continue;
+        bool done = took != 0;
         for (size_t i = 0; i < r.entries.size() && done; ++i)
             if (FolderOf(r.entries[i].target) == folder)
                 done = InEndState(r.entries[i], seen[i], way);

@@ -73,8 +73,8 @@ Entry RemovalEntry(std::string_view target) {
 }
 
 // The lines from a damaged one on: those that prove themselves still tell the folders the set
-// wrote in, and the names in sight that old bytes were moved to (lines a finishing adds after a
-// damaged record).
+// wrote in, the way a finishing took, and the names in sight that old bytes were moved to (lines
+// a finishing adds after a damaged record).
 void AfterDamage(std::string_view text, Parsed& record) {
     for (size_t pos = 0; pos < text.size();) {
         const size_t end = text.find('\n', pos);
@@ -86,6 +86,9 @@ void AfterDamage(std::string_view text, Parsed& record) {
             line.substr(check + 1) != LineCheck(line.substr(0, check)))
             continue;
         const std::vector<std::string_view> f = Fields(line.substr(0, check));
+        if (f.size() == 1 && f[0].size() == 1 &&
+            std::string_view("UDBAZ").find(f[0][0]) != std::string_view::npos)
+            record.wayAfterDamage = f[0][0];
         if (f.size() < 3 || f[0].size() != 1 ||
             std::string_view("SRKNV").find(f[0][0]) == std::string_view::npos)
             continue;

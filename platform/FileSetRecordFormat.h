@@ -69,6 +69,7 @@ struct Parsed {
     // The folders that the lines after a damaged one name, where they prove themselves: names of
     // the set may lie there that no sound line gives any more.
     std::vector<std::filesystem::path> folders;
+    char wayAfterDamage = 0;  // the last way among those lines
 };
 
 // The sound lines of a record's text: the first line that fails its hash (or says what no sound

@@ -268,9 +268,10 @@ TEST(FileSetRecord, ARecordOfTheFirstVersionTouchesNothing) {
     EXPECT_TRUE(fs::is_empty(records) || Entries(records) == (FolderMap{{".lock", ""}}));
 }
 
-// The way a finishing takes is the last line of its record, and it may be damaged after the
-// finishing went part way (a torn write, a disk error, a stray edit). For a finishing killed at
-// each of its disk calls, then each byte of its record's last line changed and each cut into it,
+// The way a finishing takes is at the end of its record (written twice), and it may be damaged
+// after the finishing went part way (a torn write, a disk error, a stray edit). For a finishing
+// killed at each of its disk calls, then each byte of its record's last two lines changed and
+// each cut into them,
 // the next start loses no old bytes: it goes back where the disk shows every file's old bytes at
 // hand, and deletes nothing where it cannot prove the way; what it leaves is named, nothing is
 // left hidden, and the record goes. Before, a damaged B line after a finishing had put one file
@@ -292,8 +293,9 @@ TEST(FileSetRecord, ADamagedWayLineLosesNoOldBytes) {
         if (!killed) break;
         const fs::path recordPath = OnlyRecord(set.records);
         if (recordPath.empty()) continue;
+        // The way is written twice: its two lines (or the last two the record has).
         const std::string record = test::ReadFile(recordPath);
-        const size_t last = record.rfind('\n', record.size() - 2) + 1;
+        const size_t last = record.rfind('\n', record.rfind('\n', record.size() - 2) - 1) + 1;
         std::vector<std::pair<std::string, std::string>> damaged;
         for (size_t i = last; i < record.size(); ++i) {
             std::string text = record;
@@ -308,9 +310,16 @@ TEST(FileSetRecord, ADamagedWayLineLosesNoOldBytes) {
             killedFiles.Restore();
             test::WriteFile(recordPath, text);
             std::set<std::string> told;
-            test::AddTold(told, FinishCutShortFileSets(set.records));
+            const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+            test::AddTold(told, finished);
             set.ExpectEveryByteToldOf(told);
-            EXPECT_TRUE(set.NoRecordLeft());
+            if (set.NoRecordLeft()) continue;
+            // Both lines of the way of a finishing that had ended lost (cut away, or run into one),
+            // the record tells no way, and the folder holds none of its names: as well another
+            // stick at the mount point. It waits, saying so; nothing is lost, nothing hidden.
+            ASSERT_EQ(finished.unfinished.size(), 1u);
+            EXPECT_EQ(finished.unfinished[0].away, std::vector<fs::path>{set.dir});
+            EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
         }
     }
 }
