@@ -388,6 +388,7 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
             prompt.Message(NotRestoredText(commit.notRestored), PromptIcon::Warning,
                            PromptButtons::Ok);
         if (commit.unfinished) unfinished = FinishCutShortSaves(&prompt);
+        answered.Forget(commit.changed);
         changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
                                 commit.changed.end());
     }

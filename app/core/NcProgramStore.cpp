@@ -558,6 +558,12 @@ void AnsweredFiles::Agreed(const std::vector<NcFileChange>& changes) {
     agreed_.insert(agreed_.end(), changes.begin(), changes.end());
 }
 
+void AnsweredFiles::Forget(const std::vector<fs::path>& files) {
+    std::erase_if(agreed_, [&](const NcFileChange& a) {
+        return std::find(files.begin(), files.end(), a.path) != files.end();
+    });
+}
+
 std::vector<NcFileChange> AnsweredFiles::ToAsk(const std::vector<NcFileChange>& changes) const {
     std::vector<NcFileChange> ask;
     for (const NcFileChange& c : changes) {
@@ -631,6 +637,7 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         // A roll-back that could not end is finished again before anything is asked: a set
         // that still cannot be finished refuses the store above.
         if (commit.unfinished) unfinished = FinishCutShortSaves(prompt);
+        answered.Forget(commit.changed);
         changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
                                 commit.changed.end());
     }

@@ -188,6 +188,10 @@ std::string UnfinishedRefusal(const std::vector<platform::UnfinishedFileSet>& un
 class AnsweredFiles {
 public:
     void Agreed(const std::vector<NcFileChange>& changes);
+    // Files a commit found changed since the check: asked about again whatever the check finds
+    // (a file that changes back and forth, or is written without end, is never agreed to
+    // unasked, and a store never turns without a question).
+    void Forget(const std::vector<std::filesystem::path>& files);
     // Of changes, those not agreed to as they are now: what a new question may name.
     std::vector<NcFileChange> ToAsk(const std::vector<NcFileChange>& changes) const;
 

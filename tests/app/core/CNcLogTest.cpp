@@ -9,12 +9,15 @@
 
 #include "ActingPrompt.h"
 #include "BusyFile.h"
+#include "CrashInChild.h"
+#include "DiskCallStandIns.h"
 #include "LongSubProgram.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "UnseenFiles.h"
 #include "app/core/AppMessages.h"
+#include "app/core/CutShortSaves.h"
 #include "app/core/NcProgramStore.h"
 #include "fuzz/checks/RecoveryLogCheck.h"
 #include "platform/Profile.h"
@@ -1076,6 +1079,55 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
     EXPECT_EQ(p.asked.back().text,
               FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG002.spf").string()}) +
                   "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+}
+
+// A write-back over the files of a save that could not be finished (cut short by a crash in the
+// middle of its renames, then met by a start on a disk that refuses every rename) writes nothing:
+// it is refused before any question about the files, with the message that names the save and
+// what it leaves, and the text opens as a document of its own with the log kept. Before, the
+// finishing that failed dropped the record, and the write-back went over the mixed files as if
+// they were whole.
+TEST_F(LogFixture, AWriteBackOverAnUnfinishedSaveWritesNothing) {
+    using Call = test::DiskCallWatch::Call;
+    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+    struct Unset {
+        ~Unset() { platform::SetFileSetRecordFolder({}); }
+    } unset;
+    const auto [program, lines, held, log] =
+        CrashAfterEdit(*this, dir,
+                       {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                        {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                        {"PROG2.spf", "G01X2.\r\nM99\r\n"}},
+                       "PROG.MPF", [](Lines& l) {
+                           l[6] = "G01X3.";
+                           l[10] = "G01X4.";
+                       });
+    // The crashed run's save of that text was cut short after its first rename.
+    FinishCutShortSaves(records, nullptr);  // as the start does
+    EXPECT_TRUE(test::KilledInChild([&] {
+        test::KillAfterRenames crash(1);
+        WriteNcFile(program, lines, held, nullptr);
+    }));
+    test::FailAtDiskCall readOnly(Call::Rename, 1, EROFS, true);
+    platform::ScriptedPrompt start;
+    FinishCutShortSaves(records, &start);  // the next start: the save is not finished
+    ASSERT_EQ(start.asked.size(), 1u);
+    const auto before = Snapshot(dir, true);
+
+    CNcLog recover;
+    InitLog(recover);
+    platform::ScriptedPrompt p;
+    p.answers = {PromptAnswer::Yes};
+    std::string path;
+    std::vector<std::string> text;
+    EXPECT_EQ(recover.Recover(&path, p, &text), 2);
+    EXPECT_EQ(Snapshot(dir, true), before);
+    EXPECT_EQ(text, lines);
+    EXPECT_TRUE(fs::exists(log));
+    ASSERT_EQ(p.asked.size(), 2u);  // the restore's own question, then the refusal
+    EXPECT_EQ(p.asked[1].text,
+              FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {program.string()}) + "\n\n" +
+                  start.asked[0].text + "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
 }
 
 // A file that another program writes while a question of the write-back waits, after the file

@@ -8,6 +8,7 @@
 
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "FileSetScenario.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "UnseenFiles.h"
@@ -1038,5 +1039,83 @@ TEST_F(DocFixture, ACutShortSaveIsFinishedBeforeTheProgramIsReadAgain) {
                                    {"PROG1.spf", "A0\r\n"},
                                    {"PROG2.spf", "B2\r\n"},
                                    {"PROG3.spf", "C2\r\n"}}));
+    EXPECT_TRUE(prompt.asked.empty());
+}
+
+// A save that could not be finished (cut short by a crash in the middle of its renames, then met by
+// a start on a disk that refuses every rename) keeps its record, and its files are not saved over
+// until it is finished: the start says what it leaves and where the old bytes are, the open reads
+// the program with a warning that its files may be mixed, and a save over it is refused with no
+// byte written. Once the disk takes renames again, the next open finishes it first: every file
+// old again, no record, nothing hidden. Before, the finishing that failed dropped the record: the
+// mixed program was read and saved over as if whole, and its old bytes stayed in a hidden file
+// that only that start's message named.
+TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) {
+    using Call = test::DiskCallWatch::Call;
+    const fs::path records = SaveRecordFolder(ctx.ConfigFolder);
+    struct Unset {
+        ~Unset() { platform::SetFileSetRecordFolder({}); }
+    } unset;
+    FinishCutShortSaves(records, &prompt);  // as the start does
+    const test::FolderMap before = {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                                    {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                                    {"PROG2.spf", "G01X2.\r\nM99\r\n"}};
+    for (const auto& [name, bytes] : before) test::WriteFile(dir / name, bytes);
+    const std::string program = (dir / "PROG.MPF").string();
+    ASSERT_EQ(doc->OnOpenDocument(program), 1);
+    const Lines read = doc->Lines;
+    // O1 PROG1 PROG2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99
+    doc->Lines.at(6) = "G01X3.";
+    doc->Lines.at(10) = "G01X4.";
+    doc->SetModifiedFlag();
+    EXPECT_TRUE(test::KilledInChild([&] {
+        test::KillAfterRenames crash(1);
+        doc->OnSaveDocument(program);
+    }));
+    ASSERT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X3.\r\nM99\r\n");
+    {
+        test::FailAtDiskCall readOnly(Call::Rename, 1, EROFS, true);
+        FinishCutShortSaves(records, &prompt);  // the next start
+        // PROG1.spf keeps the new text, its old bytes in the name the save kept them under.
+        const test::FolderMap mixed = test::Entries(dir);
+        std::string kept;
+        for (const auto& [name, bytes] : mixed)
+            if (name.starts_with(".Morv") && name.ends_with(".old")) kept = name;
+        EXPECT_EQ(mixed, (test::FolderMap{{"PROG.MPF", before.at("PROG.MPF")},
+                                          {"PROG1.spf", "G01X3.\r\nM99\r\n"},
+                                          {kept, before.at("PROG1.spf")},
+                                          {"PROG2.spf", before.at("PROG2.spf")}}));
+        const std::string notFinished =
+            FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(EROFS)}) + "\n\n" +
+            FillMessage(AppMessage(kMsgOldBytesKeptIn),
+                        {(dir / "PROG1.spf").string(), (dir / kept).string()});
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, notFinished);
+        // The open reads the files as they are, and says so.
+        prompt.asked.clear();
+        ASSERT_EQ(doc->OnOpenDocument(program), 1);
+        EXPECT_EQ(doc->Lines.at(6), "G01X3.");
+        EXPECT_EQ(doc->Lines.at(10), "G01X2.");
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(
+            prompt.asked[0].text,
+            FillMessage(AppMessage(kMsgFileOfUnfinishedSave), {program}) + "\n\n" + notFinished);
+        // A save over it writes nothing.
+        prompt.asked.clear();
+        doc->Lines.at(10) = "G01X5.";
+        doc->SetModifiedFlag();
+        EXPECT_EQ(doc->OnSaveDocument(program), 0);
+        EXPECT_EQ(test::Entries(dir), mixed);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(
+            prompt.asked[0].text,
+            FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {program}) + "\n\n" + notFinished);
+    }
+    // The disk takes renames again: the open finishes the save before it reads the program.
+    prompt.asked.clear();
+    ASSERT_EQ(doc->OnOpenDocument(program), 1);
+    EXPECT_EQ(doc->Lines, read);
+    EXPECT_EQ(test::Entries(dir), before);
+    EXPECT_EQ(test::Entries(records), (test::FolderMap{{".lock", ""}}));
     EXPECT_TRUE(prompt.asked.empty());
 }

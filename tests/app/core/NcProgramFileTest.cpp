@@ -973,12 +973,13 @@ TEST(WriteNcFile, EveryCopyHoldsTheBytesOfItsOwnFile) {
 // A file that another program writes, makes or removes while the save's question waits is not
 // replaced as the check found it: the save checks again and asks again, naming it (and no file
 // agreed to and unchanged since), and Yes keeps it as a copy of its own; a main file that changes
-// so stops the save, also where only sections change. Before, the save put its set in place after
-// Yes as the first check had found it: PROG2.spf took G01X4. and the other program's work was in no
-// file, the stale PROG1.spf was removed with the new text written into it, a file made meanwhile
-// was replaced unasked, a file removed meanwhile stopped the save with 29121, and the sections were
-// written under a main file that another program wrote meanwhile (with no backup its text was in no
-// file afterwards).
+// so stops the save, also where only sections change, and one removed meanwhile stops it with the
+// message that says so. Before, the save put its set in place after Yes as the first check had
+// found it: PROG2.spf took G01X4. and the other program's work was in no file, the stale PROG1.spf
+// was removed with the new text written into it, a file made meanwhile was replaced unasked, a file
+// removed meanwhile stopped the save with 29121, and the sections were written under a main file
+// that another program wrote meanwhile (with no backup its text was in no file afterwards); a main
+// file removed meanwhile was told as changed, "its present text is kept", where there was none.
 TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
     using platform::PromptAnswer;
     const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
@@ -991,8 +992,9 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
         Files waits;            // written while the first question waits ("": removed)
         std::vector<PromptAnswer> answers;
         std::vector<std::vector<std::string>> asked;  // the files each question names
-        const char* told;                             // the message at the end, if any
+        const char* told;                             // the file the message at the end names
         Files after;                                  // the whole folder
+        int message = kMsgChangedWhileSaveWaited;     // the message at the end
     };
     // The merged text: O1 PROG1 PROG2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99.
     auto bothSections = [](Lines& l) {
@@ -1094,6 +1096,15 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
          {{"PROG1.spf"}},
          "PROG.MPF",
          {{"PROG.MPF", kMainWork}, {"PROG1.spf", kElsewhere}, {"PROG2.spf", kOther}}},
+        {"the main file removed while only sections change",
+         bothSections,
+         "PROG1.spf",
+         {{"PROG.MPF", ""}},
+         {PromptAnswer::Yes},
+         {{"PROG1.spf"}},
+         "PROG.MPF",
+         {{"PROG1.spf", kElsewhere}, {"PROG2.spf", "G01X2.\r\nM99\r\n"}},
+         kMsgRemovedWhileSaveWaited},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1119,9 +1130,98 @@ TEST(WriteNcFile, AFileChangedWhileTheQuestionWaitsIsAskedAboutAgain) {
         for (size_t i = 0; i < c.asked.size(); ++i)
             EXPECT_EQ(prompt.asked[i].text, test::AskedAboutUnseen(dir, c.asked[i]));
         if (c.told) {
-            EXPECT_EQ(prompt.asked.back().text, FillMessage(AppMessage(kMsgChangedWhileSaveWaited),
-                                                            {(dir / c.told).string()}));
+            EXPECT_EQ(prompt.asked.back().text,
+                      FillMessage(AppMessage(c.message), {(dir / c.told).string()}));
         }
+    }
+}
+
+// A sub-program file that is a symbolic link into another folder (nc/PROG2.spf ->
+// ../lib/PROG2.spf) holds what a reader finds through it: the link stays where the program or its
+// section changes, the section's text going into the linked-to file; dropped from the program, the
+// link goes without a question and the linked-to file keeps its bytes; written through by another
+// program while a question waits, it is asked about alone and kept as its copy. Before, the save
+// compared the link's own text with the bytes read through it: the dropped link was "changed after
+// it was read", and the question about it came back after every Yes.
+TEST(WriteNcFile, ASubProgramFileThatIsALinkIsSavedThroughItAndDroppedAsALink) {
+    using platform::PromptAnswer;
+    const char* kElsewhere = "G01X77.(ELSEWHERE)\r\nM99\r\n";
+    const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(Lines&)> edit;
+        // PROG1.spf edited elsewhere before the save (a question comes), and lib/PROG2.spf written
+        // by another program while that question waits.
+        bool meanwhile;
+        std::vector<std::vector<std::string>> asked;  // the files each question names
+        test::FolderMap nc, lib;                      // the two folders afterwards
+    };
+    const char* kLink = "-> ../lib/PROG2.spf";
+    // The merged text: O1 PROG1 PROG2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99.
+    auto dropProg2 = [](Lines& l) {
+        l.erase(l.begin() + 8, l.end());
+        l.erase(l.begin() + 2);
+    };
+    const Case cases[] = {
+        {"the link kept",
+         [](Lines& l) { l[0] = "O2"; },
+         false,
+         {},
+         {{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG2.spf", kLink}},
+         {{"PROG2.spf", "G01X2.\r\nM99\r\n"}}},
+        {"its section changed",
+         [](Lines& l) { l[10] = "G01X5."; },
+         false,
+         {},
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG2.spf", kLink}},
+         {{"PROG2.spf", "G01X5.\r\nM99\r\n"}}},
+        {"dropped",
+         dropProg2,
+         false,
+         {},
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
+         {{"PROG2.spf", "G01X2.\r\nM99\r\n"}}},
+        {"dropped, and written through while the question waits",
+         dropProg2,
+         true,
+         {{"PROG1.spf"}, {"PROG2.spf"}},
+         {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG1.spf.1.bak", kElsewhere},
+          {"PROG2.spf.1.bak", kOther}},
+         {{"PROG2.spf", kOther}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path() / "nc", lib = tmp.path() / "lib";
+        MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                        {"PROG1.spf", "G01X1.\r\nM99\r\n"}});
+        MakeFiles(lib, {{"PROG2.spf", "G01X2.\r\nM99\r\n"}});
+        fs::create_symlink("../lib/PROG2.spf", dir / "PROG2.spf");
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        ASSERT_EQ(lines, (Lines{"O1", "PROG1", "PROG2", "M30", "", "(*001)", "G01X1.", "M99", "",
+                                "(*002)", "G01X2.", "M99"}));
+        c.edit(lines);
+        test::ActingPrompt prompt;
+        if (c.meanwhile) {
+            test::WriteFile(dir / "PROG1.spf", kElsewhere);
+            prompt.act = [&] { test::WriteFile(lib / "PROG2.spf", kOther); };
+        }
+        // Yes to each question named; one more is No, so that a save that asks again ends.
+        prompt.answers.assign(c.asked.size(), PromptAnswer::Yes);
+        prompt.answers.push_back(PromptAnswer::No);
+        EXPECT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+        EXPECT_EQ(test::Entries(dir), c.nc);
+        EXPECT_EQ(test::Entries(lib), c.lib);
+        ASSERT_EQ(prompt.asked.size(), c.asked.size());
+        for (size_t i = 0; i < c.asked.size(); ++i)
+            EXPECT_EQ(prompt.asked[i].text, test::AskedAboutUnseen(dir, c.asked[i]));
     }
 }
 
@@ -1166,6 +1266,36 @@ TEST(WriteNcFile, ACopyOfUnseenWorkIsNeverReplaced) {
         EXPECT_EQ(prompt.asked[1].text,
                   test::AskedAboutCopies(dir, {{"PROG2.spf", "PROG2.spf.2.bak"}}));
     }
+}
+
+// A copy of unseen work takes a name where nothing stands, and a file that another program makes
+// at that name while the question waits keeps its bytes: the save checks again and asks again,
+// naming the next free name for the copy, and Yes keeps the unseen work there. Before, the copy
+// took the place of the file made meanwhile after the first Yes: that file's bytes were in no
+// file, and no question had named it.
+TEST(WriteNcFile, AFileMadeAtTheCopysNameWhileTheQuestionWaitsKeepsItsBytes) {
+    const char* kElsewhere = "G01X77.(ELSEWHERE)\r\nM99\r\n";
+    const char* kMade = "MADE BY ANOTHER PROGRAM\r\n";
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}});
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    test::WriteFile(dir / "PROG1.spf", kElsewhere);
+    lines[5] = "G01X5.";
+    test::ActingPrompt prompt;
+    prompt.act = [&] { test::WriteFile(dir / "PROG1.spf.1.bak", kMade); };
+    prompt.answers = {platform::PromptAnswer::Yes, platform::PromptAnswer::Yes,
+                      platform::PromptAnswer::No};
+    EXPECT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    EXPECT_EQ(test::Entries(dir), (test::FolderMap{{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                                                   {"PROG1.spf", "G01X5.\r\nM99\r\n"},
+                                                   {"PROG1.spf.1.bak", kMade},
+                                                   {"PROG1.spf.2.bak", kElsewhere}}));
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.asked[0].text, test::AskedAboutUnseen(dir, {"PROG1.spf"}));
+    EXPECT_EQ(prompt.asked[1].text,
+              test::AskedAboutCopies(dir, {{"PROG1.spf", "PROG1.spf.2.bak"}}));
 }
 
 // A sub-program file whose name leaves no room for ".bak" (252 bytes) cannot be kept as its copy:
@@ -1577,6 +1707,56 @@ TEST(WriteNcFile, AStaleFileThatCannotBeKeptRefusesTheSave) {
     EXPECT_EQ(prompt.asked[0].text,
               FillMessage(AppMessage(kMsgSubProgramSaveFailed), {(dir / "PROG2.spf").string()}) +
                   "\n\n" + AppMessage(kMsgNoSpaceLeft));
+}
+
+// A save whose record cannot be made (the record folder replaced by a plain file since the start
+// set it, or a disk too full for the record's first line) is refused before any file changes,
+// with the message that names the record folder and the cause; no file of its own is left. Before,
+// the save went on without a record: a crash in the middle of its renames left the program mixed
+// for good, and nothing said so.
+TEST(WriteNcFile, ASaveWhoseRecordCannotBeMadeWritesNothing) {
+    using Call = test::DiskCallWatch::Call;
+    struct Case {
+        const char* name;
+        bool plainFile;  // the record folder is a plain file; else its first write finds no space
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"the record folder replaced by a plain file", true, CauseText(ENOTDIR)},
+        {"no space for the record", false, AppMessage(kMsgNoSpaceLeft)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+        MakeFiles(dir,
+                  {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}});
+        const test::FolderMap before = test::Entries(dir);
+        FinishCutShortSaves(records, nullptr);  // as the start does
+        if (c.plainFile) {
+            fs::remove_all(records);
+            test::WriteFile(records, "NOT A FOLDER\r\n");
+        }
+        Lines lines;
+        const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        lines[0] = "O2";
+        lines[5] = "G01X5.";
+        platform::ScriptedPrompt prompt;
+        {
+            // The record's first line is the first write of the save.
+            std::optional<test::FailAtDiskCall> full;
+            if (!c.plainFile) full.emplace(Call::Write, 1, ENOSPC);
+            EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+        }
+        platform::SetFileSetRecordFolder({});
+        EXPECT_EQ(test::Entries(dir), before);
+        if (!c.plainFile) {
+            EXPECT_EQ(test::Entries(records), (test::FolderMap{{".lock", ""}}));
+        }
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text,
+                  FillMessage(AppMessage(kMsgSaveRecordNotMade), {records.string(), c.cause}));
+    }
 }
 
 // When the commit stops at a file changed meanwhile and its roll-back cannot put a file back, the
