@@ -69,37 +69,37 @@ std::vector<platform::UnfinishedFileSet> NamingAnyOf(
     return naming;
 }
 
-std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files) {
+namespace {
+
+// What a file holds, told (29129, 29135, 29137 to 29141, 29149).
+int MessageFor(const platform::NotRestoredFile& n) {
     using Holds = platform::NotRestoredFile::Holds;
-    std::string text;
-    for (const platform::NotRestoredFile& n : files) {
-        int id = kMsgOldBytesKeptIn;
-        switch (n.holds) {
-            case Holds::NewBytes:
-                id = n.kept.empty() ? kMsgMadeNewBySave : kMsgOldBytesKeptIn;
-                break;
-            case Holds::OtherBytes:
-                id = kMsgOtherBytesSince;
-                break;
-            case Holds::Link:
-                id = kMsgNowALink;
-                break;
-            case Holds::NotAFile:
-                id = kMsgNowNotAFile;
-                break;
-            case Holds::Gone:
-                id = kMsgOldBytesOfGoneFile;
-                break;
-            case Holds::Leftover:
-                id = kMsgNotRemovedYet;
-                break;
-            case Holds::OfAnUnknownFile:
-                id = kMsgOldBytesOfUnknownFile;
-                break;
-        }
-        text += (text.empty() ? "" : "\n\n") +
-                FillMessage(AppMessage(id), {n.file.string(), n.kept.string()});
+    switch (n.holds) {
+        case Holds::NewBytes:
+            return n.kept.empty() ? kMsgMadeNewBySave : kMsgOldBytesKeptIn;
+        case Holds::OtherBytes:
+            return kMsgOtherBytesSince;
+        case Holds::Link:
+            return kMsgNowALink;
+        case Holds::NotAFile:
+            return kMsgNowNotAFile;
+        case Holds::Gone:
+            return kMsgOldBytesOfGoneFile;
+        case Holds::Leftover:
+            return kMsgNotRemovedYet;
+        case Holds::OfAnUnknownFile:
+            return kMsgOldBytesOfUnknownFile;
     }
+    return kMsgOldBytesKeptIn;
+}
+
+}  // namespace
+
+std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files) {
+    std::string text;
+    for (const platform::NotRestoredFile& n : files)
+        text += (text.empty() ? "" : "\n\n") +
+                FillMessage(AppMessage(MessageFor(n)), {n.file.string(), n.kept.string()});
     return text;
 }
 
