@@ -166,7 +166,7 @@ bool MadeNames(const Parsed& r, const Entry& e) {
 // finished there: the stick they lie on is out (its mount point empty, or another stick on it),
 // or the files are gone. Empty where the set can be finished.
 std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen) {
-    std::set<fs::path> made, found, ended;
+    std::set<fs::path> made, found;
     for (size_t i = 0; i < r.entries.size(); ++i) {
         const Entry& e = r.entries[i];
         const fs::path folder = FolderOf(e.target);
@@ -201,12 +201,9 @@ std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen) {
 // as it is.
 Way WayOf(const Parsed& r, const std::vector<Seen>& seen) {
     if (r.abandoned) return Way::Back;
-    if (!r.damaged) {
-        if (r.way == 'U' || r.way == 'B') return Way::Back;
-        if (r.way == 'D') return Way::Ahead;
-        if (r.way == 'Z') return Way::Leave;
-    }
-    if (r.damaged) return Way::Leave;
+    if (r.damaged || r.way == 'Z') return Way::Leave;
+    if (r.way == 'U' || r.way == 'B') return Way::Back;
+    if (r.way == 'D') return Way::Ahead;
     bool allNew = true, putBack = false, oldAtHand = true, newBeforeRenames = false;
     for (size_t i = 0; i < r.entries.size(); ++i) {
         const Entry& e = r.entries[i];
