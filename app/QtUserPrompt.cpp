@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSpacerItem>
 #include <algorithm>
 #include <cstdio>
@@ -116,6 +117,24 @@ QString WithBreaksInLongWords(const QString& text) {
     return out;
 }
 
+// Paragraphs a box shows of a text too tall for the screen.
+constexpr int kParagraphsShown = 8;
+
+// A text taller than half the screen (a list of many files) would leave the box's buttons off
+// it: the box shows its first paragraphs, and the whole text under its details, which scroll.
+void FitTallText(QMessageBox& box, const QString& text, const QScreen* screen) {
+    if (!screen) return;
+    const int room = screen->availableGeometry().height() / 2;
+    const QRect bounds(0, 0, screen->availableGeometry().width() / 2, 1 << 24);
+    if (QFontMetrics(box.font()).boundingRect(bounds, Qt::TextWordWrap, text).height() <= room)
+        return;
+    const QStringList paragraphs = text.split(QStringLiteral("\n\n"));
+    if (paragraphs.size() <= kParagraphsShown) return;
+    box.setText(WithBreaksInLongWords(paragraphs.mid(0, kParagraphsShown).join("\n\n")) +
+                QStringLiteral("\n\n\u2026"));
+    box.setDetailedText(text);
+}
+
 }  // namespace
 
 QtUserPrompt::QtUserPrompt(QWidget* parent) : parent_(parent) {
@@ -145,6 +164,7 @@ PromptAnswer QtUserPrompt::MessageTitled(std::string_view caption, std::string_v
     QMessageBox box(Parent());
     box.setWindowTitle(Qs(title));
     box.setText(WithBreaksInLongWords(Qs(text)));
+    FitTallText(box, Qs(text), Parent() ? Parent()->screen() : QGuiApplication::primaryScreen());
     switch (icon) {
         case PromptIcon::Information:
             box.setIcon(QMessageBox::Information);

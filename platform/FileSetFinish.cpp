@@ -142,18 +142,24 @@ Seen Look(const Entry& e) {
 
 enum class Way { Back, Ahead, Leave };
 
+// What stands at an entry's file now (a file to remove has no new bytes).
+Holds Holding(const Entry& e) {
+    const OldBytes newBytes = e.New();
+    return e.removal ? HoldsNow(e.target) : HoldsNow(e.target, &newBytes);
+}
+
 bool InEndState(const Entry& e, const Seen& s, Way way) {
     if (way == Way::Ahead) return e.removal ? !s.oldHere || !e.keptKnown : s.newHere;
     return !s.newHere || e.SameBytes();
 }
 
 // The set's own names found on the disk for the entry: a staged or kept file holding what the
-// record says, old bytes in sight, or the set's new bytes at its target (no other disk holds them:
-// another stick at its mount point holds the program as it was).
-bool OwnNameFound(const Parsed& r, const Entry& e, const Seen& s) {
+// record says, or old bytes in sight. These lie on the one disk the set wrote on; a copy of its
+// files on another stick does not hold them.
+bool OwnNameFound(const Parsed& r, const Seen& s) {
     // A first version's record gives no old bytes: its kept name's form must do.
     return s.stagedOwn || s.keptLinked || s.keptOld || s.keptCutShort || !s.inSight.empty() ||
-           (r.version1 && s.keptThere) || (s.newHere && !e.SameBytes());
+           (r.version1 && s.keptThere);
 }
 
 // The record shows that the set made names for the entry: its staged file, or its kept one.
@@ -166,13 +172,6 @@ bool MadeNames(const Parsed& r, const Entry& e) {
 // finished there: the stick they lie on is out (its mount point empty, or another stick on it),
 // or the files are gone. Empty where the set can be finished.
 std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen) {
-    std::set<fs::path> made, found;
-    for (size_t i = 0; i < r.entries.size(); ++i) {
-        const Entry& e = r.entries[i];
-        const fs::path folder = FolderOf(e.target);
-        if (MadeNames(r, e)) made.insert(folder);
-        if (OwnNameFound(r, e, seen[i])) found.insert(folder);
-    }
     // A set that took its way and is in its end state there has nothing left to do there; one
     // left alone has nothing left at all once no name of it is found. (A way after a damaged
     // line proves itself as well as any.)
@@ -180,6 +179,21 @@ std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen) {
     const Way way = took == 'U' || took == 'B'   ? Way::Back
                     : took == 'D' || took == 'A' ? Way::Ahead
                                                  : Way::Leave;
+    // Until a way is taken, every file the set replaces has its old bytes kept (from before its
+    // first rename): where it kept any, those names must be found, for a copy of its files on
+    // another stick holds their new bytes too. Where it only wrote new files, its record lost
+    // the lines that named them, or a way taken has used them up, its new bytes at a file do.
+    std::set<fs::path> made, found, kept, newFound;
+    for (size_t i = 0; i < r.entries.size(); ++i) {
+        const Entry& e = r.entries[i];
+        const fs::path folder = FolderOf(e.target);
+        if (MadeNames(r, e)) made.insert(folder);
+        if (OwnNameFound(r, seen[i])) found.insert(folder);
+        if (r.committing && !took && !e.kept.empty()) kept.insert(folder);
+        if (seen[i].newHere && !e.SameBytes()) newFound.insert(folder);
+    }
+    for (const fs::path& folder : newFound)
+        if (!kept.count(folder)) found.insert(folder);
     std::vector<fs::path> away;
     for (const fs::path& folder : made) {
         if (found.count(folder) || r.abandoned || took == 'Z') continue;
@@ -297,10 +311,17 @@ private:
         if (error_ == 0) error_ = errno ? errno : EIO;
         pending_.push_back(std::move(file));
     }
-    // Removes a name the set made; a failure leaves it for a later finishing.
-    void Remove(const fs::path& name) {
-        if (calls_.unlink(name.c_str()) != 0 && errno != ENOENT)
-            Failed({name, {}, Holds::Leftover});
+    // Removes a name the set made; false where it could not, which leaves it for a later
+    // finishing (a hidden name, which the record gives and which holds nothing that is not
+    // elsewhere, is not named).
+    bool Remove(const fs::path& name) {
+        if (calls_.unlink(name.c_str()) == 0 || errno == ENOENT) return true;
+        if (name.filename().string().starts_with('.')) {
+            if (error_ == 0) error_ = errno;
+            return false;
+        }
+        Failed({name, {}, Holds::Leftover});
+        return false;
     }
     void Unproven(const fs::path& name) { unproven_.push_back(name); }
 
@@ -315,14 +336,13 @@ private:
     }
 
     void Ahead(const Entry& e, const Seen& s) {
-        if (e.kept.empty()) return;
-        // A file to remove goes only while it holds the bytes the set kept; then its kept name.
-        if (e.removal && s.oldHere) Remove(e.target);
-        if (!Exists(e.kept)) return;
-        if (s.keptLinked || s.keptOld || s.keptCutShort)
-            Remove(e.kept);
-        else
-            Unproven(e.kept);
+        if (e.kept.empty() || !Exists(e.kept)) return;
+        if (!s.keptLinked && !s.keptOld && !s.keptCutShort) return Unproven(e.kept);
+        // A file to remove goes only while it holds the bytes the set kept, its kept name after
+        // it: while the file stays (its removal failed), so does the name that proves it the
+        // set's.
+        if (e.removal && s.oldHere && !Remove(e.target)) return;
+        Remove(e.kept);
     }
 
     void BackOrLeave(size_t index, const Entry& e, const Seen& s, Way way) {
@@ -369,12 +389,6 @@ private:
         named_.push_back({e.target, oldBytesAt, Holding(e)});
     }
 
-    // What stands at an entry's file now (a file to remove has no new bytes).
-    static Holds Holding(const Entry& e) {
-        const OldBytes newBytes = e.New();
-        return e.removal ? HoldsNow(e.target) : HoldsNow(e.target, &newBytes);
-    }
-
     const Parsed& record_;
     FileSetRecord& file_;
     const DiskSyncCalls calls_ = DiskCalls();
@@ -390,16 +404,20 @@ std::vector<fs::path> FilesOf(const Parsed& r) {
     return files;
 }
 
-// What a set that cannot take its way leaves mixed: each file that holds new bytes while the way
-// is back or left alone, with where its old bytes are.
+// What a set that cannot take its way leaves, where the way is back or left alone: each file
+// that does not hold its old bytes (new ones, or another program's), with where they are.
 std::vector<NotRestoredFile> Mixed(const Parsed& r, const std::vector<Seen>& seen, Way way) {
     std::vector<NotRestoredFile> mixed;
     if (way == Way::Ahead) return mixed;
     for (size_t i = 0; i < r.entries.size(); ++i) {
         const Entry& e = r.entries[i];
-        if (e.removal || !seen[i].newHere || e.SameBytes()) continue;
-        mixed.push_back(
-            {e.target, seen[i].inSight.empty() ? e.kept : seen[i].inSight, Holds::NewBytes});
+        const Seen& s = seen[i];
+        if (!e.keptKnown || s.oldHere || (s.newHere && e.SameBytes())) continue;
+        if (e.kept.empty()) {
+            if (s.newHere) mixed.push_back({e.target, {}, Holds::NewBytes});
+            continue;
+        }
+        mixed.push_back({e.target, s.inSight.empty() ? e.kept : s.inSight, Holding(e)});
     }
     return mixed;
 }
@@ -450,6 +468,15 @@ bool FinishSet(FileSetRecord& file, const Parsed& r, const fs::path& recordFolde
     return true;
 }
 
+// A record this user's program made: a file of its own (one name, nobody else may write it, as
+// the program makes them), which alone may tell a finishing to rename or remove a file. Anything
+// else in the folder is left as it is.
+bool OwnRecord(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           st.st_nlink == 1 && (st.st_mode & 022) == 0;
+}
+
 }  // namespace
 
 FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
@@ -459,25 +486,29 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
     // The records no running set holds, locked while the folder lock keeps new ones from being
     // made half way.
     std::vector<FileSetRecord> records;
-    std::vector<fs::path> paths;
+    std::vector<int> fds;
     {
         FolderLock lock(folder, LOCK_EX);
         if (!lock.Held()) return finished;
         for (const auto& entry : fs::directory_iterator(folder, ec)) {
             const std::string name = entry.path().filename().string();
             if (!name.starts_with(kRecordPrefix) || !name.ends_with(kRecordSuffix)) continue;
-            const int fd = ::open(entry.path().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            // Lines are only ever added at its end (the way, names in sight).
+            const int fd = ::open(entry.path().c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
             if (fd < 0) continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (!OwnRecord(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 ::close(fd);
                 continue;
             }
             records.push_back(FileSetRecord::Adopt(entry.path(), fd));
-            paths.push_back(entry.path());
+            fds.push_back(fd);
         }
     }
     for (size_t i = 0; i < records.size(); ++i) {
-        const FileReadResult read = ReadRegularFile(paths[i], kDocumentFileLimit);
+        struct stat st;
+        FileReadResult read;
+        if (::fstat(fds[i], &st) == 0)
+            read = ReadOpenFile(fds[i], std::uint64_t(st.st_size), kDocumentFileLimit);
         if (!read.ok()) {
             // A record that cannot be read now is not given up.
             finished.unfinished.push_back({{}, {}, {}, EIO});

@@ -87,18 +87,19 @@ void FileSetWrite::End() {
     record_.reset();
 }
 
-void FileSetWrite::Pending(NotRestored left) {
+void FileSetWrite::Pending(NotRestored left, bool hidden) {
     if (!unfinished_) {
         unfinished_.emplace();
         unfinished_->error = errno ? errno : EIO;
         for (const Staged& s : staged_) unfinished_->files.push_back(s.target);
     }
-    unfinished_->pending.push_back(std::move(left));
+    if (!hidden) unfinished_->pending.push_back(std::move(left));
 }
 
 void FileSetWrite::Remove(const fs::path& name) {
-    if (DiskCalls().unlink(name.c_str()) != 0 && errno != ENOENT)
-        Pending({name, {}, NotRestored::Holds::Leftover});
+    if (DiskCalls().unlink(name.c_str()) == 0 || errno == ENOENT) return;
+    // A hidden name of the set's own holds nothing that is not elsewhere: its record names it.
+    Pending({name, {}, NotRestored::Holds::Leftover}, name.filename().string().starts_with('.'));
 }
 
 void FileSetWrite::RemoveStaged() {
@@ -134,7 +135,7 @@ void FileSetWrite::StageRemoval(const fs::path& file, StillHolds expected) {
         FailRecord();
         return;
     }
-    staged_.push_back({Kind::Removal, file, file, std::nullopt, std::move(expected)});
+    staged_.push_back({Kind::Removal, file, file, std::nullopt, std::move(expected), 0, {}});
 }
 
 void FileSetWrite::StageGuard(const fs::path& file, StillHolds expected) {

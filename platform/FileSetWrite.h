@@ -129,7 +129,7 @@ private:
     void Undo(size_t done, std::vector<OldFile>& old);
     void RemoveKept(std::vector<OldFile>& old);
     void RemoveStaged();
-    void Pending(NotRestored left);
+    void Pending(NotRestored left, bool hidden = false);
     void Remove(const std::filesystem::path& name);
 
     static constexpr size_t kFlushedOneByOne = 16;

@@ -137,7 +137,9 @@ std::string BuiltInText(int id) {
         case kMsgSaveNotFinished:
             return "A save could not be finished: %1\nIts record is kept, and the save is "
                    "finished at the next start, or when a program is next opened or saved, once "
-                   "the cause is gone. Until then its files are not saved over. Not finished yet:";
+                   "the cause is gone. Until then its files are not saved over.";
+        case kMsgNotFinishedYet:
+            return "Not finished yet:";
         case kMsgSaveWaitsForItsFiles:
             return "A save cut short by a crash is finished once its files can be found again (a "
                    "stick that was taken out put back). Until then its files are not saved over. "

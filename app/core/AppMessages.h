@@ -62,6 +62,7 @@ enum AppMessageId : int {
     kMsgSaveRecordNotMade = 29147,
     kMsgRemovedWhileSaveWaited = 29148,
     kMsgOldBytesOfUnknownFile = 29149,
+    kMsgNotFinishedYet = 29151,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -324,15 +324,19 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     // A save of a recovered text asks where to write it: no recovery writes it on its own.
     if (text->recovered)
         return notWritten(FillMessage(AppMessage(kMsgLogOfARecoveredText), {path}));
-    if (!platform::MayReplaceFile(path))
-        return notWritten(FillMessage(AppMessage(kMsgCannotWrite), {path}));
     // Everything is checked before anything is written: what changes, that each file can take
     // it, and that the user still wants it over a file changed after the log. A file that
     // changes while a question waits is checked and asked about again.
     const auto logTime = GetLastWriteTime(log);
     // A save cut short by a crash is finished before the write-back plans over its files; one
-    // that cannot be finished yet keeps its files from being written over.
+    // that cannot be finished yet keeps its files from being written over (and says so first).
     std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(&prompt);
+    if (const std::string refusal =
+            UnfinishedRefusal(unfinished, path, {path, BackupPathFor(path)});
+        !refusal.empty())
+        return notWritten(refusal);
+    if (!platform::MayReplaceFile(path))
+        return notWritten(FillMessage(AppMessage(kMsgCannotWrite), {path}));
     std::vector<fs::path> changedMeanwhile;
     std::optional<NcFileChange> firstMain;  // the main file must stay as first found
     AnsweredFiles answered;

@@ -10,7 +10,6 @@
 #include "nc/NcAppContext.h"
 #include "nc/machine/CSystemData.h"
 #include "nc/read/CNcRead.h"
-#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 using platform::PromptAnswer;
@@ -172,11 +171,8 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup) {
 }
 
 int CTessmarkDoc::OnSaveDocument(const std::string& path) {
-    // A file the user may not write is refused whole: no backup, no sub-program file.
-    if (!platform::MayReplaceFile(path)) {
-        TellCannotWrite(path);
-        return 0;
-    }
+    // A file the user may not write is refused whole by the store (no backup, no sub-program
+    // file), after it says so of a save that could not be finished over its files.
     // The backup is asked for: the file is not replaced without it (the store says why).
     const bool backup = modified_ && services_.SystemData && services_.SystemData->CreateBackupFile;
     int ok = Store(path, backup ? BackupPathFor(path).string() : std::string());
@@ -193,12 +189,6 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path) {
         modified_ = false;
     }
     return ok;
-}
-
-void CTessmarkDoc::TellCannotWrite(const std::string& path) const {
-    if (Prompt())
-        Prompt()->Message(FillMessage(AppMessage(kMsgCannotWrite), {path}), PromptIcon::Error,
-                          PromptButtons::Ok);
 }
 
 bool CTessmarkDoc::SaveModified() {

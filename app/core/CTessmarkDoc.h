@@ -148,7 +148,6 @@ public:
 
 private:
     platform::UserPrompt* Prompt() const;
-    void TellCannotWrite(const std::string& path) const;
     // Makes lines the document's text under path: the trace ends, the elements are rebuilt
     // after the header directives, the edit records go. read: the file they were read from
     // (its sub-programs are merged, its long lines and hidden part told); null for a

@@ -1,6 +1,7 @@
 // The start's clean-up after a crash in the middle of a save, and the texts of what it leaves.
 #include "app/core/CutShortSaves.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -37,8 +38,10 @@ std::string FinishedText(const platform::FinishedFileSets& finished) {
 }  // namespace
 
 void FinishCutShortSaves(const fs::path& folder, platform::UserPrompt* prompt) {
+    // The records may rename and remove the user's files: nobody else may write them.
     std::error_code ec;
     fs::create_directories(folder, ec);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     platform::SetFileSetRecordFolder(folder);
     const platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
     std::string text = FinishedText(finished);
@@ -114,12 +117,19 @@ std::string UnfinishedText(const std::vector<platform::UnfinishedFileSet>& sets)
     for (const platform::UnfinishedFileSet& set : sets) {
         if (set.error == 0) {
             std::string folders;
-            for (const fs::path& folder : set.away) folders += folder.string() + "\n";
+            for (const fs::path& folder : set.away)
+                folders += (folders.empty() ? "" : "\n") + folder.string();
             add(FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {folders}));
             continue;
         }
         add(FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(set.error)}));
-        if (!set.pending.empty()) add(NotRestoredText(set.pending));
+        if (set.pending.empty()) continue;
+        // The files that hold the save's new text first, with where their old text is.
+        std::vector<platform::NotRestoredFile> pending = set.pending;
+        std::stable_partition(pending.begin(), pending.end(), [](const auto& n) {
+            return n.holds == platform::NotRestoredFile::Holds::NewBytes;
+        });
+        add(AppMessage(kMsgNotFinishedYet) + "\n\n" + NotRestoredText(pending));
     }
     return text;
 }

@@ -584,16 +584,19 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         if (prompt) prompt->Message(text, icon, platform::PromptButtons::Ok);
         return result;
     };
-    // A file the user may not write is refused before any of its sub-programs is touched.
-    if (!platform::MayReplaceFile(file))
-        return tell(FillMessage(AppMessage(kMsgCannotWrite), {file.string()}), PromptIcon::Error);
     // A save cut short by a crash is finished before this one plans over its files; one that
-    // cannot be finished yet keeps its files from being saved over.
+    // cannot be finished yet keeps its files from being saved over, and says so before anything
+    // else (a read-only stick is one cause).
     std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(prompt);
     const NcStorePlan plan = PlanNcStore(file, lines, options);
     result.split = plan.split;
     result.droppedLines = plan.droppedLines;
     const std::vector<fs::path> planned = PlannedFiles(plan, backup);
+    if (const std::string refusal = UnfinishedRefusal(unfinished, file, planned); !refusal.empty())
+        return tell(refusal, PromptIcon::Error);
+    // A file the user may not write is refused before any of its sub-programs is touched.
+    if (!platform::MayReplaceFile(file))
+        return tell(FillMessage(AppMessage(kMsgCannotWrite), {file.string()}), PromptIcon::Error);
     // Files that changed after the check (while its question waited) are checked and asked
     // about again; nobody to ask is a No. The main file must stay as the first check found it.
     std::vector<fs::path> changedMeanwhile;

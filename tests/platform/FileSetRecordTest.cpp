@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -131,7 +132,9 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
 
 // A record whose names are none of them on the disk waits: the folder of its files may be a
 // stick's mount point, left empty while the stick is out, or not there at all, or holding another
-// stick with the same program as it was before the save; and so does a record cut short before
+// stick with the same program as it was before the save, or with a copy of its files as the crash
+// left them (which hold the save's new bytes, but none of its hidden names); and so does a record
+// cut short before
 // its renames that made names of its own (right after its first kept link). Once the files are
 // back, the set is finished. Before, the start finished the record against the empty folder, or
 // took the other stick's files for the set's own, and deleted it: with the stick back, the set
@@ -139,7 +142,7 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
 // start removed, and no message came.
 TEST(FileSetRecord, ARecordWaitsWhileItsNamesCannotBeFound) {
     using Call = test::DiskCallWatch::Call;
-    enum class Mount { Empty, None, OtherStick };
+    enum class Mount { Empty, None, OtherStick, CopyOfItsFiles };
     struct Case {
         const char* what;
         bool beforeRenames;  // killed right after its first kept link, else after two renames
@@ -149,6 +152,8 @@ TEST(FileSetRecord, ARecordWaitsWhileItsNamesCannotBeFound) {
         {"an empty mount point", false, Mount::Empty},
         {"no folder", false, Mount::None},
         {"another stick with the program as before", false, Mount::OtherStick},
+        {"another stick with a copy of its files as the crash left them", false,
+         Mount::CopyOfItsFiles},
         {"cut short before its renames, an empty mount point", true, Mount::Empty},
     };
     for (const Case& c : cases) {
@@ -176,6 +181,9 @@ TEST(FileSetRecord, ARecordWaitsWhileItsNamesCannotBeFound) {
         if (c.mount == Mount::OtherStick)
             for (const auto& [name, bytes] : FileSetScenario::kBefore)
                 test::WriteFile(set.dir / name, bytes);
+        if (c.mount == Mount::CopyOfItsFiles)
+            for (const auto& [name, bytes] : left)
+                if (name[0] != '.') test::WriteFile(set.dir / name, bytes);
         const test::FolderMap other = c.mount == Mount::None ? test::FolderMap{} : Entries(set.dir);
         const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
         ASSERT_EQ(waiting.unfinished.size(), 1u);
@@ -325,26 +333,31 @@ TEST(FileSetRecord, ADamagedWayLineLosesNoOldBytes) {
 }
 
 // A finishing whose disk call fails (a full disk, a failing one, a read-only one, a refusal), at
-// each call of each kind in turn, keeps its record and says which files are not finished and where
-// their old bytes are; a later start on a sound disk finishes the set, all old where it was cut
-// short in its renames, all new where every file was in place, or left as it is (and named) where
-// its record cannot tell the way. At no point is a byte in a file the user is not told of, and
-// the record goes only once the set is finished. Before, the record went whatever failed: the set
-// stayed mixed for good, its old bytes in hidden files named once or never.
+// each call of each kind in turn, and again at the next start, keeps its record and says which
+// files are not finished and where their old bytes are; a later start on a sound disk finishes the
+// set, all old where it was cut short in its renames (a file another program wrote since keeping
+// those bytes, its old ones in sight), all new where every file was in place, or left as it is
+// (and named) where its record cannot tell the way. At no point is a byte in a file the user is not
+// told of, and the record goes only once the set is finished. Before, the record went whatever
+// failed: the set stayed mixed for good, its old bytes in hidden files named once or never.
 TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
     using Call = test::DiskCallWatch::Call;
     const test::FolderMap kLeftAlone = {
         {"a.spf", "A1"}, {"b.bak", "A0"}, {"c.MPF", "C0"}, {"stale.spf", "S0"}};
+    const test::FolderMap kWrittenSince = {
+        {"a.spf", "OTHER"}, {"b.bak", "B0"}, {"c.MPF", "C0"}, {"stale.spf", "S0"}};
     struct Case {
         const char* what;
         int renames;            // of four before the crash
         bool cutBeforeRenames;  // the record cut before its C line: the way cannot be proved
+        bool writtenSince;      // another program writes a.spf after the crash
         const test::FolderMap& end;
     };
     const Case cases[] = {
-        {"going back", 2, false, FileSetScenario::kBefore},
-        {"going ahead", 4, false, FileSetScenario::kAfter},
-        {"left as it is", 2, true, kLeftAlone},
+        {"going back", 2, false, false, FileSetScenario::kBefore},
+        {"going back, a file written since", 2, false, true, kWrittenSince},
+        {"going ahead", 4, false, false, FileSetScenario::kAfter},
+        {"left as it is", 2, true, false, kLeftAlone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -356,6 +369,7 @@ TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
             const std::string text = test::ReadFile(record);
             test::WriteFile(record, text.substr(0, text.find("\nC\t") + 1));
         }
+        if (c.writtenSince) test::WriteFile(set.dir / "a.spf", "OTHER");
         const test::SavedFolder files(set.dir), records(set.records);
         for (int error : {ENOSPC, EIO, EROFS, EACCES})
             for (Call kind :
@@ -391,6 +405,11 @@ TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
                         ASSERT_EQ(first.unfinished.size(), 1u);
                         EXPECT_EQ(first.unfinished[0].error, error);
                         EXPECT_FALSE(set.NoRecordLeft());
+                        // The same failure at the next start: it goes on from its record as
+                        // the first left it.
+                        test::FailAtDiskCall fail(kind, n, error);
+                        test::AddTold(told, FinishCutShortFileSets(set.records));
+                        set.ExpectEveryByteToldOf(told);
                     }
                     // The next start, on a sound disk.
                     test::AddTold(told, FinishCutShortFileSets(set.records));
@@ -443,5 +462,49 @@ TEST(FileSetRecord, AFileChangedSinceTheCrashIsNamedForWhatItHolds) {
         EXPECT_EQ(named.holds, c.holds);
         EXPECT_EQ(test::ReadFile(named.kept), "A0");
         EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
+// Only a record the program made itself may have files renamed or removed: a file of its own in
+// the record folder, which nobody else may write. A record that others may write, one with a
+// second name, one of another user, and a link to a file are left as they are, with the files
+// they name. Before, any file named like a record was taken, and a record whose lines prove
+// themselves could have any file removed whose bytes it gave.
+TEST(FileSetRecord, ARecordThatIsNotTheProgramsOwnIsLeftAlone) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& record);
+        bool asRoot;  // needs the super-user
+    };
+    const Case cases[] = {
+        {"others may write it",
+         [](const fs::path& r) {
+             fs::permissions(r, fs::perms::others_write, fs::perm_options::add);
+         },
+         false},
+        {"a second name", [](const fs::path& r) { fs::create_hard_link(r, r.parent_path() / "x"); },
+         false},
+        {"another user's",
+         [](const fs::path& r) { ASSERT_EQ(::chown(r.c_str(), 65534, 65534), 0); }, true},
+        {"a link to a record elsewhere",
+         [](const fs::path& r) {
+             fs::rename(r, r.parent_path().parent_path() / "elsewhere.rec");
+             fs::create_symlink("../elsewhere.rec", r);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asRoot && ::geteuid() != 0) continue;
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, 2);
+        const fs::path record = OnlyRecord(set.records);
+        c.spoil(record);
+        const test::FolderMap files = Entries(set.dir), records = Entries(set.records);
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(Entries(set.dir), files);
+        EXPECT_EQ(Entries(set.records), records);
     }
 }

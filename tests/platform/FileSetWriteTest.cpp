@@ -706,7 +706,9 @@ TEST(FileSetWrite, ASetWhoseRecordCannotBeMadeIsRefused) {
             SetFileSetRecordFolder({});
         }
         EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
-        if (c.failing) EXPECT_TRUE(set.NoRecordLeft());
+        if (c.failing) {
+            EXPECT_TRUE(set.NoRecordLeft());
+        }
     }
 }
 

@@ -1022,7 +1022,7 @@ TEST_F(DocFixture, ACutShortSaveIsFinishedBeforeTheProgramIsReadAgain) {
     // The start says where the save waits for its files.
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_EQ(prompt.asked[0].text,
-              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string() + "\n"}));
+              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string()}));
     prompt.asked.clear();
     fs::remove(dir);
     fs::rename(away, dir);
@@ -1087,6 +1087,7 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
                                           {"PROG2.spf", before.at("PROG2.spf")}}));
         const std::string notFinished =
             FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(EROFS)}) + "\n\n" +
+            AppMessage(kMsgNotFinishedYet) + "\n\n" +
             FillMessage(AppMessage(kMsgOldBytesKeptIn),
                         {(dir / "PROG1.spf").string(), (dir / kept).string()});
         ASSERT_EQ(prompt.asked.size(), 1u);
@@ -1100,11 +1101,17 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
         EXPECT_EQ(
             prompt.asked[0].text,
             FillMessage(AppMessage(kMsgFileOfUnfinishedSave), {program}) + "\n\n" + notFinished);
-        // A save over it writes nothing.
+        // A save over it writes nothing, and says why first, also where the main file may not
+        // be written (a stick mounted read-only).
         prompt.asked.clear();
         doc->Lines.at(10) = "G01X5.";
         doc->SetModifiedFlag();
+        fs::permissions(program,
+                        fs::perms::all & ~fs::perms::owner_write & ~fs::perms::group_write &
+                            ~fs::perms::others_write,
+                        fs::perm_options::replace);
         EXPECT_EQ(doc->OnSaveDocument(program), 0);
+        fs::permissions(program, fs::perms::owner_write, fs::perm_options::add);
         EXPECT_EQ(test::Entries(dir), mixed);
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(

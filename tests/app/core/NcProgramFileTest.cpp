@@ -1660,7 +1660,7 @@ TEST(WriteNcFile, ACutShortSaveIsFinishedBeforeTheNextSave) {
     FinishCutShortSaves(records, &prompt);
     ASSERT_EQ(prompt.asked.size(), 1u);  // where the save waits for its files
     EXPECT_EQ(prompt.asked[0].text,
-              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string() + "\n"}));
+              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string()}));
     prompt.asked.clear();
     fs::remove(dir);
     fs::rename(tmp.path() / "away", dir);
@@ -1812,7 +1812,7 @@ TEST(WriteNcFile, AFileNotPutBackIsFinishedBeforeTheQuestionComesAgain) {
                 prompt.asked[0].text,
                 FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {(dir / "PROG.MPF").string()}) +
                     "\n\n" + FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(EIO)}) +
-                    "\n\n" +
+                    "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" +
                     FillMessage(AppMessage(kMsgOldBytesKeptIn),
                                 {(dir / "PROG1.spf").string(), kept}));
             // The next start, on a sound disk.

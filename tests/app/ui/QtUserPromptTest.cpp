@@ -109,3 +109,31 @@ TEST(QtUserPrompt, ALongWordBreaksBetweenWholeCharacters) {
 }
 
 }  // namespace
+
+// A message that lists many files (a save left unfinished with twenty of them) fits the screen:
+// the box shows its first paragraphs, and the whole text is in its details. Before, a box taller
+// than the screen left its buttons off it.
+TEST(QtUserPrompt, AMessageTallerThanTheScreenShowsItsWholeTextInItsDetails) {
+    test::EnvVar attended("MORVALEN_UNATTENDED", "");
+    QtUserPrompt prompt;
+    std::string text = "A save could not be finished.";
+    for (int i = 1; i <= 60; ++i)
+        text += "\n\n/media/stick/nc/PROG" + std::to_string(i) +
+                ".spf keeps the new text of the save; its old text is kept in /media/stick/nc/"
+                ".MorvAbC123.old.";
+    QString shown, details;
+    int height = 0, screen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        shown = box->text();
+        details = box->detailedText();
+        height = box->frameGeometry().height();
+        screen = box->screen()->availableGeometry().height();
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompt.Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
+    EXPECT_EQ(details.toStdString(), text);
+    EXPECT_TRUE(shown.remove(QChar(0x200B)).startsWith("A save could not be finished.\n\n"));
+    EXPECT_LE(height, screen);
+}
