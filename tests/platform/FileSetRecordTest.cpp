@@ -416,6 +416,10 @@ TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
                     EXPECT_TRUE(set.NoRecordLeft());
                     EXPECT_EQ(setFiles(), c.end);
                     set.ExpectEveryByteToldOf(told);
+                    // The old bytes of the file written since, in sight beside it.
+                    if (c.writtenSince) {
+                        EXPECT_EQ(test::ReadFile(set.dir / "a.spf.1.bak"), "A0");
+                    }
                 }
     }
 }
