@@ -331,12 +331,6 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     // A save cut short by a crash is finished before the write-back plans over its files; one
     // that cannot be finished yet keeps its files from being written over (and says so first).
     std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(&prompt);
-    if (const std::string refusal =
-            UnfinishedRefusal(unfinished, path, {path, BackupPathFor(path)});
-        !refusal.empty())
-        return notWritten(refusal);
-    if (!platform::MayReplaceFile(path))
-        return notWritten(FillMessage(AppMessage(kMsgCannotWrite), {path}));
     std::vector<fs::path> changedMeanwhile;
     std::optional<NcFileChange> firstMain;  // the main file must stay as first found
     AnsweredFiles answered;
@@ -347,6 +341,8 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
                 unfinished, path, PlannedFiles(writeBack.plan, BackupPathFor(path)));
             !refusal.empty())
             return notWritten(refusal);
+        if (!platform::MayReplaceFile(path))
+            return notWritten(FillMessage(AppMessage(kMsgCannotWrite), {path}));
         if (writeBack.refusal.empty() && firstMain && !SameFileState(*firstMain, writeBack.main)) {
             changedMeanwhile.push_back(writeBack.main.path);
             continue;

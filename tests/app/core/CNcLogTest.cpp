@@ -1084,9 +1084,9 @@ TEST_F(LogFixture, AFileThatCannotBeWrittenAtTheEndChangesNoOther) {
 // A write-back over the files of a save that could not be finished (cut short by a crash in the
 // middle of its renames, then met by a start on a disk that refuses every rename) writes nothing:
 // it is refused before any question about the files, with the message that names the save and
-// what it leaves, and the text opens as a document of its own with the log kept. Before, the
-// finishing that failed dropped the record, and the write-back went over the mixed files as if
-// they were whole.
+// what it leaves (also where the main file may not be written, which would be said otherwise),
+// and the text opens as a document of its own with the log kept. Before, the finishing that
+// failed dropped the record, and the write-back went over the mixed files as if they were whole.
 TEST_F(LogFixture, AWriteBackOverAnUnfinishedSaveWritesNothing) {
     using Call = test::DiskCallWatch::Call;
     const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
@@ -1112,6 +1112,11 @@ TEST_F(LogFixture, AWriteBackOverAnUnfinishedSaveWritesNothing) {
     platform::ScriptedPrompt start;
     FinishCutShortSaves(records, &start);  // the next start: the save is not finished
     ASSERT_EQ(start.asked.size(), 1u);
+    // The main file may not be written either (a stick mounted read-only): the save that is not
+    // finished is what the user hears of.
+    fs::permissions(program,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     const auto before = Snapshot(dir, true);
 
     CNcLog recover;
