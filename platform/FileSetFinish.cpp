@@ -269,28 +269,37 @@ public:
     void Orphans(const fs::path& recordFolder) {
         std::set<fs::path> folders(record_.folders.begin(), record_.folders.end());
         for (const Entry& e : record_.entries) folders.insert(FolderOf(e.target));
-        for (const fs::path& folder : folders) {
+        // Every folder is listed before the records are read: a name a running set made after
+        // its listing was recorded before it was made.
+        struct Listing {
+            fs::path folder;
             std::vector<std::string> names;
-            std::map<ino_t, int> inodes;
+            std::map<ino_t, int> inodes;  // names of each regular file
+        };
+        std::vector<Listing> listings;
+        for (const fs::path& folder : folders) {
+            Listing& l = listings.emplace_back(Listing{folder, {}, {}});
             std::error_code ec;
             for (const auto& entry : fs::directory_iterator(folder, ec)) {
-                names.push_back(entry.path().filename().string());
+                l.names.push_back(entry.path().filename().string());
                 struct stat st;
                 if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                    ++inodes[st.st_ino];
+                    ++l.inodes[st.st_ino];
             }
-            const std::set<fs::path> named = NamesOfAllRecords(recordFolder);
-            for (const std::string& name : names) {
-                const fs::path path = folder / name;
+        }
+        const std::set<fs::path> named = NamesOfAllRecords(recordFolder);
+        for (Listing& l : listings)
+            for (const std::string& name : l.names) {
+                const fs::path path = l.folder / name;
                 if (named.count(path.lexically_normal())) continue;
                 struct stat st;
                 if (KeptForm(name) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                    if (st.st_nlink > 1 && inodes[st.st_ino] > 1) {
+                    if (st.st_nlink > 1 && l.inodes[st.st_ino] > 1) {
                         Remove(path);
                         continue;
                     }
-                    fs::path inSight = folder / name.substr(1);
-                    if (Exists(inSight)) inSight = TempFile::FreshName(folder, "Morv", ".old");
+                    fs::path inSight = l.folder / name.substr(1);
+                    if (Exists(inSight)) inSight = TempFile::FreshName(l.folder, "Morv", ".old");
                     if (calls_.rename(path.c_str(), inSight.c_str()) != 0)
                         Failed({path, {}, Holds::OfAnUnknownFile});
                     else
@@ -299,7 +308,6 @@ public:
                     Unproven(path);
                 }
             }
-        }
     }
     int Error() const { return error_; }
     std::vector<NotRestoredFile>& Pending() { return pending_; }

@@ -63,10 +63,10 @@ bool FileSetWrite::Fail(std::optional<size_t> index, const fs::path& file, int e
     return false;
 }
 
-bool FileSetWrite::FailRecord() {
+bool FileSetWrite::FailRecord(std::vector<OldFile>* old) {
     // No set runs that its record could not finish after a crash.
     recordFailed_ = true;
-    return Fail(std::nullopt, FileSetRecordFolder(), errno ? errno : EIO);
+    return Fail(std::nullopt, FileSetRecordFolder(), errno ? errno : EIO, old);
 }
 
 void FileSetWrite::Abandon(std::vector<OldFile>* old) {
@@ -364,10 +364,7 @@ bool FileSetWrite::Commit() {
     };
     for (size_t i = 0; i < staged_.size(); ++i) {
         const Read read = KeepOld(i, old[i]);
-        if (read == Read::RecordFailed) {
-            RemoveKept(old);
-            return FailRecord();
-        }
+        if (read == Read::RecordFailed) return FailRecord(&old);
         if (read == Read::Failed) return refuse(i, staged_[i].file, errno);
         if (read == Read::Changed) changed_.push_back(staged_[i].file);
     }
@@ -377,10 +374,7 @@ bool FileSetWrite::Commit() {
     }
     if (!changed_.empty()) return refuse(std::nullopt, changed_.front(), 0);
     if (!FlushStaged()) return refuse(*failedIndex_, failed_, failedError_);
-    if (record_ && !record_->Committing()) {
-        RemoveKept(old);
-        return FailRecord();
-    }
+    if (record_ && !record_->Committing()) return FailRecord(&old);
 
     const DiskSyncCalls calls = DiskCalls();
     size_t done = 0;

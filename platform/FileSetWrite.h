@@ -113,7 +113,7 @@ private:
     };
     bool Fail(std::optional<size_t> index, const std::filesystem::path& file, int error,
               std::vector<OldFile>* old = nullptr);
-    bool FailRecord();
+    bool FailRecord(std::vector<OldFile>* old = nullptr);
     void Abandon(std::vector<OldFile>* old);
     void End();
     bool OpenRecord();

@@ -603,9 +603,6 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     std::optional<NcFileChange> firstMain;
     AnsweredFiles answered;
     for (;;) {
-        if (const std::string refusal = UnfinishedRefusal(unfinished, file, planned);
-            !refusal.empty())
-            return tell(refusal, PromptIcon::Error);
         NcStoreCheck check = CheckNcStore(plan, {backup, false}, changedMeanwhile);
         if (check.refusal.empty() && firstMain && !SameFileState(*firstMain, check.main)) {
             changedMeanwhile.push_back(check.main.path);
@@ -638,8 +635,13 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         if (!commit.notRestored.empty())
             tell(NotRestoredText(commit.notRestored), PromptIcon::Warning);
         // A roll-back that could not end is finished again before anything is asked: a set
-        // that still cannot be finished refuses the store above.
-        if (commit.unfinished) unfinished = FinishCutShortSaves(prompt);
+        // that still cannot be finished refuses the store.
+        if (commit.unfinished) {
+            unfinished = FinishCutShortSaves(prompt);
+            if (const std::string refusal = UnfinishedRefusal(unfinished, file, planned);
+                !refusal.empty())
+                return tell(refusal, PromptIcon::Error);
+        }
         answered.Forget(commit.changed);
         changedMeanwhile.insert(changedMeanwhile.end(), commit.changed.begin(),
                                 commit.changed.end());
