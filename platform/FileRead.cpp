@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/Paths.h"
+
 namespace platform {
 
 FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t limit) {
     FileReadResult result;
     // Non-blocking, so that a pipe or a terminal device cannot hold the program at open.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const DiskSyncCalls calls = DiskCalls();
+    const int fd = calls.open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0) {
         result.status = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG
                             ? FileReadStatus::Missing
@@ -21,13 +24,15 @@ FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t li
         return result;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0)
+    if (calls.statOpen(fd, &st) != 0)
         result.status = FileReadStatus::Unreadable;
     else if (!S_ISREG(st.st_mode))
         result.status = FileReadStatus::NotRegular;
     else
         result = ReadOpenFile(fd, static_cast<std::uint64_t>(st.st_size), limit);
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return result;
 }
 
@@ -37,6 +42,7 @@ FileReadResult ReadOpenFile(int fd, std::uint64_t size, std::size_t limit) {
         result.status = FileReadStatus::TooLarge;
         return result;
     }
+    const auto read = DiskCalls().read;
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(size) + 1);
     std::size_t have = 0;
@@ -45,7 +51,7 @@ FileReadResult ReadOpenFile(int fd, std::uint64_t size, std::size_t limit) {
             if (bytes.size() > limit) break;
             bytes.resize(std::min(limit + 1, bytes.size() * 2));
         }
-        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        const ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) {
             result.status = FileReadStatus::Unreadable;

@@ -1,15 +1,18 @@
 // The finishing of sets of files that a crash (or a failing disk) cut short, from their records.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "platform/ContentHash.h"
 #include "platform/FileRead.h"
 #include "platform/FileSetRecord.h"
 #include "platform/FileSetRecordFormat.h"
@@ -22,17 +25,6 @@ using namespace setrecord;
 using Holds = NotRestoredFile::Holds;
 
 namespace {
-
-bool Exists(const fs::path& path) {
-    struct stat st;
-    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
-}
-
-bool SameFile(const fs::path& a, const fs::path& b) {
-    struct stat sa, sb;
-    return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 bool Letters(std::string_view s) {
     for (char c : s)
@@ -74,17 +66,126 @@ bool StagedForm(std::string_view name) {
            Letters(name.substr(name.size() - 6));
 }
 
+// What the finishing asks of the disk. A call that fails for any other reason than a name that
+// is not there answers nothing: the first such cause is noted with the name it was about, and a
+// set whose disk could not be looked at is not finished on a guess.
+class Looker {
+public:
+    // What stands at a name, its bytes read once.
+    struct Found {
+        bool exists = false;
+        struct stat st {};
+        std::optional<OldBytes> bytes;  // of a regular file or a symbolic link
+        bool Regular() const { return exists && S_ISREG(st.st_mode); }
+        bool Holds(const OldBytes& b) const { return bytes && *bytes == b; }
+        bool SameFile(const Found& o) const {
+            return exists && o.exists && st.st_dev == o.st.st_dev && st.st_ino == o.st.st_ino;
+        }
+    };
+
+    Found Probe(const fs::path& name) {
+        Found f;
+        if (name.empty()) return f;
+        if (calls_.statName(name.c_str(), &f.st) != 0) {
+            Note(name, errno);
+            return f;
+        }
+        f.exists = true;
+        if (S_ISLNK(f.st.st_mode)) {
+            std::string text(size_t(f.st.st_size) + 1, '\0');
+            const ssize_t n = calls_.readLink(name.c_str(), text.data(), text.size());
+            if (n < 0) {
+                Note(name, errno);
+                return f;
+            }
+            text.resize(size_t(n));
+            f.bytes = OldBytes{true, text.size(), ContentHash(text)};
+        } else if (S_ISREG(f.st.st_mode)) {
+            const int fd = calls_.open(
+                name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+            if (fd < 0) {
+                Note(name, errno);
+                return f;
+            }
+            const FileReadResult read =
+                ReadOpenFile(fd, std::uint64_t(f.st.st_size), kDocumentFileLimit);
+            const int error = errno;
+            ::close(fd);
+            // A file past the bound holds no bytes of a set.
+            if (read.ok())
+                f.bytes = OldBytes{false, read.bytes.size(), ContentHash(read.bytes)};
+            else if (read.status != FileReadStatus::TooLarge)
+                Note(name, error);
+        }
+        return f;
+    }
+    // The disk a folder lies on; nothing where there is no such folder, or a call failed.
+    std::optional<std::string> Disk(const fs::path& folder) {
+        std::string disk;
+        if (calls_.diskOf(folder.c_str(), &disk) == 0) return disk;
+        Note(folder, errno);
+        return std::nullopt;
+    }
+    // The names in a folder, in byte order; none where it is not there, or cannot be listed.
+    std::vector<std::string> List(const fs::path& folder) {
+        std::vector<std::string> names;
+        const int fd = calls_.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd < 0) {
+            Note(folder, errno);
+            return names;
+        }
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            Note(folder, errno);
+            ::close(fd);
+            return names;
+        }
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (!entry) {
+                if (errno != 0) Note(folder, errno);
+                break;
+            }
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") names.emplace_back(name);
+        }
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The sound lines of a record, read whole; nothing where it cannot be read (noted) or has no
+    // header.
+    std::optional<Parsed> Record(const fs::path& path) {
+        const FileReadResult read = ReadRegularFile(path, kDocumentFileLimit);
+        if (read.ok()) return Parse(read.bytes);
+        if (read.status != FileReadStatus::Missing) Note(path, errno ? errno : EIO);
+        return std::nullopt;
+    }
+    void Note(const fs::path& name, int error) {
+        if (error == ENOENT || error == ENOTDIR || error_ != 0) return;
+        error_ = error ? error : EIO;
+        where_ = name;
+    }
+    bool Failed() const { return error_ != 0; }
+    int Error() const { return error_; }
+    const fs::path& Where() const { return where_; }
+
+private:
+    const DiskSyncCalls calls_ = DiskCalls();
+    int error_ = 0;
+    fs::path where_;
+};
+using Found = Looker::Found;
+
 // Every name the sound lines of a record in folder give (staged, kept, in sight), of sets being
 // finished or still running: each set records a name before it makes it, so a name of the set's
 // forms that none gives (once the folder was listed) is no running set's.
-std::set<fs::path> NamesOfAllRecords(const fs::path& folder) {
+std::set<fs::path> NamesOfAllRecords(const fs::path& folder, Looker& look) {
     std::set<fs::path> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : look.List(folder)) {
         if (!name.starts_with(kRecordPrefix) || !name.ends_with(kRecordSuffix)) continue;
-        const FileReadResult read = ReadRegularFile(entry.path(), kDocumentFileLimit);
-        const std::optional<Parsed> record = read.ok() ? Parse(read.bytes) : std::nullopt;
+        const std::optional<Parsed> record = look.Record(folder / name);
         if (!record) continue;
         for (const Entry& e : record->entries) {
             for (const fs::path* name : {&e.staged, &e.kept})
@@ -98,42 +199,58 @@ std::set<fs::path> NamesOfAllRecords(const fs::path& folder) {
 // A staged file the set made and nobody else holds: full, or cut short while it was written
 // (shorter than its bytes), as a crash leaves it where the file system cannot make a file whole
 // at once.
-bool StagedBySet(const Entry& e) {
-    struct stat st;
-    if (!OfOwnForm(e.staged, e.target, false) || ::lstat(e.staged.c_str(), &st) != 0) return false;
-    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return NameHolds(e.staged, e.New());
-    return std::uint64_t(st.st_size) < e.size || NameHolds(e.staged, e.New());
+bool StagedBySet(const Entry& e, const Found& staged) {
+    if (!staged.exists || !OfOwnForm(e.staged, e.target, false)) return false;
+    if (!staged.Regular() || staged.st.st_nlink != 1) return staged.Holds(e.New());
+    return std::uint64_t(staged.st.st_size) < e.size || staged.Holds(e.New());
 }
 
-// What the disk shows of one entry when the finishing begins.
+// What stands at a name, told from the set's new bytes (none: any bytes are another's).
+Holds HoldingOf(const Found& file, const OldBytes* newBytes) {
+    if (!file.exists) return Holds::Gone;
+    if (S_ISLNK(file.st.st_mode)) return Holds::Link;
+    if (!S_ISREG(file.st.st_mode)) return Holds::NotAFile;
+    return newBytes && file.Holds(*newBytes) ? Holds::NewBytes : Holds::OtherBytes;
+}
+
+// What the disk shows of one entry.
 struct Seen {
     bool newHere = false;       // the target holds the set's new bytes
     bool oldHere = false;       // the target holds its old bytes (no file, where none stood)
+    bool stagedThere = false;   // something stands at the staged name
     bool stagedOwn = false;     // the staged file is there, the set's own
+    bool keptThere = false;     // something stands at the kept name
     bool keptLinked = false;    // the kept name is a second name of the target, of the set's form
     bool keptOld = false;       // the kept name holds the old bytes, of the set's form
     bool keptCutShort = false;  // a copy of the old bytes that a crash cut short, of the form
-    bool keptThere = false;     // the kept name is there, of the set's form
     fs::path inSight;           // a name in sight that holds the old bytes
+    Holds holds = Holds::Gone;  // what stands at the target
 };
 
-Seen Look(const Entry& e) {
+Seen Look(const Entry& e, Looker& look) {
     Seen s;
-    s.newHere = !e.removal && NameHolds(e.target, e.New());
-    if (e.keptKnown)
-        s.oldHere = e.kept.empty() ? !Exists(e.target) : e.old && NameHolds(e.target, *e.old);
-    s.stagedOwn = !e.removal && Exists(e.staged) && StagedBySet(e);
-    if (!e.kept.empty() && OfOwnForm(e.kept, e.target, true)) {
-        s.keptThere = Exists(e.kept);
-        s.keptLinked = SameFile(e.kept, e.target);
-        s.keptOld = e.old && NameHolds(e.kept, *e.old);
-        struct stat st;
-        s.keptCutShort = e.old && !e.old->link && !s.keptOld && ::lstat(e.kept.c_str(), &st) == 0 &&
-                         S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-                         std::uint64_t(st.st_size) < e.old->size;
+    const Found target = look.Probe(e.target);
+    const OldBytes newBytes = e.New();
+    s.newHere = !e.removal && target.Holds(newBytes);
+    if (e.keptKnown) s.oldHere = e.kept.empty() ? !target.exists : e.old && target.Holds(*e.old);
+    s.holds = HoldingOf(target, e.removal ? nullptr : &newBytes);
+    if (!e.removal) {
+        const Found staged = look.Probe(e.staged);
+        s.stagedThere = staged.exists;
+        s.stagedOwn = StagedBySet(e, staged);
+    }
+    if (!e.kept.empty()) {
+        const Found kept = look.Probe(e.kept);
+        s.keptThere = kept.exists;
+        if (OfOwnForm(e.kept, e.target, true)) {
+            s.keptLinked = kept.SameFile(target);
+            s.keptOld = e.old && kept.Holds(*e.old);
+            s.keptCutShort = e.old && !e.old->link && !s.keptOld && kept.Regular() &&
+                             kept.st.st_nlink == 1 && std::uint64_t(kept.st.st_size) < e.old->size;
+        }
     }
     for (auto name = e.inSight.rbegin(); name != e.inSight.rend() && e.old; ++name)
-        if (NameHolds(*name, *e.old)) {
+        if (look.Probe(*name).Holds(*e.old)) {
             s.inSight = *name;
             break;
         }
@@ -142,10 +259,10 @@ Seen Look(const Entry& e) {
 
 enum class Way { Back, Ahead, Leave };
 
-// What stands at an entry's file now (a file to remove has no new bytes).
-Holds Holding(const Entry& e) {
-    const OldBytes newBytes = e.New();
-    return e.removal ? HoldsNow(e.target) : HoldsNow(e.target, &newBytes);
+Way WayOfMark(char mark) {
+    return mark == 'U' || mark == 'B' || mark == 'X' ? Way::Back
+           : mark == 'D' || mark == 'A'              ? Way::Ahead
+                                                     : Way::Leave;
 }
 
 bool InEndState(const Entry& e, const Seen& s, Way way) {
@@ -168,17 +285,17 @@ bool MadeNames(const Parsed& r, const Entry& e) {
     return e.stagedMade || e.keptMade;
 }
 
-// The folders where the set made names and none of them is found, though the set is not
-// finished there: the stick they lie on is out (its mount point empty, or another stick on it),
-// or the files are gone. Empty where the set can be finished.
-std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen) {
+// The folders where the set made names and the disk there is not the one it made them on: the
+// disk is another now (its record tells the disk it wrote on), or none of its names is found
+// though the set is not finished there (a stick taken out, its mount point empty or holding
+// another stick, even one with a copy of the set's files). Empty where the set can be finished.
+std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen,
+                           const std::vector<fs::path>& otherDisk) {
     // A set that took its way and is in its end state there has nothing left to do there; one
-    // left alone has nothing left at all once no name of it is found. (A way after a damaged
-    // line proves itself as well as any.)
+    // left alone, or refused before its renames, has nothing left at all once no name of it is
+    // found. (A way after a damaged line proves itself as well as any.)
     const char took = r.way ? r.way : r.wayAfterDamage;
-    const Way way = took == 'U' || took == 'B'   ? Way::Back
-                    : took == 'D' || took == 'A' ? Way::Ahead
-                                                 : Way::Leave;
+    const Way way = WayOfMark(took);
     // Until a way is taken, every file the set replaces has its old bytes kept (from before its
     // first rename): where it kept any, those names must be found, for a copy of its files on
     // another stick holds their new bytes too. Where it only wrote new files, its record lost
@@ -195,8 +312,12 @@ std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen) {
     for (const fs::path& folder : newFound)
         if (!kept.count(folder)) found.insert(folder);
     std::vector<fs::path> away;
+    for (const fs::path& folder : otherDisk) {
+        away.push_back(folder);
+        made.erase(folder);
+    }
     for (const fs::path& folder : made) {
-        if (found.count(folder) || r.abandoned || took == 'Z') continue;
+        if (found.count(folder) || r.abandoned || took == 'X' || took == 'Z') continue;
         bool done = took != 0;
         for (size_t i = 0; i < r.entries.size() && done; ++i)
             if (FolderOf(r.entries[i].target) == folder)
@@ -238,6 +359,76 @@ Way WayOf(const Parsed& r, const std::vector<Seen>& seen) {
     return oldAtHand ? Way::Back : Way::Leave;
 }
 
+// The way whose end every file of the set holds already, with no name of the set's own left
+// beside them: the set ended that way, whatever lines its record lost since.
+std::optional<Way> EndState(const Parsed& r, const std::vector<Seen>& seen) {
+    bool ahead = true, back = true;
+    for (size_t i = 0; i < r.entries.size(); ++i) {
+        const Entry& e = r.entries[i];
+        const Seen& s = seen[i];
+        if (s.stagedThere || s.keptThere) return std::nullopt;
+        if (e.removal) {
+            ahead = ahead && e.keptKnown && !s.oldHere;
+            back = back && (!e.keptKnown || s.oldHere);
+        } else if (!e.SameBytes()) {
+            ahead = ahead && s.newHere;
+            back = back && (e.keptKnown ? s.oldHere : !s.newHere);
+        }
+    }
+    if (back) return Way::Back;
+    if (ahead) return Way::Ahead;
+    return std::nullopt;
+}
+
+// A name of the set's forms in one of its folders that no record gives: its record lost the line
+// (cut, or damaged) that gave it.
+struct Orphan {
+    fs::path name;
+    bool kept = false;       // of the kept form, a regular file (else of the staged form)
+    bool extraName = false;  // a second name of a file that has a name in sight in its folder
+    Found found;
+};
+
+// The orphans in the folders of a set and those its damaged lines name. Every folder is listed
+// before the records are read: a name a running set made after its listing was recorded before
+// it was made.
+std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFolder, Looker& look) {
+    std::set<fs::path> folders(record.folders.begin(), record.folders.end());
+    for (const Entry& e : record.entries) folders.insert(FolderOf(e.target));
+    for (const Entry& e : record.late) folders.insert(FolderOf(e.target));
+    for (const auto& [folder, disk] : record.disks) folders.insert(folder);
+    struct Listing {
+        fs::path folder;
+        std::vector<std::string> names;
+    };
+    std::vector<Listing> listings;
+    for (const fs::path& folder : folders) listings.push_back({folder, look.List(folder)});
+    const std::set<fs::path> named = NamesOfAllRecords(recordFolder, look);
+    std::vector<Orphan> orphans;
+    for (const Listing& l : listings) {
+        std::map<ino_t, int> inodes;  // names in sight of each regular file
+        for (const std::string& name : l.names) {
+            if (KeptForm(name) || StagedForm(name)) continue;
+            struct stat st;
+            if (DiskCalls().statName((l.folder / name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                ++inodes[st.st_ino];
+        }
+        for (const std::string& name : l.names) {
+            const fs::path path = l.folder / name;
+            if (named.count(path.lexically_normal())) continue;
+            if (KeptForm(name)) {
+                Found found = look.Probe(path);
+                if (!found.Regular()) continue;
+                const bool extra = found.st.st_nlink > 1 && inodes.count(found.st.st_ino);
+                orphans.push_back({path, true, extra, std::move(found)});
+            } else if (StagedForm(name)) {
+                orphans.push_back({path, false, false, {}});
+            }
+        }
+    }
+    return orphans;
+}
+
 // Finishes the entries of one record the given way. Each step looks at the disk first, so a
 // finishing cut short by a crash is taken up again where it stopped; a step whose call fails is
 // noted, and the set is then unfinished.
@@ -249,7 +440,13 @@ public:
     bool Finish(Way way) {
         for (size_t i = record_.entries.size(); i-- > 0;) {
             const Entry& e = record_.entries[i];
-            const Seen s = Look(e);
+            Looker look;
+            const Seen s = Look(e, look);
+            if (look.Failed()) {
+                // What the entry's names hold now cannot be told: nothing is done to them.
+                Failed({e.target, e.kept, Holds::Unknown}, look.Error(), look.Where());
+                continue;
+            }
             if (!e.removal) Staged(e, s);
             if (!e.keptKnown) continue;
             if (way == Way::Ahead)
@@ -263,80 +460,110 @@ public:
         return error_ == 0;
     }
     // The names of the set's forms in its folders that no record gives, where its record lost
-    // lines (cut, or damaged) that once gave them: kept old bytes go in sight, named (which file
-    // they were cannot be told); a second name of a file there goes; a staged name is named, left
-    // as it is, for it may be another program's (a transfer tool's) of the same form.
+    // lines (cut, or damaged) that once gave them: kept old bytes go in sight, named with their
+    // file where a line after the damage still tells it (else which file they were cannot be
+    // told); a second name of a file there goes; a staged name is named, left as it is, for it
+    // may be another program's (a transfer tool's) of the same form. Files that hold the new
+    // bytes the lines after the damage give are named too.
     void Orphans(const fs::path& recordFolder) {
-        std::set<fs::path> folders(record_.folders.begin(), record_.folders.end());
-        for (const Entry& e : record_.entries) folders.insert(FolderOf(e.target));
-        // Every folder is listed before the records are read: a name a running set made after
-        // its listing was recorded before it was made.
-        struct Listing {
-            fs::path folder;
-            std::vector<std::string> names;
-            std::map<ino_t, int> inodes;  // names of each regular file
-        };
-        std::vector<Listing> listings;
-        for (const fs::path& folder : folders) {
-            Listing& l = listings.emplace_back(Listing{folder, {}, {}});
-            std::error_code ec;
-            for (const auto& entry : fs::directory_iterator(folder, ec)) {
-                l.names.push_back(entry.path().filename().string());
-                struct stat st;
-                if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                    ++l.inodes[st.st_ino];
+        Looker look;
+        const std::vector<Orphan> orphans = FindOrphans(record_, recordFolder, look);
+        if (look.Failed()) return Failed({}, look.Error(), look.Where());
+        std::set<fs::path> told;
+        for (const Orphan& o : orphans) {
+            if (!o.kept) {
+                Unproven(o.name);
+                continue;
             }
-        }
-        const std::set<fs::path> named = NamesOfAllRecords(recordFolder);
-        for (Listing& l : listings)
-            for (const std::string& name : l.names) {
-                const fs::path path = l.folder / name;
-                if (named.count(path.lexically_normal())) continue;
-                struct stat st;
-                if (KeptForm(name) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                    if (st.st_nlink > 1 && l.inodes[st.st_ino] > 1) {
-                        Remove(path);
-                        continue;
-                    }
-                    fs::path inSight = l.folder / name.substr(1);
-                    if (Exists(inSight)) inSight = TempFile::FreshName(l.folder, "Morv", ".old");
-                    if (calls_.rename(path.c_str(), inSight.c_str()) != 0)
-                        Failed({path, {}, Holds::OfAnUnknownFile});
-                    else
-                        named_.push_back({inSight, {}, Holds::OfAnUnknownFile});
-                } else if (StagedForm(name)) {
-                    Unproven(path);
+            if (o.extraName) {
+                Remove(o.name);
+                continue;
+            }
+            if (const Entry* e = LateEntryOf(o); e) {
+                const std::optional<fs::path> moved =
+                    MoveInSight(&file_, e->number, e->target, o.name);
+                if (!moved) {
+                    const int error = errno;
+                    Failed({e->target, o.name, Holds::Unknown}, error, o.name);
+                    continue;
+                }
+                named_.push_back({e->target, *moved, LateHolding(*e, look)});
+                told.insert(e->target);
+                continue;
+            }
+            fs::path inSight = o.name.parent_path() / o.name.filename().string().substr(1);
+            if (!MoveToFreeName(o.name, inSight)) {
+                inSight = TempFile::FreshName(o.name.parent_path(), "Morv", ".old");
+                if (!MoveToFreeName(o.name, inSight)) {
+                    const int error = errno;
+                    Failed({o.name, {}, Holds::OfAnUnknownFile}, error, o.name);
+                    continue;
                 }
             }
+            named_.push_back({inSight, {}, Holds::OfAnUnknownFile});
+        }
+        // The files the lines after the damage give, holding the set's new bytes, whose old
+        // bytes are in no file now.
+        for (const Entry& e : record_.late) {
+            if (e.staged.empty() || told.count(e.target) || Known(e.target)) continue;
+            const Found target = look.Probe(e.target);
+            if (target.Holds(e.New()) && !(e.old && *e.old == e.New()))
+                named_.push_back({e.target, {}, Holds::NewBytesOldLost});
+            told.insert(e.target);
+        }
+        if (look.Failed()) Failed({}, look.Error(), look.Where());
     }
     int Error() const { return error_; }
+    const fs::path& FailedAt() const { return failedAt_; }
     std::vector<NotRestoredFile>& Pending() { return pending_; }
     std::vector<NotRestoredFile>& Named() { return named_; }
     std::vector<fs::path>& Unproven() { return unproven_; }
 
 private:
-    void Failed(NotRestoredFile file) {
-        if (error_ == 0) error_ = errno ? errno : EIO;
-        pending_.push_back(std::move(file));
+    // A call failed (its errno, taken right after it, and the name it was about).
+    void Failed(NotRestoredFile file, int error, const fs::path& at = {}) {
+        if (error_ == 0) {
+            error_ = error ? error : EIO;
+            failedAt_ = at.empty() ? file.file : at;
+        }
+        if (!file.file.empty()) pending_.push_back(std::move(file));
     }
     // Removes a name the set made; false where it could not, which leaves it for a later
     // finishing (a hidden name, which the record gives and which holds nothing that is not
     // elsewhere, is not named).
     bool Remove(const fs::path& name) {
         if (calls_.unlink(name.c_str()) == 0 || errno == ENOENT) return true;
-        if (name.filename().string().starts_with('.')) {
-            if (error_ == 0) error_ = errno;
-            return false;
-        }
-        Failed({name, {}, Holds::Leftover});
+        const int error = errno;
+        if (name.filename().string().starts_with('.'))
+            Failed({}, error, name);
+        else
+            Failed({name, {}, Holds::Leftover}, error);
         return false;
     }
     void Unproven(const fs::path& name) { unproven_.push_back(name); }
+    // The entry a line after the damage gives for a kept name, holding its old bytes.
+    const Entry* LateEntryOf(const Orphan& o) const {
+        for (const Entry& e : record_.late)
+            if (e.old && e.kept.lexically_normal() == o.name.lexically_normal() &&
+                o.found.Holds(*e.old) && OfOwnForm(e.kept, e.target, true))
+                return &e;
+        return nullptr;
+    }
+    Holds LateHolding(const Entry& e, Looker& look) const {
+        const OldBytes newBytes = e.New();
+        const Holds holds = HoldingOf(look.Probe(e.target), e.staged.empty() ? nullptr : &newBytes);
+        return holds == Holds::OtherBytes && e.staged.empty() ? Holds::Unknown : holds;
+    }
+    // A file a sound line gives.
+    bool Known(const fs::path& target) const {
+        return std::any_of(record_.entries.begin(), record_.entries.end(),
+                           [&](const Entry& e) { return e.target == target; });
+    }
 
     // The staged file was never put in place (or, ahead, stands there already): it goes, where it
     // is the set's own.
     void Staged(const Entry& e, const Seen& s) {
-        if (!Exists(e.staged)) return;
+        if (!s.stagedThere) return;
         if (s.stagedOwn)
             Remove(e.staged);
         else
@@ -344,12 +571,12 @@ private:
     }
 
     void Ahead(const Entry& e, const Seen& s) {
-        if (e.kept.empty() || !Exists(e.kept)) return;
+        // A file to remove goes only while it holds the bytes the set kept of it, which the
+        // record proves the set's to remove; its kept name after it: while the file stays (its
+        // removal failed), so does the name that proves it the set's.
+        if (e.removal && !e.kept.empty() && s.oldHere && !Remove(e.target)) return;
+        if (e.kept.empty() || !s.keptThere) return;
         if (!s.keptLinked && !s.keptOld && !s.keptCutShort) return Unproven(e.kept);
-        // A file to remove goes only while it holds the bytes the set kept, its kept name after
-        // it: while the file stays (its removal failed), so does the name that proves it the
-        // set's.
-        if (e.removal && s.oldHere && !Remove(e.target)) return;
         Remove(e.kept);
     }
 
@@ -366,7 +593,7 @@ private:
             return;
         }
         fs::path oldBytesAt = s.inSight;
-        if (Exists(e.kept)) {
+        if (s.keptThere) {
             if (s.keptLinked || s.keptCutShort || (s.keptOld && s.oldHere)) {
                 // A second name of the file, of its bytes, or part of a copy that was never
                 // whole: nothing is lost with it.
@@ -380,27 +607,31 @@ private:
             }
             if (way == Way::Back && holdsNew) {
                 if (calls_.rename(e.kept.c_str(), e.target.c_str()) != 0)
-                    Failed({e.target, e.kept, Holds::NewBytes});
+                    Failed({e.target, e.kept, Holds::NewBytes}, errno);
                 return;
             }
             // Bytes another program wrote since (or no file), or a set left as it is: the old
             // bytes go in sight beside their file, recorded first.
             const std::optional<fs::path> moved = MoveInSight(&file_, index, e.target, e.kept);
-            if (!moved) return Failed({e.target, e.kept, Holding(e)});
+            if (!moved) {
+                const int error = errno;
+                return Failed({e.target, e.kept, s.holds}, error);
+            }
             oldBytesAt = *moved;
         } else if (oldBytesAt.empty()) {
             // Its old bytes are nowhere: a file left with the set's new ones is named.
-            if (holdsNew) Unproven(e.target);
+            if (holdsNew) named_.push_back({e.target, {}, Holds::NewBytesOldLost});
             return;
         }
         if (s.oldHere) return;
-        named_.push_back({e.target, oldBytesAt, Holding(e)});
+        named_.push_back({e.target, oldBytesAt, s.holds});
     }
 
     const Parsed& record_;
     FileSetRecord& file_;
     const DiskSyncCalls calls_ = DiskCalls();
     int error_ = 0;
+    fs::path failedAt_;
     std::vector<NotRestoredFile> pending_, named_;
     std::vector<fs::path> unproven_;
 };
@@ -410,6 +641,19 @@ std::vector<fs::path> FilesOf(const Parsed& r) {
     std::vector<fs::path> files;
     for (const Entry& e : r.entries) files.push_back(e.target);
     return files;
+}
+
+// Where the set keeps what it has not put in place, as its record gives it: each file's old bytes
+// (hidden, or in sight), and, before its renames, its staged files.
+std::vector<NotRestoredFile> HiddenNames(const Parsed& r) {
+    std::vector<NotRestoredFile> names;
+    for (const Entry& e : r.entries) {
+        if (!e.kept.empty()) names.push_back({e.target, e.kept, Holds::Unknown});
+        for (const fs::path& name : e.inSight) names.push_back({e.target, name, Holds::Unknown});
+        if (!r.committing && !e.removal && !e.staged.empty())
+            names.push_back({e.staged, {}, Holds::Staged});
+    }
+    return names;
 }
 
 // What a set that cannot take its way leaves, where the way is back or left alone: each file
@@ -425,22 +669,59 @@ std::vector<NotRestoredFile> Mixed(const Parsed& r, const std::vector<Seen>& see
             if (s.newHere) mixed.push_back({e.target, {}, Holds::NewBytes});
             continue;
         }
-        mixed.push_back({e.target, s.inSight.empty() ? e.kept : s.inSight, Holding(e)});
+        mixed.push_back({e.target, s.inSight.empty() ? e.kept : s.inSight, s.holds});
     }
     return mixed;
 }
 
+// Whether the set's record gives a file in folder.
+bool WritesIn(const Parsed& r, const fs::path& folder) {
+    return std::any_of(r.entries.begin(), r.entries.end(),
+                       [&](const Entry& e) { return FolderOf(e.target) == folder; });
+}
+
 // Finishes one set; false where its record stays (its files are away, or a call failed).
-bool FinishSet(FileSetRecord& file, const Parsed& r, const fs::path& recordFolder,
-               FinishedFileSets& finished) {
+bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
+               const fs::path& recordFolder, FinishedFileSets& finished) {
+    auto keep = [&](std::vector<NotRestoredFile> pending, std::vector<fs::path> away, int error,
+                    fs::path at = {}) {
+        UnfinishedFileSet set;
+        set.files = FilesOf(r);
+        set.pending = std::move(pending);
+        set.away = std::move(away);
+        set.error = error;
+        set.failedAt = std::move(at);
+        set.record = recordPath;
+        finished.unfinished.push_back(std::move(set));
+        return false;
+    };
+    Looker look;
     std::vector<Seen> seen;
     seen.reserve(r.entries.size());
-    for (const Entry& e : r.entries) seen.push_back(Look(e));
-    if (std::vector<fs::path> away = Away(r, seen); !away.empty()) {
-        finished.unfinished.push_back({FilesOf(r), {}, std::move(away), 0});
-        return false;
+    for (const Entry& e : r.entries) seen.push_back(Look(e, look));
+    // A folder that lies on another disk now than the one the set wrote on (or that is not there)
+    // holds none of its files.
+    std::vector<fs::path> otherDisk;
+    for (const auto& [folder, disk] : r.disks) {
+        if (!WritesIn(r, folder)) continue;
+        const std::optional<std::string> now = look.Disk(folder);
+        if (now ? *now != disk : !look.Failed()) otherDisk.push_back(folder);
     }
-    const Way way = WayOf(r, seen);
+    if (look.Failed()) return keep(HiddenNames(r), {}, look.Error(), look.Where());
+    if (std::vector<fs::path> away = Away(r, seen, otherDisk); !away.empty())
+        return keep(HiddenNames(r), std::move(away), 0);
+    Way way = WayOf(r, seen);
+    // A damaged record whose files all hold the end of one way, with no name of the set left
+    // (nor one its lost lines gave), ended that way.
+    bool ended = false;
+    if (way == Way::Leave && r.damaged && !r.version1) {
+        const std::optional<Way> end = EndState(r, seen);
+        if (end && FindOrphans(r, recordFolder, look).empty() && !look.Failed()) {
+            way = *end;
+            ended = true;
+        }
+        if (look.Failed()) return keep(HiddenNames(r), {}, look.Error(), look.Where());
+    }
     const char mark = way == Way::Back ? 'B' : way == Way::Ahead ? 'A' : 'Z';
     const bool taken = (way == Way::Back && (r.way == 'U' || r.way == 'B' || r.abandoned)) ||
                        (way == Way::Ahead && (r.way == 'D' || r.way == 'A')) ||
@@ -451,19 +732,21 @@ bool FinishSet(FileSetRecord& file, const Parsed& r, const fs::path& recordFolde
     // names may lie; elsewhere it takes the place of what is torn.
     const size_t at = r.damaged ? std::string::npos : r.soundBytes;
     if ((!taken || r.damaged) && !r.version1 && !file.TakeWay(at, mark)) {
-        finished.unfinished.push_back({FilesOf(r), Mixed(r, seen, way), {}, errno ? errno : EIO});
-        return false;
+        const int error = errno ? errno : EIO;
+        return keep(Mixed(r, seen, way), {}, error, recordPath);
     }
     SetFinisher finisher(r, file);
     bool done = finisher.Finish(way);
-    if (way == Way::Leave && !r.version1) finisher.Orphans(recordFolder);
+    // Names the record does not give may be left where it lost lines: it is damaged, or was cut
+    // before its renames (with lines not yet on the disk).
+    const bool linesLost = way == Way::Leave || (!r.committing && !r.abandoned);
+    if (linesLost && !ended && !r.version1) finisher.Orphans(recordFolder);
     done = done && finisher.Error() == 0;
     if (!done) {
         // What was named so far is named again, with the rest, once the set is finished.
         std::vector<NotRestoredFile> pending = std::move(finisher.Pending());
         pending.insert(pending.end(), finisher.Named().begin(), finisher.Named().end());
-        finished.unfinished.push_back({FilesOf(r), std::move(pending), {}, finisher.Error()});
-        return false;
+        return keep(std::move(pending), {}, finisher.Error(), finisher.FailedAt());
     }
     const bool left = way == Way::Leave;
     auto& named = left ? finished.leftAsTheyAre : finished.notRestored;
@@ -477,55 +760,117 @@ bool FinishSet(FileSetRecord& file, const Parsed& r, const fs::path& recordFolde
 }
 
 // A record this user's program made: a file of its own (one name, nobody else may write it, as
-// the program makes them), which alone may tell a finishing to rename or remove a file. Anything
-// else in the folder is left as it is.
-bool OwnRecord(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-           st.st_nlink == 1 && (st.st_mode & 022) == 0;
+// the program makes them), which alone may tell a finishing to rename or remove a file.
+bool OwnRecord(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+           (st.st_mode & 022) == 0;
+}
+
+// A set whose record (or record folder) could not be looked at: which files it names cannot be
+// told.
+UnfinishedFileSet Unreadable(const fs::path& path, int error) {
+    UnfinishedFileSet set;
+    set.error = error ? error : EIO;
+    set.failedAt = path;
+    set.record = path;
+    set.unknownFiles = true;
+    return set;
+}
+
+// A record left alone, told with what can be read of it.
+ForeignFileSetRecord Foreign(const fs::path& path, const struct stat& st) {
+    ForeignFileSetRecord foreign{path,
+                                 {},
+                                 unsigned(st.st_uid),
+                                 unsigned(st.st_mode & 07777),
+                                 unsigned(st.st_nlink),
+                                 S_ISLNK(st.st_mode)};
+    Looker look;
+    if (!foreign.link)
+        if (const std::optional<Parsed> record = look.Record(path))
+            foreign.files = FilesOf(*record);
+    return foreign;
 }
 
 }  // namespace
 
 FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
     FinishedFileSets finished;
-    std::error_code ec;
-    if (folder.empty() || !fs::is_directory(folder, ec)) return finished;
+    if (folder.empty()) return finished;
+    const DiskSyncCalls calls = DiskCalls();
+    struct stat st;
+    if (calls.statPath(folder.c_str(), &st) != 0) {
+        if (errno != ENOENT) finished.unfinished.push_back(Unreadable(folder, errno));
+        return finished;
+    }
     // The records no running set holds, locked while the folder lock keeps new ones from being
     // made half way.
     std::vector<FileSetRecord> records;
-    std::vector<int> fds;
+    std::vector<std::pair<fs::path, int>> taken;
     {
         FolderLock lock(folder, LOCK_EX);
-        if (!lock.Held()) return finished;
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            const std::string name = entry.path().filename().string();
+        if (!lock.Held()) {
+            finished.unfinished.push_back(Unreadable(folder / ".lock", errno));
+            return finished;
+        }
+        Looker look;
+        const std::vector<std::string> names = look.List(folder);
+        if (look.Failed()) {
+            finished.unfinished.push_back(Unreadable(folder, look.Error()));
+            return finished;
+        }
+        for (const std::string& name : names) {
             if (!name.starts_with(kRecordPrefix) || !name.ends_with(kRecordSuffix)) continue;
+            const fs::path path = folder / name;
             // Lines are only ever added at its end (the way, names in sight).
-            const int fd = ::open(entry.path().c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0) continue;
-            if (!OwnRecord(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int fd = calls.open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0);
+            const int error = errno;
+            struct stat st;
+            if (fd < 0) {
+                // Gone meanwhile (its set ended), or one this program did not make.
+                if (error == ENOENT) continue;
+                if (calls.statName(path.c_str(), &st) == 0 && !OwnRecord(st))
+                    finished.foreign.push_back(Foreign(path, st));
+                else
+                    finished.unfinished.push_back(Unreadable(path, error));
+                continue;
+            }
+            if (calls.statOpen(fd, &st) != 0) {
+                finished.unfinished.push_back(Unreadable(path, errno));
                 ::close(fd);
                 continue;
             }
-            records.push_back(FileSetRecord::Adopt(entry.path(), fd));
-            fds.push_back(fd);
+            if (!OwnRecord(st)) {
+                ::close(fd);
+                finished.foreign.push_back(Foreign(path, st));
+                continue;
+            }
+            if (calls.lock(fd, LOCK_EX | LOCK_NB) != 0) {
+                // Held by its running set (or a finishing of another instance).
+                const int lockError = errno;
+                ::close(fd);
+                if (lockError != EWOULDBLOCK)
+                    finished.unfinished.push_back(Unreadable(path, lockError));
+                continue;
+            }
+            records.push_back(FileSetRecord::Adopt(path, fd));
+            taken.emplace_back(path, fd);
         }
     }
     for (size_t i = 0; i < records.size(); ++i) {
-        struct stat st;
+        const auto& [path, fd] = taken[i];
         FileReadResult read;
-        if (::fstat(fds[i], &st) == 0)
-            read = ReadOpenFile(fds[i], std::uint64_t(st.st_size), kDocumentFileLimit);
+        if (calls.statOpen(fd, &st) == 0)
+            read = ReadOpenFile(fd, std::uint64_t(st.st_size), kDocumentFileLimit);
         if (!read.ok()) {
             // A record that cannot be read now is not given up.
-            finished.unfinished.push_back({{}, {}, {}, EIO});
+            finished.unfinished.push_back(Unreadable(path, errno));
             records[i].Keep();
             continue;
         }
         // A record without its header was cut short before it named any file: it goes.
         const std::optional<Parsed> record = Parse(read.bytes);
-        if (record && !FinishSet(records[i], *record, folder, finished)) records[i].Keep();
+        if (record && !FinishSet(records[i], path, *record, folder, finished)) records[i].Keep();
     }
     return finished;
 }

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <string>
 #include <utility>
 
 #include "platform/ContentHash.h"
+#include "platform/DiskIdentity.h"
 #include "platform/FileRead.h"
 #include "platform/FileSetRecordFormat.h"
 #include "platform/Paths.h"
@@ -53,7 +55,7 @@ std::optional<FileSetRecord> FileSetRecord::Create() {
         if (fd < 0) return std::nullopt;
         FileSetRecord record(name, fd);
         // Where it cannot be locked or begun, the destructor removes it.
-        if (::flock(fd, LOCK_EX) != 0 || !WriteAll(fd, std::string(kHeader) + "\n")) {
+        if (DiskCalls().lock(fd, LOCK_EX) != 0 || !WriteAll(fd, std::string(kHeader) + "\n")) {
             const int error = errno;
             record.Close(true);
             errno = error;
@@ -111,14 +113,25 @@ bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush, i
     return true;
 }
 
+bool FileSetRecord::NoteDisk(const fs::path& target) {
+    const fs::path folder = FolderOf(target);
+    if (std::find(disks_.begin(), disks_.end(), folder) != disks_.end()) return true;
+    disks_.push_back(folder);
+    // Where the disk cannot be told, a finishing goes by the names it finds alone.
+    const std::optional<std::string> disk = DiskOf(folder);
+    return !disk || Append({"F", EscapeField(folder.string()), EscapeField(*disk)});
+}
+
 bool FileSetRecord::Staged(size_t entry, const fs::path& target, const fs::path& staged,
                            const OldBytes& bytes) {
+    if (!NoteDisk(target)) return false;
     return Append({"S", std::to_string(entry), EscapeField(target.string()),
                    EscapeField(staged.string()), std::to_string(bytes.size),
                    std::to_string(bytes.hash)});
 }
 
 bool FileSetRecord::Removed(size_t entry, const fs::path& target) {
+    if (!NoteDisk(target)) return false;
     return Append({"R", std::to_string(entry), EscapeField(target.string())});
 }
 
@@ -143,18 +156,18 @@ bool FileSetRecord::Committing() {
     return Append({"C"}, true);
 }
 
+// A way (and X) is written twice: the last line of a record is the one a torn write or a damaged
+// sector takes, and without its way a set whose names are gone would wait for ever.
 bool FileSetRecord::Abandoning() {
-    return Append({"X"}, true);
+    return Append({"X"}, true, 2);
 }
 
 bool FileSetRecord::RollingBack() {
-    // A way is written twice: the last line of a record is the one a torn write or a damaged
-    // sector takes, and without its way a set whose files are all back would wait for ever.
     return Append({"U"}, true, 2);
 }
 
 bool FileSetRecord::InPlace() {
-    return Append({"D"});
+    return Append({"D"}, true, 2);
 }
 
 bool FileSetRecord::TakeWay(size_t soundBytes, char way) {
@@ -165,48 +178,97 @@ bool FileSetRecord::TakeWay(size_t soundBytes, char way) {
     return Append({std::string(1, way)}, true, 2);
 }
 
-bool NameHolds(const fs::path& name, const OldBytes& bytes) {
+std::optional<bool> NameHolds(const fs::path& name, const OldBytes& bytes) {
+    const DiskSyncCalls calls = DiskCalls();
     struct stat st;
-    if (name.empty() || ::lstat(name.c_str(), &st) != 0) return false;
+    if (name.empty()) return false;
+    if (calls.statName(name.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        return std::nullopt;
+    }
     if (bytes.link) {
         if (!S_ISLNK(st.st_mode) || std::uint64_t(st.st_size) != bytes.size) return false;
         std::string text(bytes.size + 1, '\0');
-        const ssize_t n = ::readlink(name.c_str(), text.data(), text.size());
-        if (n < 0 || std::uint64_t(n) != bytes.size) return false;
+        const ssize_t n = calls.readLink(name.c_str(), text.data(), text.size());
+        if (n < 0) return std::nullopt;
+        if (std::uint64_t(n) != bytes.size) return false;
         text.resize(size_t(n));
         return ContentHash(text) == bytes.hash;
     }
     if (!S_ISREG(st.st_mode) || std::uint64_t(st.st_size) != bytes.size) return false;
     const FileReadResult read = ReadRegularFile(name, kDocumentFileLimit);
-    return read.ok() && read.bytes.size() == bytes.size && ContentHash(read.bytes) == bytes.hash;
+    if (read.status == FileReadStatus::Missing) return false;
+    if (!read.ok()) return std::nullopt;
+    return read.bytes.size() == bytes.size && ContentHash(read.bytes) == bytes.hash;
 }
 
 NotRestoredFile::Holds HoldsNow(const fs::path& file, const OldBytes* newBytes) {
     using Holds = NotRestoredFile::Holds;
     struct stat st;
-    if (::lstat(file.c_str(), &st) != 0) return Holds::Gone;
+    if (DiskCalls().statName(file.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Holds::Gone : Holds::Unknown;
     if (S_ISLNK(st.st_mode)) return Holds::Link;
     if (!S_ISREG(st.st_mode)) return Holds::NotAFile;
-    return newBytes && NameHolds(file, *newBytes) ? Holds::NewBytes : Holds::OtherBytes;
+    if (!newBytes) return Holds::OtherBytes;
+    const std::optional<bool> holds = NameHolds(file, *newBytes);
+    return !holds ? Holds::Unknown : *holds ? Holds::NewBytes : Holds::OtherBytes;
+}
+
+bool setrecord::MoveToFreeName(const fs::path& from, const fs::path& to) {
+    const DiskSyncCalls calls = DiskCalls();
+    if (calls.renameNoReplace(from.c_str(), to.c_str()) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (calls.link(from.c_str(), to.c_str()) == 0) return calls.unlink(from.c_str()) == 0;
+    if (errno == EEXIST) return false;
+    const FileReadResult read = ReadRegularFile(from, kDocumentFileLimit);
+    if (!read.ok()) {
+        if (errno == 0) errno = EIO;
+        return false;
+    }
+    std::optional<TempFile> copy = TempFile::CreateAt(to);
+    if (!copy) return false;
+    if (!copy->Write(read.bytes) || !copy->Seal(from, true)) return false;
+    copy->Keep();
+    return calls.unlink(from.c_str()) == 0;
 }
 
 std::optional<fs::path> MoveInSight(FileSetRecord* record, size_t entry, const fs::path& target,
                                     const fs::path& kept) {
     const fs::path folder = FolderOf(target);
+    const DiskSyncCalls calls = DiskCalls();
     for (int number = 1; number < 10000; ++number) {
         fs::path name = NumberedName(target, number, ".bak");
         if (name.filename().string().size() > NAME_MAX)
             name = TempFile::FreshName(folder, "Morv", ".bak");
         struct stat st;
-        if (::lstat(name.c_str(), &st) == 0) continue;
+        if (calls.statName(name.c_str(), &st) == 0) continue;
         if (errno != ENOENT) return std::nullopt;
         if (record && !record->InSight(entry, target, name)) return std::nullopt;
-        // Nothing stood at the name a moment ago, and no other program gives such names.
-        if (DiskCalls().rename(kept.c_str(), name.c_str()) != 0) return std::nullopt;
-        return name;
+        // A file made at the name since it was looked at keeps its bytes: the next name is tried.
+        if (MoveToFreeName(kept, name)) return name;
+        if (errno != EEXIST) return std::nullopt;
     }
     errno = EEXIST;
     return std::nullopt;
+}
+
+bool EndFileSetRecord(const fs::path& record) {
+    const DiskSyncCalls calls = DiskCalls();
+    const int fd = calls.open(record.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0) return errno == ENOENT;
+    struct stat st;
+    // Only a record of this program's own, that no set or finishing holds now.
+    bool ok = calls.statOpen(fd, &st) == 0 && calls.lock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (ok && !(S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+                (st.st_mode & 022) == 0)) {
+        errno = EPERM;
+        ok = false;
+    }
+    ok = ok && (calls.unlink(record.c_str()) == 0 || errno == ENOENT);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
 }
 
 bool UnfinishedFileSet::Names(const fs::path& file) const {

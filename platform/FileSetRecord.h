@@ -27,8 +27,9 @@ struct OldBytes {
 };
 
 // Whether the name holds these bytes: a regular file's, or the text of a symbolic link (never
-// followed).
-bool NameHolds(const std::filesystem::path& name, const OldBytes& bytes);
+// followed). Nothing, with errno set, where a call failed (the name could not be examined or
+// read): a failed call tells nothing.
+std::optional<bool> NameHolds(const std::filesystem::path& name, const OldBytes& bytes);
 
 // What a file of a set holds where it is not as its set leaves it, or where its old bytes are
 // not in it: for the user to be told, with where its old bytes are.
@@ -43,12 +44,21 @@ struct NotRestoredFile {
         // Old bytes of a set whose record lost the line that named their file: file is where they
         // are now, in sight; which file they belong to cannot be told.
         OfAnUnknownFile,
+        // What the file holds could not be told: its disk is away, or a call failed. kept is where
+        // its old bytes are, as its record says.
+        Unknown,
+        // A hidden name of the set that holds bytes it had not put in place yet.
+        Staged,
+        // The set's new bytes, where its old ones are in no file any more (the record lost the
+        // line that named where they were, or they were removed).
+        NewBytesOldLost,
     };
     std::filesystem::path file;
     std::filesystem::path kept;  // where its old bytes are; empty where it had none
     Holds holds = Holds::NewBytes;
 };
-// What stands at file now, told from the set's new bytes (none given: any bytes are another's).
+// What stands at file now, told from the set's new bytes (none given: any bytes are another's);
+// Unknown where a call failed.
 NotRestoredFile::Holds HoldsNow(const std::filesystem::path& file,
                                 const OldBytes* newBytes = nullptr);
 
@@ -96,11 +106,13 @@ public:
                  const std::filesystem::path& name);
     // The renames begin: flushed with everything before it.
     bool Committing();
-    // The set was refused before its renames and removes its own names: flushed.
+    // The set was refused before its renames and removes its own names: flushed, before any goes.
     bool Abandoning();
     // The set is undone from here on (a rename failed, or a file changed): flushed.
     bool RollingBack();
-    // Every staged file is in place, and the folders that hold them are flushed.
+    // Every staged file is in place, and the folders that hold them are flushed: flushed, before
+    // the names the set kept go. (Without it, a record whose names are gone would wait for ever:
+    // its disk could be another stick at the same folder.)
     bool InPlace();
     // The way a finishing takes (B, A or Z), after the first `soundBytes` of the record, which
     // are all it trusts (npos: after all of it): flushed.
@@ -111,10 +123,13 @@ public:
 private:
     FileSetRecord(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
     bool Append(const std::vector<std::string>& fields, bool flush = false, int times = 1);
+    // The disk of target's folder, before the first name there (where it can be told).
+    bool NoteDisk(const std::filesystem::path& target);
     void Close(bool remove);
 
     std::filesystem::path path_;
     int fd_ = -1;
+    std::vector<std::filesystem::path> disks_;  // the folders whose disk is recorded
 };
 
 // Moves the kept old bytes of target from kept to a name in sight beside it that nothing holds
@@ -128,14 +143,39 @@ std::optional<std::filesystem::path> MoveInSight(FileSetRecord* record, size_t e
 // A set whose record stays, because it could not be finished now.
 struct UnfinishedFileSet {
     std::vector<std::filesystem::path> files;  // the files the set writes or removes
-    // What is not yet as the set leaves it, each with where its old bytes are.
+    // What is not yet as the set leaves it, each with where its old bytes are; of a set that
+    // waits for its files, or one whose disk could not be looked at, the hidden names it keeps
+    // there (old bytes, and staged ones), as its record gives them.
     std::vector<NotRestoredFile> pending;
     // The folders whose files cannot be found now (a stick taken out, its mount point left empty
-    // or holding another stick); empty where a call failed.
+    // or holding another stick); empty where a call failed. The files there now are not the
+    // set's: a save of them goes ahead while the set waits.
     std::vector<std::filesystem::path> away;
-    int error = 0;  // of the call that failed; 0 where the set waits for its files
+    int error = 0;                   // of the call that failed; 0 where the set waits for its files
+    std::filesystem::path failedAt;  // the name that call was about, where one is known
+    // The record that stays (where a folder could not be looked at, that folder).
+    std::filesystem::path record;
+    // Its files could not be told (its record could not be read): any program's files may be
+    // among them.
+    bool unknownFiles = false;
     // Whether the set writes or removes file (also through a link to it).
     bool Names(const std::filesystem::path& file) const;
+};
+
+// Ends the record of a set that waits for its files, at the user's word: the names its set keeps
+// on the disk that is away stay as they are, and no later finishing looks after them. False, with
+// errno set, where it could not be removed (or is not one this program made).
+bool EndFileSetRecord(const std::filesystem::path& record);
+
+// A record in the record folder that this program did not make for this user (another user's,
+// one that others may write, one with a second name, a link): never acted on, but told of.
+struct ForeignFileSetRecord {
+    std::filesystem::path record;
+    std::vector<std::filesystem::path> files;  // the files its set writes, as far as it can be read
+    unsigned owner = 0;                        // its owner's user id
+    unsigned mode = 0;                         // its permission bits
+    unsigned names = 1;                        // its links
+    bool link = false;                         // a symbolic link stands there
 };
 
 struct FinishedFileSets {
@@ -155,8 +195,11 @@ struct FinishedFileSets {
     std::vector<std::filesystem::path> leftUnproven;
     // Sets that could not be finished now: their records stay for a later call.
     std::vector<UnfinishedFileSet> unfinished;
+    // Records that are left alone, as this program did not make them.
+    std::vector<ForeignFileSetRecord> foreign;
     bool empty() const {
-        return leftAlone == 0 && notRestored.empty() && unproven.empty() && unfinished.empty();
+        return leftAlone == 0 && notRestored.empty() && unproven.empty() && unfinished.empty() &&
+               foreign.empty() && leftAsTheyAre.empty() && leftUnproven.empty();
     }
 };
 // Finishes the sets whose records lie in folder and whose program no longer runs, so that each

@@ -6,10 +6,12 @@
 //                                       bytes, L: a symbolic link's text)
 //   N entry target                      no file stood at target
 //   V entry target name                 target's kept old bytes moved into sight at name
+//   F folder disk                       the disk (DiskOf) of a folder, before its first name
 //   C                                   the renames begin
 //   X                                   refused before its renames: the set removes its names
 //   U / D                               the set is undone from here / every file is in place
 //   B / A / Z                           the way a finishing took: back, ahead, or left alone
+// X and each way are written twice, in one write, before the names they end go.
 #include "platform/FileSetRecordFormat.h"
 
 #include <fcntl.h>
@@ -72,32 +74,81 @@ Entry RemovalEntry(std::string_view target) {
     return e;
 }
 
+// The fields of a line that proves itself (its hash field taken off); nothing for any other.
+std::optional<std::vector<std::string_view>> ProvenFields(std::string_view line) {
+    const size_t check = line.rfind('\t');
+    if (check == std::string_view::npos ||
+        line.substr(check + 1) != LineCheck(line.substr(0, check)))
+        return std::nullopt;
+    return Fields(line.substr(0, check));
+}
+
+// The way (or X) a line of one field tells; 0 for any other line.
+char WayOf(const std::vector<std::string_view>& f) {
+    return f.size() == 1 && f[0].size() == 1 &&
+                   std::string_view("UDBAZX").find(f[0][0]) != std::string_view::npos
+               ? f[0][0]
+               : 0;
+}
+
+// The way told by rest, where it is one whole line that proves itself: the twin of a damaged
+// line before it.
+char TwinWay(std::string_view rest) {
+    if (rest.empty() || rest.find('\n') != rest.size() - 1) return 0;
+    const auto f = ProvenFields(rest.substr(0, rest.size() - 1));
+    return f ? WayOf(*f) : 0;
+}
+
+// The entry that late lines tell of by number, made where none is yet.
+Entry& LateEntry(Parsed& record, std::uint64_t n, const fs::path& target) {
+    for (Entry& e : record.late)
+        if (e.number == n && e.target == target) return e;
+    Entry& e = record.late.emplace_back();
+    e.number = size_t(n);
+    e.target = target;
+    return e;
+}
+
 // The lines from a damaged one on: those that prove themselves still tell the folders the set
-// wrote in, the way a finishing took, and the names in sight that old bytes were moved to (lines
-// a finishing adds after a damaged record).
+// wrote in and their disks, the way a finishing took, the names in sight that old bytes were moved
+// to (lines a finishing adds after a damaged record), and which file each staged and kept name
+// belongs to.
 void AfterDamage(std::string_view text, Parsed& record) {
     for (size_t pos = 0; pos < text.size();) {
         const size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) return;
-        const std::string_view line = text.substr(pos, end - pos);
+        const std::optional<std::vector<std::string_view>> fields =
+            ProvenFields(text.substr(pos, end - pos));
         pos = end + 1;
-        const size_t check = line.rfind('\t');
-        if (check == std::string_view::npos ||
-            line.substr(check + 1) != LineCheck(line.substr(0, check)))
-            continue;
-        const std::vector<std::string_view> f = Fields(line.substr(0, check));
-        if (f.size() == 1 && f[0].size() == 1 &&
-            std::string_view("UDBAZ").find(f[0][0]) != std::string_view::npos)
-            record.wayAfterDamage = f[0][0];
+        if (!fields) continue;
+        const std::vector<std::string_view>& f = *fields;
+        if (const char way = WayOf(f)) record.wayAfterDamage = way;
+        if (f.size() == 3 && f[0] == "F") record.disks[UnescapeField(f[1])] = UnescapeField(f[2]);
         if (f.size() < 3 || f[0].size() != 1 ||
             std::string_view("SRKNV").find(f[0][0]) == std::string_view::npos)
             continue;
         const fs::path target = UnescapeField(f[2]);
         record.folders.push_back(FolderOf(target));
         const std::optional<std::uint64_t> n = Number(f[1]);
-        if (f[0] == "V" && f.size() == 4 && n && *n < record.entries.size() &&
-            record.entries[*n].target == target && record.entries[*n].old)
-            record.entries[*n].inSight.push_back(UnescapeField(f[3]));
+        if (!n) continue;
+        if (f[0] == "V" && f.size() == 4) {
+            if (*n < record.entries.size() && record.entries[*n].target == target &&
+                record.entries[*n].old)
+                record.entries[*n].inSight.push_back(UnescapeField(f[3]));
+            else
+                LateEntry(record, *n, target).inSight.push_back(UnescapeField(f[3]));
+        } else if (f[0] == "S" && f.size() == 6 && Number(f[4]) && Number(f[5])) {
+            Entry& e = LateEntry(record, *n, target);
+            e.staged = UnescapeField(f[3]);
+            e.size = *Number(f[4]);
+            e.hash = *Number(f[5]);
+        } else if (f[0] == "K" && f.size() == 7 && (f[4] == "F" || f[4] == "L") && Number(f[5]) &&
+                   Number(f[6])) {
+            Entry& e = LateEntry(record, *n, target);
+            e.keptKnown = true;
+            e.kept = UnescapeField(f[3]);
+            e.old = OldBytes{f[4] == "L", *Number(f[5]), *Number(f[6])};
+        }
     }
 }
 
@@ -124,8 +175,14 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 FolderLock::FolderLock(const fs::path& folder, int how) {
-    fd_ = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) (void)::flock(fd_, how);
+    const DiskSyncCalls calls = DiskCalls();
+    fd_ = calls.open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0 || calls.lock(fd_, how) == 0) return;
+    // Not held: a set may not be made, nor a finishing take records, without it.
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    errno = error;
 }
 
 FolderLock::~FolderLock() {
@@ -170,6 +227,7 @@ std::optional<Parsed> Parse(std::string_view text) {
         };
         auto fresh = [&](std::string_view field) { return Number(field) == entries.size(); };
         auto add = [&](Entry e) {
+            e.number = entries.size();
             entries.push_back(std::move(e));
             madeAt.emplace_back(entries.back().removal ? kNone : line, kNone);
         };
@@ -198,6 +256,7 @@ std::optional<Parsed> Parse(std::string_view text) {
                 add(std::move(e));
             } else if (same && !same->removal && same->target == e.target && !same->keptKnown) {
                 // Its first name was taken by another file: the entry names its file anew.
+                e.number = same->number;
                 *same = std::move(e);
                 madeAt[size_t(same - entries.data())].first = line;
             } else {
@@ -227,6 +286,8 @@ std::optional<Parsed> Parse(std::string_view text) {
                 e->inSight.push_back(UnescapeField(f[3]));
             else
                 sound = false;
+        } else if (f[0] == "F" && f.size() == 3) {
+            record.disks[UnescapeField(f[1])] = UnescapeField(f[2]);
         } else if (f[0] == "C" && f.size() == 1) {
             record.committing = true;
         } else if (f[0] == "X" && f.size() == 1 && !record.committing) {
@@ -236,6 +297,21 @@ std::optional<Parsed> Parse(std::string_view text) {
             record.way = f[0][0];
         } else {
             sound = false;
+        }
+        if (!sound && !version1) {
+            // The first of a way's two lines damaged: the second still tells it.
+            const char twin = TwinWay(text.substr(next));
+            if (twin == 'X' && !record.committing) {
+                record.abandoned = true;
+                record.soundBytes = text.size();
+                break;
+            }
+            if (twin && twin != 'X') {
+                record.way = twin;
+                record.soundBytes = text.size();
+                lastOfTheSet = line;
+                break;
+            }
         }
         if (!sound) {
             record.damaged = record.damaged || next < text.size();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,11 @@ private:
     int fd_ = -1;
 };
 
+// Puts from at to, where nothing may stand: never in place of a file made there meanwhile (errno
+// EEXIST then). By a rename that cannot replace, else a second name and the first removed, else a
+// copy made where none stands.
+bool MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // What a sound record says of one entry (one file of the set).
 struct Entry {
     bool removal = false;
@@ -52,6 +58,7 @@ struct Entry {
     bool keptMade = false;             // a later line shows the kept name was made
     // Names in sight that the kept old bytes were moved to, the latest last.
     std::vector<std::filesystem::path> inSight;
+    std::size_t number = 0;  // its entry number in the record
 
     OldBytes New() const { return {false, size, hash}; }
     // The set's bytes are the ones the file held: the file tells nothing of the way.
@@ -69,12 +76,19 @@ struct Parsed {
     // The folders that the lines after a damaged one name, where they prove themselves: names of
     // the set may lie there that no sound line gives any more.
     std::vector<std::filesystem::path> folders;
-    char wayAfterDamage = 0;  // the last way among those lines
+    char wayAfterDamage = 0;  // the last way among those lines (X too)
+    // What those lines tell of entries: which file a kept name of the set belongs to, and what
+    // its new bytes are. Only to name files and to move kept old bytes into sight.
+    std::vector<Entry> late;
+    // The disk each folder of the set lay on when the set wrote there (F lines, also after a
+    // damaged one): a folder on another disk now holds none of its names.
+    std::map<std::filesystem::path, std::string> disks;
 };
 
 // The sound lines of a record's text: the first line that fails its hash (or says what no sound
-// record can) ends them; where more follows it, the record is damaged. Nothing for a text without
-// its header: the record was cut short before it named any file.
+// record can) ends them; where more follows it, the record is damaged, unless all that follows is
+// the second line of a way (a way is written twice, so that one damaged line never loses it).
+// Nothing for a text without its header: the record was cut short before it named any file.
 std::optional<Parsed> Parse(std::string_view text);
 
 }  // namespace platform::setrecord

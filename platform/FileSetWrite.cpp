@@ -72,8 +72,16 @@ bool FileSetWrite::FailRecord(std::vector<OldFile>* old) {
 void FileSetWrite::Abandon(std::vector<OldFile>* old) {
     // Refused before its renames: no file changed. The record says so before the names it
     // gives go, so that a crash in the middle of their removal leaves a record that is done
-    // wherever they are not found.
-    if (record_) (void)record_->Abandoning();
+    // wherever they are not found. Where it cannot say so, the names stay with the record, for
+    // a later finishing to remove: gone without it, they would leave a record that waits for
+    // them for ever.
+    if (record_ && !record_->Abandoning()) {
+        Pending({}, true, errno);
+        for (Staged& s : staged_)
+            if (s.temp) s.temp->Keep();
+        End();
+        return;
+    }
     if (old) RemoveKept(*old);
     RemoveStaged();
     End();
@@ -87,19 +95,21 @@ void FileSetWrite::End() {
     record_.reset();
 }
 
-void FileSetWrite::Pending(NotRestored left, bool hidden) {
+void FileSetWrite::Pending(NotRestored left, bool hidden, int error) {
     if (!unfinished_) {
         unfinished_.emplace();
-        unfinished_->error = errno ? errno : EIO;
+        unfinished_->error = error ? error : EIO;
         for (const Staged& s : staged_) unfinished_->files.push_back(s.target);
     }
     if (!hidden) unfinished_->pending.push_back(std::move(left));
 }
 
-void FileSetWrite::Remove(const fs::path& name) {
-    if (DiskCalls().unlink(name.c_str()) == 0 || errno == ENOENT) return;
+bool FileSetWrite::Remove(const fs::path& name) {
+    if (DiskCalls().unlink(name.c_str()) == 0 || errno == ENOENT) return true;
     // A hidden name of the set's own holds nothing that is not elsewhere: its record names it.
-    Pending({name, {}, NotRestored::Holds::Leftover}, name.filename().string().starts_with('.'));
+    Pending({name, {}, NotRestored::Holds::Leftover}, name.filename().string().starts_with('.'),
+            errno);
+    return false;
 }
 
 void FileSetWrite::RemoveStaged() {
@@ -321,8 +331,19 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         // The file the rename put there, still holding the set's bytes: another program may
         // have written it in place since.
         struct stat now;
-        const bool ours = ::lstat(s.target.c_str(), &now) == 0 && now.st_ino == s.stagedInode &&
-                          NameHolds(s.target, s.newBytes);
+        const bool placed = ::lstat(s.target.c_str(), &now) == 0 && now.st_ino == s.stagedInode;
+        const std::optional<bool> holds =
+            placed ? NameHolds(s.target, s.newBytes) : std::optional<bool>(false);
+        if (!holds) {
+            // What it holds cannot be read now: a later finishing tells (its record stays),
+            // else its old bytes stay where they are, named.
+            const int error = errno;
+            if (o.existed) o.stays = true;
+            Pending({s.file, o.existed ? o.kept : fs::path(), NotRestored::Holds::Unknown}, false,
+                    error);
+            continue;
+        }
+        const bool ours = *holds;
         if (!o.existed) {
             if (ours) Remove(s.target);
             continue;
@@ -331,18 +352,20 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
             o.kept.clear();
             continue;
         }
+        const int error = errno;
         o.stays = true;
         // Put back by a later finishing, where a record will; else, and where another program
         // wrote the file since, its old bytes go in sight at once.
         if (ours && record_) {
-            Pending({s.file, o.kept, NotRestored::Holds::NewBytes});
+            Pending({s.file, o.kept, NotRestored::Holds::NewBytes}, false, error);
             continue;
         }
-        const NotRestored::Holds holds = ours ? NotRestored::Holds::NewBytes : HoldsNow(s.target);
+        const NotRestored::Holds holdsNow =
+            ours ? NotRestored::Holds::NewBytes : HoldsNow(s.target);
         if (const auto moved = MoveInSight(record_ ? &*record_ : nullptr, i, s.target, o.kept))
-            notRestored_.insert(notRestored_.begin(), {s.file, *moved, holds});
+            notRestored_.insert(notRestored_.begin(), {s.file, *moved, holdsNow});
         else
-            Pending({s.file, o.kept, holds});
+            Pending({s.file, o.kept, holdsNow}, false, errno);
     }
 }
 
@@ -400,28 +423,51 @@ bool FileSetWrite::Commit() {
     auto syncFolders = [&] {
         for (const fs::path& folder : folders) (void)calls.syncFolder(folder.c_str());
     };
+    // The way is marked before any name of the set goes: without it, a record whose names are
+    // all gone could not tell its own disk from another stick at the same folder, and would wait
+    // for ever. A set whose way cannot be marked keeps its names and its record, and a later
+    // finishing ends it by what the disk proves.
+    bool marked = true;
     if (!ok) {
-        // Marked before the first rename back: a crash in the roll-back is finished back, and
-        // where it leaves no name of the set's own, the record still says it ended there. (A
-        // record that cannot take the mark is finished by what the disk proves.)
-        if (record_) (void)record_->RollingBack();
+        // Marked before the first rename back: a crash in the roll-back is finished back.
+        marked = !record_ || record_->RollingBack();
+        const int error = errno;
         failed_ = staged_[done].file;
         failedIndex_ = done;
         Undo(done, old);
+        if (!marked) Pending({}, true, error);
     } else {
         syncFolders();
-        if (record_) (void)record_->InPlace();
+        marked = !record_ || record_->InPlace();
+        if (!marked) Pending({}, true, errno);
         // A file to remove goes only while it holds the bytes kept of it: another program may
-        // have written it since (in place, as many editors and transfer tools do).
+        // have written it since (in place, as many editors and transfer tools do). One that
+        // could not be read or removed keeps its kept name, which proves it the set's, for the
+        // finishing that removes it later.
         for (size_t i = 0; i < staged_.size(); ++i) {
             const Staged& s = staged_[i];
-            if (s.kind == Kind::Removal && old[i].existed && NameHolds(s.target, old[i].bytes))
-                Remove(s.target);
+            if (s.kind != Kind::Removal || !old[i].existed) continue;
+            if (!marked) {
+                Pending({s.file, {}, NotRestored::Holds::Leftover}, false, EIO);
+                continue;
+            }
+            const std::optional<bool> holds = NameHolds(s.target, old[i].bytes);
+            if (!holds) {
+                old[i].stays = true;
+                Pending({s.file, {}, NotRestored::Holds::Leftover}, false, errno);
+            } else if (*holds && !Remove(s.target)) {
+                old[i].stays = true;
+            }
         }
     }
-    RemoveKept(old);
+    if (marked) RemoveKept(old);
     syncFolders();
-    RemoveStaged();
+    if (marked) {
+        RemoveStaged();
+    } else {
+        for (Staged& s : staged_)
+            if (s.temp) s.temp->Keep();
+    }
     End();
     return ok;
 }

@@ -129,8 +129,9 @@ private:
     void Undo(size_t done, std::vector<OldFile>& old);
     void RemoveKept(std::vector<OldFile>& old);
     void RemoveStaged();
-    void Pending(NotRestored left, bool hidden = false);
-    void Remove(const std::filesystem::path& name);
+    // Notes what the set leaves (hidden: a name its record gives, not told) and the cause.
+    void Pending(NotRestored left, bool hidden, int error);
+    bool Remove(const std::filesystem::path& name);
 
     static constexpr size_t kFlushedOneByOne = 16;
     // Declared before the files it names: it goes after them.

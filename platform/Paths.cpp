@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/DiskIdentity.h"
 
 namespace platform {
 
@@ -63,6 +66,14 @@ int SyncFolder(const char* folder) {
 int CreateExclusive(const char* path) {
     return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
+
+int RenameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
 }  // namespace
 
 DiskSyncCalls& CurrentDiskSyncCalls() {
@@ -79,6 +90,15 @@ DiskSyncCalls DiskCalls() {
     if (!calls.createFile) calls.createFile = CreateExclusive;
     if (!calls.write) calls.write = ::write;
     if (!calls.unlink) calls.unlink = ::unlink;
+    if (!calls.renameNoReplace) calls.renameNoReplace = RenameNoReplace;
+    if (!calls.open) calls.open = Open;
+    if (!calls.read) calls.read = ::read;
+    if (!calls.statName) calls.statName = ::lstat;
+    if (!calls.statPath) calls.statPath = ::stat;
+    if (!calls.statOpen) calls.statOpen = ::fstat;
+    if (!calls.readLink) calls.readLink = ::readlink;
+    if (!calls.lock) calls.lock = ::flock;
+    if (!calls.diskOf) calls.diskOf = SystemDiskOf;
     return calls;
 }
 

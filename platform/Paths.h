@@ -1,6 +1,7 @@
 // Folders of the user and of the program, temporary files, and extension tests.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -65,6 +66,20 @@ struct DiskSyncCalls {
     ssize_t (*write)(int fd, const void* data, size_t size) = nullptr;
     // Removes a name (unlink); left unset, the system's call serves.
     int (*unlink)(const char* path) = nullptr;
+    // Puts a file at a name where nothing stands, never in place of another (renameat2 with
+    // RENAME_NOREPLACE; EINVAL where the file system cannot); left unset, the system's call serves.
+    int (*renameNoReplace)(const char* from, const char* to) = nullptr;
+    // The calls that only look, which fail on a failing disk as well (a read that fails answers
+    // nothing); left unset, the system's serve. open as open(2), with the mode of a new file.
+    int (*open)(const char* path, int flags, mode_t mode) = nullptr;
+    ssize_t (*read)(int fd, void* data, size_t size) = nullptr;
+    int (*statName)(const char* path, struct stat* st) = nullptr;  // lstat: links not followed
+    int (*statPath)(const char* path, struct stat* st) = nullptr;  // stat: links followed
+    int (*statOpen)(int fd, struct stat* st) = nullptr;            // fstat
+    ssize_t (*readLink)(const char* path, char* text, size_t size) = nullptr;
+    int (*lock)(int fd, int how) = nullptr;  // flock
+    // The disk a folder lies on (DiskOf); left unset, the system's answer serves.
+    int (*diskOf)(const char* folder, std::string* identity) = nullptr;
 };
 // The calls in force: the system's unless a test has changed them.
 DiskSyncCalls& CurrentDiskSyncCalls();

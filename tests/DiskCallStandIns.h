@@ -5,6 +5,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/DiskIdentity.h"
 #include "platform/Paths.h"
 
 namespace test {
@@ -84,7 +86,9 @@ private:
 
 // Every disk call of the sets of files and their records passes `before` first, which may act as
 // another program would between two calls, end the process, or make the call fail (by returning
-// an errno; 0 lets it through). One at a time; the stand-ins above may stand beneath it.
+// an errno; 0 lets it through). The calls that only look (open, read, stat, lock, the disk a
+// folder lies on) pass it only where `looks` is set: a crash right before one of them is a crash
+// right after the call before it. One at a time; the stand-ins above may stand beneath it.
 class DiskCallWatch {
 public:
     enum class Call {
@@ -96,12 +100,19 @@ public:
         SetMode,
         Create,
         Write,
-        Unlink
+        Unlink,
+        // The calls that only look.
+        Open,
+        Read,
+        Stat,
+        Lock,
+        Disk,
     };
     // path: the name the call is about (from, for a rename or a link), null for an open file.
     using Before = std::function<int(Call call, const char* path)>;
 
-    explicit DiskCallWatch(Before before) : saved_(platform::CurrentDiskSyncCalls()) {
+    explicit DiskCallWatch(Before before, bool looks = false)
+        : saved_(platform::CurrentDiskSyncCalls()) {
         below_ = platform::DiskCalls();
         before_ = std::move(before);
         calls_ = 0;
@@ -132,6 +143,36 @@ public:
             return below_.write(fd, data, size);
         };
         c.unlink = [](const char* p) { return Pass(Call::Unlink, p) ? -1 : below_.unlink(p); };
+        c.renameNoReplace = [](const char* from, const char* to) {
+            return Pass(Call::Rename, from) ? -1 : below_.renameNoReplace(from, to);
+        };
+        if (!looks) return;
+        c.open = [](const char* p, int flags, mode_t mode) {
+            return Pass(Call::Open, p) ? -1 : below_.open(p, flags, mode);
+        };
+        c.read = [](int fd, void* data, size_t size) -> ssize_t {
+            if (Pass(Call::Read, nullptr)) return -1;
+            return below_.read(fd, data, size);
+        };
+        c.statName = [](const char* p, struct stat* st) {
+            return Pass(Call::Stat, p) ? -1 : below_.statName(p, st);
+        };
+        c.statPath = [](const char* p, struct stat* st) {
+            return Pass(Call::Stat, p) ? -1 : below_.statPath(p, st);
+        };
+        c.statOpen = [](int fd, struct stat* st) {
+            return Pass(Call::Stat, nullptr) ? -1 : below_.statOpen(fd, st);
+        };
+        c.readLink = [](const char* p, char* text, size_t size) -> ssize_t {
+            if (Pass(Call::Read, p)) return -1;
+            return below_.readLink(p, text, size);
+        };
+        c.lock = [](int fd, int how) {
+            return Pass(Call::Lock, nullptr) ? -1 : below_.lock(fd, how);
+        };
+        c.diskOf = [](const char* folder, std::string* identity) {
+            return Pass(Call::Disk, folder) ? -1 : below_.diskOf(folder, identity);
+        };
     }
     ~DiskCallWatch() { platform::CurrentDiskSyncCalls() = saved_; }
     DiskCallWatch(const DiskCallWatch&) = delete;
@@ -155,21 +196,24 @@ private:
     static inline int calls_ = 0;
 };
 
-// The n-th disk call of a kind (counted from 1; any kind where none is given) fails with error, as
-// a disk that is full (ENOSPC), failing (EIO), read-only (EROFS) or refused (EACCES) answers; every
-// other call goes through. With every set, each call of the kind from the n-th on fails.
+// The n-th disk call of a kind (counted from 1; any kind that changes the disk where none is
+// given) fails with error, as a disk that is full (ENOSPC), failing (EIO), read-only (EROFS) or
+// refused (EACCES) answers; every other call goes through. With every set, each call of the kind
+// from the n-th on fails.
 class FailAtDiskCall {
 public:
     FailAtDiskCall(std::optional<DiskCallWatch::Call> kind, int n, int error, bool every = false)
-        : watch_([this](DiskCallWatch::Call call, const char*) {
-              if (kind_ && call != *kind_) return 0;
-              ++seen_;
-              if (seen_ == n_ || (every_ && seen_ > n_)) {
-                  ++failed_;
-                  return error_;
-              }
-              return 0;
-          }),
+        : watch_(
+              [this](DiskCallWatch::Call call, const char*) {
+                  if (kind_ ? call != *kind_ : call >= DiskCallWatch::Call::Open) return 0;
+                  ++seen_;
+                  if (seen_ == n_ || (every_ && seen_ > n_)) {
+                      ++failed_;
+                      return error_;
+                  }
+                  return 0;
+              },
+              kind && *kind >= DiskCallWatch::Call::Open),
           kind_(kind),
           n_(n),
           error_(error),
@@ -183,6 +227,30 @@ private:
     int n_, error_;
     bool every_;
     int seen_ = 0, failed_ = 0;
+};
+
+// Each folder stands for a disk of its own, told by the folder itself: a folder moved away and
+// another made at its name is a stick taken out and its mount point left empty (or another stick
+// mounted there); the folder moved back is the stick put back. Where a test cannot mount disks.
+class FoldersAreDisks {
+public:
+    FoldersAreDisks() : saved_(platform::CurrentDiskSyncCalls()) {
+        below_ = platform::DiskCalls();
+        platform::CurrentDiskSyncCalls().diskOf = [](const char* folder, std::string* identity) {
+            struct stat st;
+            if (below_.diskOf(folder, identity) != 0 || below_.statPath(folder, &st) != 0)
+                return -1;
+            *identity += "\t" + std::to_string(st.st_ino);
+            return 0;
+        };
+    }
+    ~FoldersAreDisks() { platform::CurrentDiskSyncCalls() = saved_; }
+    FoldersAreDisks(const FoldersAreDisks&) = delete;
+    FoldersAreDisks& operator=(const FoldersAreDisks&) = delete;
+
+private:
+    platform::DiskSyncCalls saved_;
+    static inline platform::DiskSyncCalls below_;
 };
 
 // Ends the process (SIGKILL, as a crash or a power cut would) right before its n-th disk call of

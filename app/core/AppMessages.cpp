@@ -141,9 +141,10 @@ std::string BuiltInText(int id) {
         case kMsgNotFinishedYet:
             return "Not finished yet:";
         case kMsgSaveWaitsForItsFiles:
-            return "A save cut short by a crash is finished once its files can be found again (a "
-                   "stick that was taken out put back). Until then its files are not saved over. "
-                   "They lie in:\n%1";
+            return "A save cut short by a crash waits for the disk its files lie on (a stick that "
+                   "was taken out: it is away now, or another is in its place). It is finished "
+                   "once "
+                   "that disk is back. Its files lie in:\n%1";
         case kMsgFileOfUnfinishedSave:
             return "%1\nis a file of a save that is not finished; its files may hold a mix of old "
                    "and new text.";
@@ -157,6 +158,31 @@ std::string BuiltInText(int id) {
         case kMsgRemovedWhileSaveWaited:
             return "%1\nThis file was removed by another program while the save waited.\n"
                    "Nothing was written.";
+        case kMsgOldBytesKeptHidden:
+            return "%1: its old text is kept in %2.";
+        case kMsgStagedNotInPlace:
+            return "%1 is a hidden file of the save that holds text it had not put in place yet.";
+        case kMsgNewBytesOldLost:
+            return "%1 holds the text of the save; its old text is in no file any more.";
+        case kMsgSaveRecordIs:
+            return "Its record is %1";
+        case kMsgAskEndWaitingRecord:
+            return "End the record of this save now? What it keeps on that disk then stays there "
+                   "as "
+                   "it is, and no later start looks after it. With No, the save waits for its "
+                   "disk.";
+        case kMsgForeignSaveRecord:
+            return "%1\nis the record of a save that may not be finished, but this program did not "
+                   "make it for you (owner %2, mode %3, %4 names). It is left as it is, and so are "
+                   "the files of its save:\n%5";
+        case kMsgNoSpaceForRecord:
+            return "There is no space left on the disk of the configuration folder, where saves "
+                   "keep "
+                   "their records.";
+        case kMsgMayBeFileOfUnfinishedSave:
+            return "%1\nmay be a file of a save that is not finished: the record of that save "
+                   "could "
+                   "not be read.";
         default:
             return {};
     }

@@ -63,6 +63,14 @@ enum AppMessageId : int {
     kMsgRemovedWhileSaveWaited = 29148,
     kMsgOldBytesOfUnknownFile = 29149,
     kMsgNotFinishedYet = 29151,
+    kMsgOldBytesKeptHidden = 29152,
+    kMsgStagedNotInPlace = 29153,
+    kMsgNewBytesOldLost = 29154,
+    kMsgSaveRecordIs = 29155,
+    kMsgAskEndWaitingRecord = 29156,
+    kMsgForeignSaveRecord = 29157,
+    kMsgNoSpaceForRecord = 29158,
+    kMsgMayBeFileOfUnfinishedSave = 29159,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

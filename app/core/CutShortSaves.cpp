@@ -92,6 +92,12 @@ int MessageFor(const platform::NotRestoredFile& n) {
             return kMsgNotRemovedYet;
         case Holds::OfAnUnknownFile:
             return kMsgOldBytesOfUnknownFile;
+        case Holds::Unknown:
+            return kMsgOldBytesKeptHidden;
+        case Holds::Staged:
+            return kMsgStagedNotInPlace;
+        case Holds::NewBytesOldLost:
+            return kMsgNewBytesOldLost;
     }
     return kMsgOldBytesKeptIn;
 }

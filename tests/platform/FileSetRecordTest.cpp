@@ -472,8 +472,10 @@ TEST(FileSetRecord, AFileChangedSinceTheCrashIsNamedForWhatItHolds) {
 // Only a record the program made itself may have files renamed or removed: a file of its own in
 // the record folder, which nobody else may write. A record that others may write, one with a
 // second name, one of another user, and a link to a file are left as they are, with the files
-// they name. Before, any file named like a record was taken, and a record whose lines prove
-// themselves could have any file removed whose bytes it gave.
+// they name, and told of: where the record is, what it is, and the files its save writes (of a
+// link, which is not followed, none). Before, any file named like a record was taken, and a
+// record whose lines prove themselves could have any file removed whose bytes it gave; then
+// such a record was left in silence while its set stayed mixed, its old bytes hidden.
 TEST(FileSetRecord, ARecordThatIsNotTheProgramsOwnIsLeftAlone) {
     struct Case {
         const char* what;
@@ -507,8 +509,15 @@ TEST(FileSetRecord, ARecordThatIsNotTheProgramsOwnIsLeftAlone) {
         c.spoil(record);
         const test::FolderMap files = Entries(set.dir), records = Entries(set.records);
         const FinishedFileSets finished = FinishCutShortFileSets(set.records);
-        EXPECT_TRUE(finished.empty());
         EXPECT_EQ(Entries(set.dir), files);
         EXPECT_EQ(Entries(set.records), records);
+        EXPECT_TRUE(finished.unfinished.empty());
+        ASSERT_EQ(finished.foreign.size(), 1u);
+        const ForeignFileSetRecord& told = finished.foreign[0];
+        EXPECT_EQ(told.record, record);
+        const std::vector<fs::path> written = {set.dir / "b.bak", set.dir / "a.spf",
+                                               set.dir / "new.spf", set.dir / "c.MPF",
+                                               set.dir / "stale.spf"};
+        EXPECT_EQ(told.files, told.link ? std::vector<fs::path>{} : written);
     }
 }

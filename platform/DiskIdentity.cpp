@@ -1,0 +1,140 @@
+// The disk a folder lies on, from the mount table of the process (/proc/self/mountinfo).
+#include "platform/DiskIdentity.h"
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileRead.h"
+#include "platform/Paths.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A field of the mount table: space, tab, line end and backslash written as "\ooo".
+std::string Unescaped(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+        unsigned value = 0;
+        if (field[i] == '\\' && i + 3 < field.size() &&
+            std::from_chars(field.data() + i + 1, field.data() + i + 4, value, 8).ptr ==
+                field.data() + i + 4) {
+            out += char(value);
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+struct Mount {
+    std::string point, root, type, source;
+    dev_t device = 0;
+};
+
+// One line of the mount table:
+// "id parent major:minor root point options [optional fields] - type source super-options".
+std::optional<Mount> MountOf(std::string_view line) {
+    std::vector<std::string_view> f;
+    for (size_t pos = 0; pos <= line.size();) {
+        const size_t space = std::min(line.find(' ', pos), line.size());
+        f.push_back(line.substr(pos, space - pos));
+        pos = space + 1;
+    }
+    size_t dash = 6;
+    while (dash < f.size() && f[dash] != "-") ++dash;
+    if (f.size() < 6 || dash + 2 >= f.size()) return std::nullopt;
+    unsigned major = 0, minor = 0;
+    const std::string_view dev = f[2];
+    const size_t colon = dev.find(':');
+    if (colon == std::string_view::npos ||
+        std::from_chars(dev.data(), dev.data() + colon, major).ec != std::errc() ||
+        std::from_chars(dev.data() + colon + 1, dev.data() + dev.size(), minor).ec != std::errc())
+        return std::nullopt;
+    return Mount{Unescaped(f[4]), Unescaped(f[3]), std::string(f[dash + 1]), Unescaped(f[dash + 2]),
+                 makedev(major, minor)};
+}
+
+// Whether point is path or a folder above it.
+bool Contains(std::string_view point, std::string_view path) {
+    if (!path.starts_with(point)) return false;
+    return point.size() == path.size() || point == "/" || path[point.size()] == '/';
+}
+
+// The volume's UUID where the system names the block device (udev's /dev/disk/by-uuid): a stick
+// mounted again gets the same, even under another device name.
+std::string VolumeOf(dev_t device) {
+    DIR* dir = ::opendir("/dev/disk/by-uuid");
+    if (!dir) return {};
+    std::string uuid;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat st;
+        const std::string link = std::string("/dev/disk/by-uuid/") + entry->d_name;
+        if (::stat(link.c_str(), &st) == 0 && S_ISBLK(st.st_mode) && st.st_rdev == device) {
+            uuid = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return uuid;
+}
+
+}  // namespace
+
+int SystemDiskOf(const char* folder, std::string* identity) {
+    char* resolved = ::realpath(folder, nullptr);
+    if (!resolved) return -1;
+    const std::string path = resolved;
+    ::free(resolved);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    const FileReadResult table = ReadRegularFile("/proc/self/mountinfo", kSettingsFileLimit);
+    if (!table.ok()) {
+        if (errno == 0) errno = EIO;
+        return -1;
+    }
+    // The mount nearest the folder; of mounts at one folder, the last made is the one seen.
+    std::optional<Mount> best;
+    std::string_view text = table.bytes;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::optional<Mount> m = MountOf(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (m && Contains(m->point, path) && (!best || m->point.size() >= best->point.size()))
+            best = std::move(m);
+    }
+    if (!best) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::string volume;
+    if (best->source.starts_with("/dev/") && major(best->device) != 0)
+        volume = VolumeOf(best->device);
+    *identity = best->type + '\t' + (volume.empty() ? best->source : "UUID=" + volume) + '\t' +
+                best->point + '\t' + best->root;
+    return 0;
+}
+
+std::optional<std::string> DiskOf(const fs::path& folder) {
+    std::string identity;
+    if (DiskCalls().diskOf(folder.c_str(), &identity) != 0) return std::nullopt;
+    return identity;
+}
+
+}  // namespace platform

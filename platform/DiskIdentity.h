@@ -1,0 +1,21 @@
+// Which disk (mounted file system) a folder lies on: told apart from another disk mounted at the
+// same folder later, and found the same again once the disk is mounted there again.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The disk the folder lies on now, as text: its file system type, the volume's UUID where the
+// system names it (else the source it was mounted from), the folder it is mounted at and the part
+// of it that is mounted there. A stick taken out leaves its mount point on the system disk; another
+// stick at the same folder has another volume (or source); the same stick mounted again has the
+// same text. Nothing, with errno set, where it cannot be told (ENOENT: no such folder).
+std::optional<std::string> DiskOf(const std::filesystem::path& folder);
+
+// The system's answer, for DiskSyncCalls::diskOf: 0, or -1 with errno set.
+int SystemDiskOf(const char* folder, std::string* identity);
+
+}  // namespace platform
