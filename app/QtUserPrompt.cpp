@@ -117,22 +117,53 @@ QString WithBreaksInLongWords(const QString& text) {
     return out;
 }
 
-// Paragraphs a box shows of a text too tall for the screen.
+// Paragraphs a box shows of a text too tall for the screen, at most.
 constexpr int kParagraphsShown = 8;
+
+// A box grows downwards when its details open: it moves up as far as it must to keep its bottom
+// edge, its buttons and the details' scroll bar on the screen.
+class KeepOnScreen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Resize || !box || !box->isVisible() || !box->screen())
+            return false;
+        const QRect area = box->screen()->availableGeometry();
+        const QRect frame = box->frameGeometry();
+        const int up = std::min(frame.bottom() - area.bottom(), frame.top() - area.top());
+        if (up > 0) box->move(box->pos() - QPoint(0, up));
+        return false;
+    }
+};
 
 // A text taller than half the screen (a list of many files) would leave the box's buttons off
 // it: the box shows its first paragraphs, and the whole text under its details, which scroll.
 void FitTallText(QMessageBox& box, const QString& text, const QScreen* screen) {
     if (!screen) return;
+    const QFontMetrics metrics(box.font());
     const int room = screen->availableGeometry().height() / 2;
-    const QRect bounds(0, 0, screen->availableGeometry().width() / 2, 1 << 24);
-    if (QFontMetrics(box.font()).boundingRect(bounds, Qt::TextWordWrap, text).height() <= room)
-        return;
+    const auto height = [&](const QString& s, int width) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, s).height();
+    };
+    if (height(text, screen->availableGeometry().width() / 2) <= room) return;
     const QStringList paragraphs = text.split(QStringLiteral("\n\n"));
     if (paragraphs.size() <= kParagraphsShown) return;
-    box.setText(WithBreaksInLongWords(paragraphs.mid(0, kParagraphsShown).join("\n\n")) +
-                QStringLiteral("\n\n\u2026"));
+    // The shown part takes no more than half the screen either, which leaves room for the
+    // buttons and the open details on a small screen. It is measured at a third of the screen's
+    // width: no wider than the box wraps its text on a small screen, where long paths wrap
+    // most.
+    const auto shown = [&](int n) {
+        return WithBreaksInLongWords(paragraphs.mid(0, n).join("\n\n")) +
+               QStringLiteral("\n\n\u2026");
+    };
+    int n = kParagraphsShown;
+    while (n > 1 && height(shown(n), screen->availableGeometry().width() / 3) > room) --n;
+    box.setText(shown(n));
     box.setDetailedText(text);
+    box.installEventFilter(new KeepOnScreen(&box));
 }
 
 }  // namespace

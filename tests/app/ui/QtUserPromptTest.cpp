@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <string>
@@ -136,4 +141,74 @@ TEST(QtUserPrompt, AMessageTallerThanTheScreenShowsItsWholeTextInItsDetails) {
     EXPECT_EQ(details.toStdString(), text);
     EXPECT_TRUE(shown.remove(QChar(0x200B)).startsWith("A save could not be finished.\n\n"));
     EXPECT_LE(height, screen);
+}
+
+// The same message on a small screen (800 by 600), the box dragged down to the screen's bottom
+// edge, its details opened: the box stays on the screen with its buttons, and the details
+// scroll within it. Before, the box grew off the screen's bottom edge and took its buttons and
+// the details' scroll bar with it.
+TEST(QtUserPrompt, AMessageWithItsDetailsOpenStaysOnASmallScreen) {
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").contains("configfile=")) {
+        // The offscreen platform's screen is larger: the test runs again in a process of its
+        // own, on a screen that the platform's configuration file sets.
+        QTemporaryDir dir;
+        QFile config(dir.filePath("screen.json"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"screens": [{"name": "small", "width": 800, "height": 600}]})");
+        config.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAll());
+        EXPECT_TRUE(child.exitCode() == 0 && out.contains("[  PASSED  ] 1 test."))
+            << out.toStdString();
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(800, 600));
+    test::EnvVar attended("MORVALEN_UNATTENDED", "");
+    QtUserPrompt prompt;
+    std::string text = "A save could not be finished.";
+    for (int i = 1; i <= 60; ++i)
+        text += "\n\n/media/stick/nc/PROG" + std::to_string(i) +
+                ".spf keeps the new text of the save; its old text is kept in /media/stick/nc/"
+                ".MorvAbC123.old.";
+    QRect frame, screen, inside, scrollBar, ok;
+    int scrollRange = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        screen = box->screen()->availableGeometry();
+        box->move(box->x(), screen.bottom() + 1 - box->frameGeometry().height());
+        // The details button is the box's only one beside its answers.
+        const QList<QAbstractButton*> buttons = box->buttons();
+        const auto details = std::find_if(buttons.cbegin(), buttons.cend(), [box](auto* b) {
+            return box->buttonRole(b) == QMessageBox::ActionRole;
+        });
+        ASSERT_NE(details, buttons.cend());
+        (*details)->click();
+        QApplication::processEvents();
+        const auto* edit = box->findChild<QTextEdit*>();
+        ASSERT_TRUE(edit && edit->isVisible());
+        frame = box->frameGeometry();
+        inside = box->rect();
+        const QScrollBar* bar = edit->verticalScrollBar();
+        if (bar->isVisible()) scrollRange = bar->maximum();
+        scrollBar = QRect(bar->mapTo(box, QPoint()), bar->size());
+        ok = QRect(box->button(QMessageBox::Ok)->mapTo(box, QPoint()),
+                   box->button(QMessageBox::Ok)->size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    prompt.Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
+    EXPECT_TRUE(screen.contains(frame)) << "box from " << frame.top() << " to " << frame.bottom()
+                                        << ", screen to " << screen.bottom();
+    EXPECT_GT(scrollRange, 0);
+    EXPECT_TRUE(inside.contains(scrollBar));
+    EXPECT_TRUE(inside.contains(ok));
 }
