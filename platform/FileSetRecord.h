@@ -119,6 +119,7 @@ public:
     bool TakeWay(size_t soundBytes, char way);
     // The set could not end (a call failed): the record stays for a later finishing.
     void Keep();
+    const std::filesystem::path& Path() const { return path_; }
 
 private:
     FileSetRecord(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}

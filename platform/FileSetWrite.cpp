@@ -91,7 +91,10 @@ void FileSetWrite::End() {
     // The record goes after the files it names; where one of them could not be removed (or put
     // back) it stays, for a later finishing.
     staged_.clear();
-    if (unfinished_ && record_) record_->Keep();
+    if (unfinished_ && record_) {
+        unfinished_->record = record_->Path();
+        record_->Keep();
+    }
     record_.reset();
 }
 

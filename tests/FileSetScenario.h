@@ -73,6 +73,14 @@ private:
     std::vector<File> files_;
 };
 
+// The one record a record folder holds; empty where it holds none.
+inline std::filesystem::path OnlyRecord(const std::filesystem::path& records) {
+    std::filesystem::path record;
+    for (const auto& e : std::filesystem::directory_iterator(records))
+        if (e.path().filename().string().starts_with("set-")) record = e.path();
+    return record;
+}
+
 struct FileSetScenario {
     std::filesystem::path dir, records;
 

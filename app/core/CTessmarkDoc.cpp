@@ -1,6 +1,8 @@
 // The NC document's loading, storing, change check and rebuild.
 #include "app/core/CTessmarkDoc.h"
 
+#include <algorithm>
+
 #include "app/core/AppMessages.h"
 #include "app/core/ApplyNcHeaderDirectives.h"
 #include "app/core/CNcLog.h"
@@ -67,10 +69,16 @@ int CTessmarkDoc::Load(const std::string& path) {
     if (!unfinished.empty() && Prompt()) {
         std::vector<std::filesystem::path> files{path};
         for (const NcSubProgram& sub : SubPrograms) files.push_back(sub.path);
-        if (const auto naming = NamingAnyOf(unfinished, files); !naming.empty())
-            Prompt()->Message(FillMessage(AppMessage(kMsgFileOfUnfinishedSave), {path}) + "\n\n" +
-                                  UnfinishedText(naming),
+        // A save whose record could not be read may be one of this program's files as well.
+        if (const auto naming = NamingAnyOf(unfinished, files, true); !naming.empty()) {
+            const bool known = std::any_of(naming.begin(), naming.end(),
+                                           [](const auto& set) { return !set.unknownFiles; });
+            Prompt()->Message(FillMessage(AppMessage(known ? kMsgFileOfUnfinishedSave
+                                                           : kMsgMayBeFileOfUnfinishedSave),
+                                          {path}) +
+                                  "\n\n" + UnfinishedText(naming),
                               PromptIcon::Warning, PromptButtons::Ok);
+        }
     }
     return 1;
 }

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 #include "app/core/AppMessages.h"
+#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -26,13 +29,50 @@ std::string FinishedText(const platform::FinishedFileSets& finished) {
         for (const fs::path& file : finished.unproven)
             add(FillMessage(AppMessage(kMsgLeftAsItWas), {file.string()}));
     }
-    if (finished.leftAlone > 0) {
+    // A set left as it is whose files all hold their old text, with nothing hidden, has nothing
+    // to tell.
+    if (!finished.leftAsTheyAre.empty() || !finished.leftUnproven.empty()) {
         add(AppMessage(kMsgCutShortSaveLeftAlone));
         if (!finished.leftAsTheyAre.empty()) add(NotRestoredText(finished.leftAsTheyAre));
         for (const fs::path& file : finished.leftUnproven)
             add(FillMessage(AppMessage(kMsgLeftAsItWas), {file.string()}));
     }
     return text;
+}
+
+// The records left alone that this program did not make, each with the files of its save.
+std::string ForeignText(const std::vector<platform::ForeignFileSetRecord>& records) {
+    std::string text;
+    for (const platform::ForeignFileSetRecord& r : records) {
+        std::string files;
+        for (const fs::path& file : r.files) files += (files.empty() ? "" : "\n") + file.string();
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", r.mode);
+        text += (text.empty() ? "" : "\n\n") +
+                FillMessage(AppMessage(kMsgForeignSaveRecord),
+                            {r.record.string(), std::to_string(r.owner), r.link ? "link" : mode,
+                             std::to_string(r.names), files.empty() ? "-" : files});
+    }
+    return text;
+}
+
+// A set that waits for the disk its files lie on (no call failed).
+bool Waits(const platform::UnfinishedFileSet& set) {
+    return set.error == 0;
+}
+
+// Asks whether the record of a set that waits for its disk is to be ended, after saying what
+// stays where; ends it on Yes (and says so where it cannot be).
+void AskToEnd(const platform::UnfinishedFileSet& set, platform::UserPrompt& prompt) {
+    const std::string question =
+        UnfinishedText({set}) + "\n\n" + AppMessage(kMsgAskEndWaitingRecord);
+    if (prompt.Message(question, platform::PromptIcon::Warning,
+                       platform::PromptButtons::YesNoDefaultNo) != platform::PromptAnswer::Yes)
+        return;
+    if (!platform::EndFileSetRecord(set.record))
+        prompt.Message(FillMessage(AppMessage(kMsgSaveNotFinished),
+                                   {set.record.string() + ": " + CauseText(errno)}),
+                       platform::PromptIcon::Error, platform::PromptButtons::Ok);
 }
 
 }  // namespace
@@ -44,11 +84,22 @@ void FinishCutShortSaves(const fs::path& folder, platform::UserPrompt* prompt) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     platform::SetFileSetRecordFolder(folder);
     const platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
+    if (!prompt) return;
     std::string text = FinishedText(finished);
-    if (!finished.unfinished.empty())
-        text += (text.empty() ? "" : "\n\n") + UnfinishedText(finished.unfinished);
-    if (!text.empty() && prompt)
+    auto add = [&](const std::string& part) {
+        if (!part.empty()) text += (text.empty() ? "" : "\n\n") + part;
+    };
+    std::vector<platform::UnfinishedFileSet> failed;
+    std::copy_if(finished.unfinished.begin(), finished.unfinished.end(), std::back_inserter(failed),
+                 [](const auto& set) { return !Waits(set); });
+    if (!failed.empty()) add(UnfinishedText(failed));
+    add(ForeignText(finished.foreign));
+    if (!text.empty())
         prompt->Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
+    // A set that waits for its disk may wait for ever (a stick lost, or formatted): the user
+    // may end its record, once told what stays where.
+    for (const platform::UnfinishedFileSet& set : finished.unfinished)
+        if (Waits(set)) AskToEnd(set, *prompt);
 }
 
 std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPrompt* prompt) {
@@ -61,14 +112,22 @@ std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPromp
 }
 
 std::vector<platform::UnfinishedFileSet> NamingAnyOf(
-    const std::vector<platform::UnfinishedFileSet>& sets, const std::vector<fs::path>& files) {
+    const std::vector<platform::UnfinishedFileSet>& sets, const std::vector<fs::path>& files,
+    bool unknownFiles) {
     std::vector<platform::UnfinishedFileSet> naming;
-    for (const platform::UnfinishedFileSet& set : sets)
+    for (const platform::UnfinishedFileSet& set : sets) {
+        // The files at the folders of a set that waits for its disk are not its own.
+        if (Waits(set)) continue;
+        if (set.unknownFiles) {
+            if (unknownFiles) naming.push_back(set);
+            continue;
+        }
         for (const fs::path& file : files)
             if (set.Names(file)) {
                 naming.push_back(set);
                 break;
             }
+    }
     return naming;
 }
 
@@ -112,8 +171,9 @@ std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files)
     return text;
 }
 
-std::string CauseText(int error) {
-    if (error == ENOSPC || error == EDQUOT) return AppMessage(kMsgNoSpaceLeft);
+std::string CauseText(int error, bool recordDisk) {
+    if (error == ENOSPC || error == EDQUOT)
+        return AppMessage(recordDisk ? kMsgNoSpaceForRecord : kMsgNoSpaceLeft);
     return std::strerror(error);
 }
 
@@ -126,16 +186,27 @@ std::string UnfinishedText(const std::vector<platform::UnfinishedFileSet>& sets)
             for (const fs::path& folder : set.away)
                 folders += (folders.empty() ? "" : "\n") + folder.string();
             add(FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {folders}));
-            continue;
+            // Where the save keeps what it has not put in place, on the disk that is away.
+            if (!set.pending.empty()) add(NotRestoredText(set.pending));
+        } else {
+            // The cause, with the name the failed call was about.
+            const bool recordDisk =
+                !set.record.empty() && platform::FolderOf(set.failedAt.lexically_normal()) ==
+                                           platform::FolderOf(set.record.lexically_normal());
+            std::string cause = CauseText(set.error, recordDisk);
+            if (!set.failedAt.empty()) cause = set.failedAt.string() + ": " + cause;
+            add(FillMessage(AppMessage(kMsgSaveNotFinished), {cause}));
+            if (!set.pending.empty()) {
+                // The files that hold the save's new text first, with where their old text is.
+                std::vector<platform::NotRestoredFile> pending = set.pending;
+                std::stable_partition(pending.begin(), pending.end(), [](const auto& n) {
+                    return n.holds == platform::NotRestoredFile::Holds::NewBytes;
+                });
+                add(AppMessage(kMsgNotFinishedYet) + "\n\n" + NotRestoredText(pending));
+            }
         }
-        add(FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(set.error)}));
-        if (set.pending.empty()) continue;
-        // The files that hold the save's new text first, with where their old text is.
-        std::vector<platform::NotRestoredFile> pending = set.pending;
-        std::stable_partition(pending.begin(), pending.end(), [](const auto& n) {
-            return n.holds == platform::NotRestoredFile::Holds::NewBytes;
-        });
-        add(AppMessage(kMsgNotFinishedYet) + "\n\n" + NotRestoredText(pending));
+        if (!set.record.empty())
+            add(FillMessage(AppMessage(kMsgSaveRecordIs), {set.record.string()}));
     }
     return text;
 }

@@ -520,7 +520,7 @@ std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMes
     std::string text;
     if (!commit.recordFolder.empty()) {
         text = FillMessage(AppMessage(kMsgSaveRecordNotMade),
-                           {commit.recordFolder.string(), CauseText(commit.error)});
+                           {commit.recordFolder.string(), CauseText(commit.error, true)});
     } else {
         const NcFileChange& failed = *commit.failed;
         text = commit.copyFailed ? FillMessage(AppMessage(copyFailedMessage),

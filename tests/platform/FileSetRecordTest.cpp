@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using test::Entries;
 using test::FileSetScenario;
 using test::FolderMap;
+using test::OnlyRecord;
 
 namespace {
 
@@ -31,13 +32,6 @@ void CutShort(const FileSetScenario& set, int renames) {
         test::KillAfterRenames crash(renames);
         set.Run();
     }));
-}
-
-fs::path OnlyRecord(const fs::path& records) {
-    fs::path record;
-    for (const auto& e : fs::directory_iterator(records))
-        if (e.path().filename().string().starts_with("set-")) record = e.path();
-    return record;
 }
 
 // Another program writes the file anew in its place (as many editors and transfer tools do), or

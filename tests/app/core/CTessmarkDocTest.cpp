@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "UnseenFiles.h"
+#include "WaitingSave.h"
 #include "app/core/AppMessages.h"
 #include "app/core/ApplyNcHeaderDirectives.h"
 #include "app/core/CNcLog.h"
@@ -1019,10 +1020,9 @@ TEST_F(DocFixture, ACutShortSaveIsFinishedBeforeTheProgramIsReadAgain) {
     fs::rename(dir, away);
     fs::create_directory(dir);
     FinishCutShortSaves(records, &prompt);
-    // The start says where the save waits for its files.
+    // The start says where the save waits for its files, and what it keeps there; No keeps it.
     ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0].text,
-              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string()}));
+    test::ExpectAskedToEndWaiting(prompt.asked[0].text, dir, records);
     prompt.asked.clear();
     fs::remove(dir);
     fs::rename(away, dir);
@@ -1086,10 +1086,13 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
                                           {kept, before.at("PROG1.spf")},
                                           {"PROG2.spf", before.at("PROG2.spf")}}));
         const std::string notFinished =
-            FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(EROFS)}) + "\n\n" +
-            AppMessage(kMsgNotFinishedYet) + "\n\n" +
+            FillMessage(AppMessage(kMsgSaveNotFinished),
+                        {(dir / "PROG1.spf").string() + ": " + CauseText(EROFS)}) +
+            "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" +
             FillMessage(AppMessage(kMsgOldBytesKeptIn),
-                        {(dir / "PROG1.spf").string(), (dir / kept).string()});
+                        {(dir / "PROG1.spf").string(), (dir / kept).string()}) +
+            "\n\n" +
+            FillMessage(AppMessage(kMsgSaveRecordIs), {test::OnlyRecord(records).string()});
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text, notFinished);
         // The open reads the files as they are, and says so.

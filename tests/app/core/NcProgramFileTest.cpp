@@ -19,6 +19,7 @@
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "UnseenFiles.h"
+#include "WaitingSave.h"
 #include "app/core/AppMessages.h"
 #include "app/core/CutShortSaves.h"
 #include "fuzz/checks/NcFileCheck.h"
@@ -1658,9 +1659,8 @@ TEST(WriteNcFile, ACutShortSaveIsFinishedBeforeTheNextSave) {
     fs::create_directory(dir);
     platform::ScriptedPrompt prompt;
     FinishCutShortSaves(records, &prompt);
-    ASSERT_EQ(prompt.asked.size(), 1u);  // where the save waits for its files
-    EXPECT_EQ(prompt.asked[0].text,
-              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string()}));
+    ASSERT_EQ(prompt.asked.size(), 1u);  // where the save waits for its files; No keeps it
+    test::ExpectAskedToEndWaiting(prompt.asked[0].text, dir, records);
     prompt.asked.clear();
     fs::remove(dir);
     fs::rename(tmp.path() / "away", dir);
@@ -1723,7 +1723,7 @@ TEST(WriteNcFile, ASaveWhoseRecordCannotBeMadeWritesNothing) {
     };
     const Case cases[] = {
         {"the record folder replaced by a plain file", true, CauseText(ENOTDIR)},
-        {"no space for the record", false, AppMessage(kMsgNoSpaceLeft)},
+        {"no space for the record", false, AppMessage(kMsgNoSpaceForRecord)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1811,10 +1811,15 @@ TEST(WriteNcFile, AFileNotPutBackIsFinishedBeforeTheQuestionComesAgain) {
             EXPECT_EQ(
                 prompt.asked[0].text,
                 FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {(dir / "PROG.MPF").string()}) +
-                    "\n\n" + FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(EIO)}) +
+                    "\n\n" +
+                    FillMessage(AppMessage(kMsgSaveNotFinished),
+                                {(dir / "PROG1.spf").string() + ": " + CauseText(EIO)}) +
                     "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" +
                     FillMessage(AppMessage(kMsgOldBytesKeptIn),
-                                {(dir / "PROG1.spf").string(), kept}));
+                                {(dir / "PROG1.spf").string(), kept}) +
+                    "\n\n" +
+                    FillMessage(AppMessage(kMsgSaveRecordIs),
+                                {test::OnlyRecord(records).string()}));
             // The next start, on a sound disk.
             prompt.asked.clear();
             FinishCutShortSaves(records, &prompt);
