@@ -99,6 +99,16 @@ char TwinWay(std::string_view rest) {
     return f ? WayOf(*f) : 0;
 }
 
+// The way told by the last line of a record where its two lines ran into one (the line end
+// between them damaged): a whole way line at its start or at its end.
+char RunTogetherWay(std::string_view line) {
+    const size_t size = Line({"U"}).size() - 1;  // every way line is as long
+    if (line.size() <= size) return 0;
+    for (std::string_view part : {line.substr(0, size), line.substr(line.size() - size)})
+        if (const auto f = ProvenFields(part); f && WayOf(*f)) return WayOf(*f);
+    return 0;
+}
+
 // The entry that late lines tell of by number, made where none is yet.
 Entry& LateEntry(Parsed& record, std::uint64_t n, const fs::path& target) {
     for (Entry& e : record.late)
@@ -299,8 +309,10 @@ std::optional<Parsed> Parse(std::string_view text) {
             sound = false;
         }
         if (!sound && !version1) {
-            // The first of a way's two lines damaged: the second still tells it.
-            const char twin = TwinWay(text.substr(next));
+            // The first of a way's two lines damaged: the second still tells it; the line end
+            // between them damaged: either of them.
+            const char twin = next == text.size() ? RunTogetherWay(text.substr(pos, end - pos))
+                                                  : TwinWay(text.substr(next));
             if (twin == 'X' && !record.committing) {
                 record.abandoned = true;
                 record.soundBytes = text.size();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "FileSetScenario.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "platform/FileSetRecordFormat.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -513,5 +515,120 @@ TEST(FileSetRecord, ARecordThatIsNotTheProgramsOwnIsLeftAlone) {
                                                set.dir / "new.spf", set.dir / "c.MPF",
                                                set.dir / "stale.spf"};
         EXPECT_EQ(told.files, told.link ? std::vector<fs::path>{} : written);
+    }
+}
+
+namespace {
+
+// Kills the process (as a crash would) right before it removes a record: whatever the work wrote
+// into its record is there, and the record stays.
+void KillAtRecordRemoval(const std::function<void()>& work) {
+    ASSERT_TRUE(test::KilledInChild([&] {
+        test::DiskCallWatch crash([](test::DiskCallWatch::Call call, const char* path) {
+            if (call == test::DiskCallWatch::Call::Unlink && path &&
+                std::string_view(path).ends_with(".rec"))
+                ::raise(SIGKILL);
+            return 0;
+        });
+        work();
+    }));
+}
+
+// The text with its byte at changed, as a disk error or a stray edit leaves it.
+std::string WithByteChanged(std::string text, size_t at) {
+    text[at] = text[at] == '\n' ? 'X' : char(text[at] ^ 0x01);
+    return text;
+}
+
+// Where the second to last line of a text begins.
+size_t LastTwoLines(const std::string& text) {
+    return text.rfind('\n', text.rfind('\n', text.size() - 2) - 1) + 1;
+}
+
+}  // namespace
+
+// Every way a record ends with (the set's own U, D and X, a finishing's B and A) is written twice,
+// so that one damaged or torn line never loses it. For each, the process killed right before the
+// record goes, then each byte of its last two lines changed and its last line cut at each byte:
+// the record still tells its way, and the next start ends the set there (all old or all
+// new, nothing hidden, no message) and removes the record. Before, D was written once and not
+// flushed, and a damaged first line of a way read as a damaged record: every start waited for the
+// set's names, which were gone, and no save of its files was let through.
+TEST(FileSetRecord, EachWayOutlivesOneDamagedLine) {
+    struct Case {
+        const char* what;
+        char way;  // X: the set refused before its renames
+        void (*make)(const FileSetScenario&);
+        const FolderMap& end;
+    };
+    const FolderMap kChanged = [] {
+        FolderMap changed = FileSetScenario::kBefore;
+        changed["a.spf"] = "AX";
+        return changed;
+    }();
+    const Case cases[] = {
+        {"in place", 'D',
+         [](const FileSetScenario& set) { KillAtRecordRemoval([&] { set.Run(); }); },
+         FileSetScenario::kAfter},
+        {"rolled back", 'U',
+         [](const FileSetScenario& set) {
+             KillAtRecordRemoval([&] {
+                 test::FailingRename failing("c.MPF");
+                 set.Run();
+             });
+         },
+         FileSetScenario::kBefore},
+        {"refused before its renames", 'X',
+         [](const FileSetScenario& set) {
+             test::WriteFile(set.dir / "a.spf", "AX");
+             KillAtRecordRemoval([&] { set.Run(); });
+         },
+         kChanged},
+        {"finished back", 'B',
+         [](const FileSetScenario& set) {
+             CutShort(set, 2);
+             KillAtRecordRemoval([&] { FinishCutShortFileSets(set.records); });
+         },
+         FileSetScenario::kBefore},
+        {"finished ahead", 'A',
+         [](const FileSetScenario& set) {
+             CutShort(set, 4);
+             KillAtRecordRemoval([&] { FinishCutShortFileSets(set.records); });
+         },
+         FileSetScenario::kAfter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        c.make(set);
+        const fs::path recordPath = OnlyRecord(set.records);
+        ASSERT_FALSE(recordPath.empty());
+        const std::string record = test::ReadFile(recordPath);
+        const std::string way = std::string(1, c.way) + "\t";
+        const size_t last = LastTwoLines(record);
+        ASSERT_TRUE(record.substr(last).starts_with(way)) << record.substr(last);
+        const test::SavedFolder files(set.dir);
+        std::vector<std::pair<std::string, std::string>> damaged;
+        for (size_t i = last; i < record.size(); ++i)
+            damaged.emplace_back("byte " + std::to_string(i - last) + " changed",
+                                 WithByteChanged(record, i));
+        // The last line lost, or cut short.
+        for (size_t n = record.rfind('\n', record.size() - 2) + 1; n < record.size(); ++n)
+            damaged.emplace_back("cut after " + std::to_string(n - last), record.substr(0, n));
+        for (const auto& [what, text] : damaged) {
+            SCOPED_TRACE(what);
+            const std::optional<setrecord::Parsed> parsed = setrecord::Parse(text);
+            ASSERT_TRUE(parsed);
+            EXPECT_EQ(c.way == 'X' ? (parsed->abandoned ? 'X' : '-') : parsed->way, c.way);
+            EXPECT_FALSE(parsed->damaged);
+            files.Restore();
+            test::WriteFile(recordPath, text);
+            const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+            EXPECT_TRUE(set.NoRecordLeft());
+            EXPECT_EQ(Entries(set.dir), c.end);
+            EXPECT_TRUE(finished.empty());
+        }
     }
 }
