@@ -779,18 +779,29 @@ UnfinishedFileSet Unreadable(const fs::path& path, int error) {
     return set;
 }
 
+// A set whose record cannot be taken now (the lock of the folder or of the record failed, or it
+// cannot be opened to be written): told with its files and where it keeps their old bytes, as far
+// as the record can be read, and left as it is.
+UnfinishedFileSet NotTaken(const fs::path& path, const fs::path& failedAt, int error) {
+    Looker look;
+    const std::optional<Parsed> record = look.Record(path);
+    if (!record) return Unreadable(path, look.Failed() ? look.Error() : error);
+    UnfinishedFileSet set;
+    set.files = FilesOf(*record);
+    set.pending = HiddenNames(*record);
+    set.error = error ? error : EIO;
+    set.failedAt = failedAt;
+    set.record = path;
+    return set;
+}
+
 // A record left alone, told with what can be read of it.
 ForeignFileSetRecord Foreign(const fs::path& path, const struct stat& st) {
-    ForeignFileSetRecord foreign{path,
-                                 {},
-                                 unsigned(st.st_uid),
-                                 unsigned(st.st_mode & 07777),
-                                 unsigned(st.st_nlink),
-                                 S_ISLNK(st.st_mode)};
+    ForeignFileSetRecord foreign{path, {}, unsigned(st.st_uid), unsigned(st.st_mode & 07777),
+                                 unsigned(st.st_nlink), S_ISLNK(st.st_mode)};
     Looker look;
     if (!foreign.link)
-        if (const std::optional<Parsed> record = look.Record(path))
-            foreign.files = FilesOf(*record);
+        if (const std::optional<Parsed> record = look.Record(path)) foreign.files = FilesOf(*record);
     return foreign;
 }
 
@@ -806,15 +817,12 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
         return finished;
     }
     // The records no running set holds, locked while the folder lock keeps new ones from being
-    // made half way.
+    // made half way. Where a lock cannot be held, the records are only read, and told.
     std::vector<FileSetRecord> records;
     std::vector<std::pair<fs::path, int>> taken;
     {
         FolderLock lock(folder, LOCK_EX);
-        if (!lock.Held()) {
-            finished.unfinished.push_back(Unreadable(folder / ".lock", errno));
-            return finished;
-        }
+        const int lockError = lock.Held() ? 0 : errno ? errno : EIO;
         Looker look;
         const std::vector<std::string> names = look.List(folder);
         if (look.Failed()) {
@@ -824,21 +832,28 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
         for (const std::string& name : names) {
             if (!name.starts_with(kRecordPrefix) || !name.ends_with(kRecordSuffix)) continue;
             const fs::path path = folder / name;
+            struct stat st;
+            if (lockError != 0) {
+                if (calls.statName(path.c_str(), &st) == 0 && !OwnRecord(st))
+                    finished.foreign.push_back(Foreign(path, st));
+                else
+                    finished.unfinished.push_back(NotTaken(path, folder / ".lock", lockError));
+                continue;
+            }
             // Lines are only ever added at its end (the way, names in sight).
             const int fd = calls.open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0);
             const int error = errno;
-            struct stat st;
             if (fd < 0) {
                 // Gone meanwhile (its set ended), or one this program did not make.
                 if (error == ENOENT) continue;
                 if (calls.statName(path.c_str(), &st) == 0 && !OwnRecord(st))
                     finished.foreign.push_back(Foreign(path, st));
                 else
-                    finished.unfinished.push_back(Unreadable(path, error));
+                    finished.unfinished.push_back(NotTaken(path, path, error));
                 continue;
             }
             if (calls.statOpen(fd, &st) != 0) {
-                finished.unfinished.push_back(Unreadable(path, errno));
+                finished.unfinished.push_back(NotTaken(path, path, errno));
                 ::close(fd);
                 continue;
             }
@@ -849,10 +864,9 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
             }
             if (calls.lock(fd, LOCK_EX | LOCK_NB) != 0) {
                 // Held by its running set (or a finishing of another instance).
-                const int lockError = errno;
+                const int error = errno;
                 ::close(fd);
-                if (lockError != EWOULDBLOCK)
-                    finished.unfinished.push_back(Unreadable(path, lockError));
+                if (error != EWOULDBLOCK) finished.unfinished.push_back(NotTaken(path, path, error));
                 continue;
             }
             records.push_back(FileSetRecord::Adopt(path, fd));

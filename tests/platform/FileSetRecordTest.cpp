@@ -632,3 +632,76 @@ TEST(FileSetRecord, EachWayOutlivesOneDamagedLine) {
         }
     }
 }
+
+// A start whose look at the disk fails (an open, a read, a stat, a lock, the disk of a folder,
+// with EIO, EACCES or EROFS) or that cannot remove a name or the record itself, at each such call
+// in turn, takes no failed call for an answer: every byte stays in a file the user is told of,
+// (or the record that names them, where it could not be read itself),
+// the record goes only once its set is finished (all old where it was cut short in its renames,
+// all new where every file was in place), no set is said to be left as it is, and a plain start
+// afterwards finishes the set with nothing hidden left. Before, a kept name or a staged file that
+// could not be read was taken for one that is not the set's: the record went with the set mixed,
+// and the message said the record could not tell how to finish it; a start that could not open
+// the lock, the folder or a record said nothing.
+TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
+    using Call = test::DiskCallWatch::Call;
+    struct Case {
+        const char* what;
+        int renames;  // of four before the crash
+        const FolderMap& end;
+    };
+    const Case cases[] = {
+        {"cut short in its renames", 2, FileSetScenario::kBefore},
+        {"cut short after its last rename", 4, FileSetScenario::kAfter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, c.renames);
+        const test::SavedFolder files(set.dir), records(set.records);
+        auto setFiles = [&] {
+            FolderMap left;
+            for (const auto& [name, bytes] : Entries(set.dir))
+                if (FileSetScenario::OfTheSet(name)) left[name] = bytes;
+            return left;
+        };
+        for (Call kind : {Call::Open, Call::Read, Call::Stat, Call::Lock, Call::Disk, Call::Unlink})
+            for (int error : {EIO, EACCES, EROFS})
+                for (int n = 1;; ++n) {
+                    SCOPED_TRACE("call " + std::to_string(n) + " of kind " +
+                                 std::to_string(int(kind)) + " fails with " +
+                                 std::to_string(error));
+                    files.Restore();
+                    records.Restore();
+                    FinishedFileSets first;
+                    int failed = 0;
+                    {
+                        test::FailAtDiskCall fail(kind, n, error);
+                        first = FinishCutShortFileSets(set.records);
+                        failed = fail.Failed();
+                    }
+                    if (failed == 0) break;
+                    std::set<std::string> told;
+                    test::AddTold(told, first);
+                    // Where the record (or its folder) itself could not be read, the user is
+                    // told of the record, which names the rest.
+                    const bool recordUnread =
+                        std::any_of(first.unfinished.begin(), first.unfinished.end(),
+                                    [](const UnfinishedFileSet& u) { return u.unknownFiles; });
+                    if (!recordUnread) set.ExpectEveryByteToldOf(told);
+                    EXPECT_EQ(first.leftAlone, 0u);
+                    if (set.NoRecordLeft()) {
+                        EXPECT_EQ(setFiles(), c.end);
+                    } else if (kind != Call::Unlink) {
+                        // A record whose own removal failed is of a set that is finished.
+                        ASSERT_FALSE(first.unfinished.empty());
+                        EXPECT_NE(first.unfinished[0].error, 0);
+                    }
+                    test::AddTold(told, FinishCutShortFileSets(set.records));
+                    EXPECT_TRUE(set.NoRecordLeft());
+                    EXPECT_EQ(setFiles(), c.end);
+                    set.ExpectEveryByteToldOf(told);
+                }
+    }
+}
