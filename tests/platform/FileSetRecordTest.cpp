@@ -705,3 +705,154 @@ TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
                 }
     }
 }
+
+// Old bytes that a finishing moves into sight go to a name where nothing stands, and never take the
+// place of a file made there meanwhile (between the look and the move): that file keeps its bytes,
+// and the old ones go to the next free name, which is named. Before, the move was a rename that
+// replaced whatever another program had put there in the window of one flush of the record.
+TEST(FileSetRecord, ANameInSightReplacesNoFileThatStandsThere) {
+    using Call = test::DiskCallWatch::Call;
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    test::WriteFile(set.dir / "a.spf", "OTHER");  // written since: its old bytes go in sight
+    FinishedFileSets finished;
+    {
+        test::DiskCallWatch watch([&](Call call, const char* path) {
+            if (call == Call::Rename && path && std::string_view(path).ends_with(".old") &&
+                !fs::exists(set.dir / "a.spf.1.bak"))
+                test::WriteFile(set.dir / "a.spf.1.bak", "MADE MEANWHILE");
+            return 0;
+        });
+        finished = FinishCutShortFileSets(set.records);
+    }
+    EXPECT_EQ(test::ReadFile(set.dir / "a.spf.1.bak"), "MADE MEANWHILE");
+    ASSERT_EQ(finished.notRestored.size(), 1u);
+    EXPECT_EQ(finished.notRestored[0].kept, set.dir / "a.spf.2.bak");
+    EXPECT_EQ(test::ReadFile(set.dir / "a.spf.2.bak"), "A0");
+    EXPECT_TRUE(set.NoRecordLeft());
+}
+
+// A finishing killed at each of its disk calls, where a file was written since the crash (its old
+// bytes go into sight), then finished by the next start: every byte is in a file the user is
+// told of, also the old bytes moved into sight right before the kill, since their name is in the
+// record before the move. Before such a name was recorded, a kill right after the move left old
+// bytes in a file nobody named.
+TEST(FileSetRecord, OldBytesMovedIntoSightAreNamedAfterACrash) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    test::WriteFile(set.dir / "a.spf", "OTHER");
+    const test::SavedFolder files(set.dir), records(set.records);
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("finishing killed at call " + std::to_string(call));
+        files.Restore();
+        records.Restore();
+        const bool killed = test::KilledInChild([&] {
+            test::KillAtDiskCall crash(call);
+            FinishCutShortFileSets(set.records);
+        });
+        // Not killed: it ended and told the user itself, as other tests show.
+        if (!killed) break;
+        std::set<std::string> told = {"a.spf"};
+        test::AddTold(told, FinishCutShortFileSets(set.records));
+        EXPECT_TRUE(set.NoRecordLeft());
+        const FolderMap left = Entries(set.dir);
+        bool oldBytesTold = false;
+        for (const auto& [name, bytes] : left)
+            oldBytesTold = oldBytesTold || (bytes == "A0" && told.count(name));
+        EXPECT_TRUE(oldBytesTold) << "the old bytes of a.spf are in no file the user is told of";
+        for (const auto& [name, bytes] : left)
+            EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name)) << name;
+    }
+}
+
+// A finishing whose way cannot be written into its record (the disk of the records is full, or
+// failing) does not go on without it: no file of the set changes, the record stays as it was, and
+// the user is told why, with the record's name. Without the way, a crash in the finishing could be
+// taken up again another way.
+TEST(FileSetRecord, AFinishingWhoseWayCannotBeWrittenChangesNothing) {
+    using Call = test::DiskCallWatch::Call;
+    for (int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, 2);
+        const FolderMap files = Entries(set.dir), records = Entries(set.records);
+        FinishedFileSets finished;
+        {
+            test::FailAtDiskCall full(Call::Write, 1, error);
+            finished = FinishCutShortFileSets(set.records);
+        }
+        EXPECT_EQ(Entries(set.dir), files);
+        EXPECT_EQ(Entries(set.records), records);
+        ASSERT_EQ(finished.unfinished.size(), 1u);
+        EXPECT_EQ(finished.unfinished[0].error, error);
+        EXPECT_EQ(finished.unfinished[0].failedAt, OnlyRecord(set.records));
+        EXPECT_EQ(finished.undone + finished.completed + finished.leftAlone, 0u);
+    }
+}
+
+// A finishing that took its way ahead (every file held its new bytes) goes on ahead only while no
+// file is put back: where one holds its old bytes again (put back by hand from its copy), the set
+// is left as it is, and every file that holds the save's text is named with where its old text is
+// now. Before, the way ahead was taken whatever the disk showed: the set stayed mixed, with its old
+// bytes removed, and nothing was said.
+TEST(FileSetRecord, AWayAheadHoldsOnlyWhileNoFileIsPutBack) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 4);  // every file in place, the stale file and the kept names still there
+    const fs::path record = OnlyRecord(set.records);
+    std::string text = test::ReadFile(record);
+    text += setrecord::Line({"A"}) + setrecord::Line({"A"});
+    test::WriteFile(record, text);
+    test::WriteFile(set.dir / "a.spf", "A0");  // put back by hand
+    const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+    EXPECT_EQ(finished.completed, 0u);
+    EXPECT_EQ(finished.leftAlone, 1u);
+    EXPECT_EQ(test::ReadFile(set.dir / "a.spf"), "A0");
+    EXPECT_EQ(test::ReadFile(set.dir / "c.MPF"), "C1");
+    std::set<std::string> told;
+    test::AddTold(told, finished);
+    EXPECT_TRUE(told.count("c.MPF") && told.count("c.MPF.1.bak"));
+    EXPECT_EQ(test::ReadFile(set.dir / "c.MPF.1.bak"), "C0");
+    set.ExpectEveryByteToldOf(told);
+    EXPECT_TRUE(set.NoRecordLeft());
+}
+
+// A record left as it is (its way Z) whose finishing ended but could not remove the record itself
+// ends at the next start, though none of its names is found any more (the user took away the old
+// bytes it named): nothing is left to do. Before that rule, such a record waited for ever for its
+// names, and its files could not be saved over.
+TEST(FileSetRecord, ARecordLeftAloneWhoseNamesAreGoneEnds) {
+    using Call = test::DiskCallWatch::Call;
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 0);  // killed at its first rename: no file changed
+    const fs::path record = OnlyRecord(set.records);
+    // Its last kept line damaged: left alone.
+    const std::string text = test::ReadFile(record);
+    test::WriteFile(record, WithByteChanged(text, text.rfind("\nK\t") + 5));
+    FinishedFileSets first;
+    {
+        // The finishing's last call removes the record.
+        int unlinks = 0;
+        test::DiskCallWatch watch([&](Call call, const char* path) {
+            return call == Call::Unlink && std::string_view(path) == record.string() &&
+                           ++unlinks == 1
+                       ? EIO
+                       : 0;
+        });
+        first = FinishCutShortFileSets(set.records);
+    }
+    ASSERT_FALSE(set.NoRecordLeft());
+    EXPECT_EQ(first.leftAlone, 1u);
+    // The user, told of the old bytes in sight, takes them away.
+    for (const auto& [name, bytes] : Entries(set.dir))
+        if (!FileSetScenario::OfTheSet(name)) fs::remove(set.dir / name);
+    const FolderMap files = Entries(set.dir);
+    const FinishedFileSets next = FinishCutShortFileSets(set.records);
+    EXPECT_TRUE(set.NoRecordLeft());
+    EXPECT_TRUE(next.unfinished.empty());
+    EXPECT_EQ(Entries(set.dir), files);
+}
