@@ -797,11 +797,16 @@ UnfinishedFileSet NotTaken(const fs::path& path, const fs::path& failedAt, int e
 
 // A record left alone, told with what can be read of it.
 ForeignFileSetRecord Foreign(const fs::path& path, const struct stat& st) {
-    ForeignFileSetRecord foreign{path, {}, unsigned(st.st_uid), unsigned(st.st_mode & 07777),
-                                 unsigned(st.st_nlink), S_ISLNK(st.st_mode)};
+    ForeignFileSetRecord foreign{path,
+                                 {},
+                                 unsigned(st.st_uid),
+                                 unsigned(st.st_mode & 07777),
+                                 unsigned(st.st_nlink),
+                                 S_ISLNK(st.st_mode)};
     Looker look;
     if (!foreign.link)
-        if (const std::optional<Parsed> record = look.Record(path)) foreign.files = FilesOf(*record);
+        if (const std::optional<Parsed> record = look.Record(path))
+            foreign.files = FilesOf(*record);
     return foreign;
 }
 
@@ -866,7 +871,8 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
                 // Held by its running set (or a finishing of another instance).
                 const int error = errno;
                 ::close(fd);
-                if (error != EWOULDBLOCK) finished.unfinished.push_back(NotTaken(path, path, error));
+                if (error != EWOULDBLOCK)
+                    finished.unfinished.push_back(NotTaken(path, path, error));
                 continue;
             }
             records.push_back(FileSetRecord::Adopt(path, fd));

@@ -856,3 +856,65 @@ TEST(FileSetRecord, ARecordLeftAloneWhoseNamesAreGoneEnds) {
     EXPECT_TRUE(next.unfinished.empty());
     EXPECT_EQ(Entries(set.dir), files);
 }
+
+// A record whose folder lies on another disk now than the one its set wrote on (a stick taken out,
+// its mount point left empty, or another stick with the program as it was there) waits, whatever
+// names it shows made, and touches nothing there: also a set cut short right after it made its
+// first staged name, before a byte of it was written, which no later line of its record shows
+// made. Once the disk is back, the set is finished, with nothing hidden left. Before, that record
+// was finished against the empty mount point and went: with the stick back, an empty hidden
+// staged file stayed for good.
+TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
+    using Call = test::DiskCallWatch::Call;
+    const test::FoldersAreDisks disks;
+    struct Case {
+        const char* what;
+        bool firstName;  // killed right after its first staged name was made, else in its renames
+        bool otherStick;
+    };
+    const Case cases[] = {
+        {"its first staged name made, an empty mount point", true, false},
+        {"its first staged name made, another stick", true, true},
+        {"in its renames, another stick", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        if (c.firstName) {
+            set.Make();
+            ASSERT_TRUE(test::KilledInChild([&] {
+                bool made = false;
+                test::DiskCallWatch crash([&](Call call, const char* path) {
+                    if (made && call == Call::Write) ::raise(SIGKILL);
+                    made =
+                        made || (call == Call::Create && !std::string_view(path).ends_with(".rec"));
+                    return 0;
+                });
+                set.Run();
+            }));
+        } else {
+            CutShort(set, 2);
+        }
+        const FolderMap left = Entries(set.dir);
+        const fs::path away = tmp.path() / "stick";
+        fs::rename(set.dir, away);
+        fs::create_directory(set.dir);
+        if (c.otherStick)
+            for (const auto& [name, bytes] : FileSetScenario::kBefore)
+                test::WriteFile(set.dir / name, bytes);
+        const FolderMap other = Entries(set.dir);
+        const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
+        ASSERT_EQ(waiting.unfinished.size(), 1u);
+        EXPECT_EQ(waiting.unfinished[0].away, std::vector<fs::path>{set.dir});
+        EXPECT_EQ(waiting.unfinished[0].error, 0);
+        EXPECT_EQ(Entries(set.dir), other);
+        fs::remove_all(set.dir);
+        fs::rename(away, set.dir);
+        EXPECT_EQ(Entries(set.dir), left);
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}

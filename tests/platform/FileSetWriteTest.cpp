@@ -737,3 +737,147 @@ TEST(FileSetWrite, ASetDroppedBeforeItsCommitLeavesNothingHidden) {
         if (!killed) break;
     }
 }
+
+// A set that only removes files, killed at each of its disk calls (also right after it recorded
+// the name that keeps a file's old bytes), ends at the next start: its record goes, each file is
+// there with its bytes or gone, and nothing hidden is left.
+TEST(FileSetWrite, ASetThatOnlyRemovesFilesEndsAtTheNextStart) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE(call);
+        fs::remove_all(dir);
+        fs::remove_all(records);
+        fs::create_directories(records);
+        test::WriteFile(dir / "stale.spf", "S0");
+        test::WriteFile(dir / "keep.spf", "K0");
+        const bool killed = test::KilledInChild([&] {
+            SetFileSetRecordFolder(records);
+            test::KillAtDiskCall crash(call);
+            FileSetWrite files;
+            files.StageRemoval(dir / "stale.spf",
+                               [](const std::string* b) { return b && *b == "S0"; });
+            files.Commit();
+        });
+        const FinishedFileSets finished = FinishCutShortFileSets(records);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(Entries(records), (test::FolderMap{{".lock", ""}}));
+        const test::FolderMap left = Entries(dir);
+        EXPECT_TRUE(left == (test::FolderMap{{"keep.spf", "K0"}, {"stale.spf", "S0"}}) ||
+                    left == (test::FolderMap{{"keep.spf", "K0"}}))
+            << left.size() << " names";
+        if (!killed) {
+            EXPECT_EQ(left, (test::FolderMap{{"keep.spf", "K0"}}));
+            break;
+        }
+    }
+}
+
+// A stale file that the set cannot remove (the removal fails) or cannot read (so that it cannot
+// tell that the file still holds the bytes it kept) stays, named ("not removed yet"), while every
+// other file is in place; its kept name stays with the record, which proves it the set's, and the
+// next start removes it, leaving nothing hidden. Before, the set removed that kept name at once:
+// the next start took the set for finished and the stale file stayed for good; a failed read
+// skipped the removal with no word, and the set reported success.
+TEST(FileSetWrite, AStaleFileThatCannotBeRemovedOrReadStaysNamedAndGoesLater) {
+    using Call = test::DiskCallWatch::Call;
+    struct Case {
+        const char* what;
+        Call call;
+        int error;
+    };
+    const Case cases[] = {
+        {"its removal fails", Call::Unlink, EIO},
+        {"its removal is refused", Call::Unlink, EACCES},
+        {"its disk is read-only", Call::Unlink, EROFS},
+        {"it cannot be opened", Call::Open, EIO},
+        {"it cannot be read", Call::Read, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        FileSetScenario::Outcome outcome;
+        {
+            bool opened = false;  // the stale file's open, where its read fails
+            test::DiskCallWatch watch(
+                [&](Call call, const char* path) {
+                    const bool stale = path && std::string_view(path).ends_with("/stale.spf");
+                    if (call == Call::Open) opened = stale;
+                    if (call != c.call) return 0;
+                    return stale || (call == Call::Read && opened) ? c.error : 0;
+                },
+                true);
+            outcome = set.Report();
+        }
+        EXPECT_TRUE(outcome.ok);
+        ASSERT_TRUE(outcome.unfinished);
+        EXPECT_EQ(outcome.unfinished->error, c.error);
+        ASSERT_EQ(outcome.unfinished->pending.size(), 1u);
+        EXPECT_EQ(outcome.unfinished->pending[0].file, set.dir / "stale.spf");
+        EXPECT_EQ(outcome.unfinished->pending[0].holds, NotRestoredFile::Holds::Leftover);
+        EXPECT_FALSE(set.NoRecordLeft());
+        EXPECT_EQ(test::ReadFile(set.dir / "stale.spf"), "S0");
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(finished.empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kAfter);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
+// A set dropped before its commit whose staged file cannot be removed keeps its record, which
+// names that file, and the next start removes it. Before, the record went with the set, and the
+// staged file stayed hidden for good.
+TEST(FileSetWrite, ASetDroppedWhoseStagedFileCannotBeRemovedKeepsItsRecord) {
+    using Call = test::DiskCallWatch::Call;
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    set.Make();
+    {
+        SetFileSetRecordFolder(set.records);
+        test::FailAtDiskCall failing(Call::Unlink, 1, EIO);
+        FileSetWrite files;
+        files.StageCopy(set.dir / "b.bak", "A0");
+        files.Stage(set.dir / "a.spf", "A1");
+    }
+    SetFileSetRecordFolder({});
+    EXPECT_FALSE(set.NoRecordLeft());
+    EXPECT_NE(Entries(set.dir), FileSetScenario::kBefore);  // the staged file that stayed
+    const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+    EXPECT_TRUE(finished.empty());
+    EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+    EXPECT_TRUE(set.NoRecordLeft());
+}
+
+// A set never makes a name whose line its record could not take: once a write fails (the record's
+// disk full), no staged file, kept link or kept copy is made after it. Such a name would be in no
+// record if the process then ended.
+TEST(FileSetWrite, NoNameIsMadeWhoseLineCouldNotBeWritten) {
+    using Call = test::DiskCallWatch::Call;
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n) + " fails");
+        set.Make();
+        int writes = 0;
+        bool failed = false;
+        std::vector<std::string> madeAfter;
+        {
+            test::DiskCallWatch watch([&](Call call, const char* path) {
+                if (failed && (call == Call::Create || call == Call::Link))
+                    madeAfter.push_back(path ? path : "");
+                if (call != Call::Write || ++writes != n) return 0;
+                failed = true;
+                return ENOSPC;
+            });
+            set.Run();
+        }
+        EXPECT_TRUE(madeAfter.empty()) << madeAfter.front();
+        if (!failed) break;
+        FinishCutShortFileSets(set.records);
+        const test::FolderMap left = Entries(set.dir);
+        EXPECT_TRUE(left == FileSetScenario::kBefore || left == FileSetScenario::kAfter);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
