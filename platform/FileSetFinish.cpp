@@ -332,8 +332,8 @@ std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen,
 // it for the whole set: ahead where every file it writes holds its new bytes (a roll-back begins
 // with the last rename made, so none was undone), back where every file that holds new bytes has
 // its old ones at hand; a set cut short before its renames goes back, unless a file already holds
-// its new bytes (its record was cut after its renames began: ahead where every file holds them).
-// Anything else (a damaged record, whose lost lines may name more files) is left as it is.
+// its new bytes. Anything else (a damaged record, whose lost lines may name more files) is left
+// as it is.
 Way WayOf(const Parsed& r, const std::vector<Seen>& seen) {
     if (r.abandoned) return Way::Back;
     if (r.damaged || r.way == 'Z') return Way::Leave;
@@ -353,9 +353,9 @@ Way WayOf(const Parsed& r, const std::vector<Seen>& seen) {
         if (newBytes && !e.kept.empty() && !s.keptOld && !s.keptLinked) oldAtHand = false;
         if (newBytes && !e.keptKnown) oldAtHand = false;
     }
-    // New bytes before the renames: the record lost its lines from there on (a cut). Where every
-    // file holds them, the renames all went through, as with the mark.
-    if (!r.committing) return !newBeforeRenames ? Way::Back : allNew ? Way::Ahead : Way::Leave;
+    // New bytes before the renames: the record lost its lines from there on (a cut), and with
+    // them maybe files it did not name yet.
+    if (!r.committing) return newBeforeRenames ? Way::Leave : Way::Back;
     if (r.way == 'A') return putBack ? Way::Leave : Way::Ahead;
     if (allNew) return Way::Ahead;
     return oldAtHand ? Way::Back : Way::Leave;
@@ -450,7 +450,13 @@ public:
                 continue;
             }
             if (!e.removal) Staged(e, s);
-            if (!e.keptKnown) continue;
+            if (!e.keptKnown) {
+                // Its line of old bytes lost (a cut, a damaged line): a file left with the set's
+                // new bytes is named all the same.
+                if (way == Way::Leave && s.newHere && !e.SameBytes())
+                    named_.push_back({e.target, {}, Holds::NewBytesOldLost});
+                continue;
+            }
             if (way == Way::Ahead)
                 Ahead(e, s);
             else

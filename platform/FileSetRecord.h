@@ -49,8 +49,8 @@ struct NotRestoredFile {
         Unknown,
         // A hidden name of the set that holds bytes it had not put in place yet.
         Staged,
-        // The set's new bytes, where its old ones are in no file any more (the record lost the
-        // line that named where they were, or they were removed).
+        // The set's new bytes, where which file holds its old ones cannot be told (the record
+        // lost the line that named where they were, or they were removed).
         NewBytesOldLost,
     };
     std::filesystem::path file;

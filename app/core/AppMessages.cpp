@@ -163,7 +163,8 @@ std::string BuiltInText(int id) {
         case kMsgStagedNotInPlace:
             return "%1 is a hidden file of the save that holds text it had not put in place yet.";
         case kMsgNewBytesOldLost:
-            return "%1 holds the text of the save; its old text is in no file any more.";
+            return "%1 holds the text of the save, not its old text; which file holds its old "
+                   "text could not be told.";
         case kMsgSaveRecordIs:
             return "Its record is %1";
         case kMsgAskEndWaitingRecord:

@@ -105,6 +105,21 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
         test::AddTold(told, finished);
         set.ExpectEveryByteToldOf(told);
         EXPECT_FALSE(finished.empty());
+        // Each file that holds the save's text while another does not is named, with where its
+        // old text is, as far as any line that proves itself tells (its staged line, the first
+        // to name it, is whole).
+        const bool allNew = std::all_of(
+            FileSetScenario::kAfter.begin(), FileSetScenario::kAfter.end(),
+            [&](const auto& f) { return files.count(f.first) && files.at(f.first) == f.second; });
+        for (const auto& [name, bytes] : FileSetScenario::kAfter) {
+            // Its line in the record, where the damage left it whole.
+            const std::string target = "\t" + (set.dir / name).string() + "\t";
+            const size_t line = record.find(target), end = record.find('\n', line);
+            const bool lineLeft = damaged.find(record.substr(line - 3, end - line + 4)) == line - 3;
+            if (!allNew && lineLeft && files.count(name) && files.at(name) == bytes &&
+                FileSetScenario::kBefore.count(name) && FileSetScenario::kBefore.at(name) != bytes)
+                EXPECT_TRUE(told.count(name)) << name << " holds the save's text, untold";
+        }
     };
     for (size_t n = 0; n < record.size(); ++n)
         finishWith(record.substr(0, n), "cut after " + std::to_string(n) + " bytes");
