@@ -53,6 +53,12 @@ bool OfOwnForm(const fs::path& name, const fs::path& target, bool kept) {
     return false;
 }
 
+// A name of the set's own form beside target that is none of the files the set writes (a record
+// that names one of them as a name of its own proves nothing of it).
+bool OwnName(const Parsed& r, const fs::path& name, const fs::path& target, bool kept) {
+    return OfOwnForm(name, target, kept) && !r.targets.count(name.lexically_normal());
+}
+
 // The form of a kept name, ".MorvXXXXXX.old", whatever its file.
 bool KeptForm(std::string_view name) {
     return name.size() == 15 && name.starts_with(".Morv") && name.ends_with(".old") &&
@@ -199,8 +205,8 @@ std::set<fs::path> NamesOfAllRecords(const fs::path& folder, Looker& look) {
 // A staged file the set made and nobody else holds: full, or cut short while it was written
 // (shorter than its bytes), as a crash leaves it where the file system cannot make a file whole
 // at once.
-bool StagedBySet(const Entry& e, const Found& staged) {
-    if (!staged.exists || !OfOwnForm(e.staged, e.target, false)) return false;
+bool StagedBySet(const Parsed& r, const Entry& e, const Found& staged) {
+    if (!staged.exists || !OwnName(r, e.staged, e.target, false)) return false;
     if (!staged.Regular() || staged.st.st_nlink != 1) return staged.Holds(e.New());
     return std::uint64_t(staged.st.st_size) < e.size || staged.Holds(e.New());
 }
@@ -227,7 +233,7 @@ struct Seen {
     Holds holds = Holds::Gone;  // what stands at the target
 };
 
-Seen Look(const Entry& e, Looker& look) {
+Seen Look(const Parsed& r, const Entry& e, Looker& look) {
     Seen s;
     const Found target = look.Probe(e.target);
     const OldBytes newBytes = e.New();
@@ -237,12 +243,12 @@ Seen Look(const Entry& e, Looker& look) {
     if (!e.removal) {
         const Found staged = look.Probe(e.staged);
         s.stagedThere = staged.exists;
-        s.stagedOwn = StagedBySet(e, staged);
+        s.stagedOwn = StagedBySet(r, e, staged);
     }
     if (!e.kept.empty()) {
         const Found kept = look.Probe(e.kept);
         s.keptThere = kept.exists;
-        if (OfOwnForm(e.kept, e.target, true)) {
+        if (OwnName(r, e.kept, e.target, true)) {
             s.keptLinked = kept.SameFile(target);
             s.keptOld = e.old && kept.Holds(*e.old);
             s.keptCutShort = e.old && !e.old->link && !s.keptOld && kept.Regular() &&
@@ -443,7 +449,7 @@ public:
         for (size_t i = record_.entries.size(); i-- > 0;) {
             const Entry& e = record_.entries[i];
             Looker look;
-            const Seen s = Look(e, look);
+            const Seen s = Look(record_, e, look);
             if (look.Failed()) {
                 // What the entry's names hold now cannot be told: nothing is done to them.
                 Failed({e.target, e.kept, Holds::Unknown}, look.Error(), look.Where());
@@ -553,7 +559,7 @@ private:
     const Entry* LateEntryOf(const Orphan& o) const {
         for (const Entry& e : record_.late)
             if (e.old && e.kept.lexically_normal() == o.name.lexically_normal() &&
-                o.found.Holds(*e.old) && OfOwnForm(e.kept, e.target, true))
+                o.found.Holds(*e.old) && OwnName(record_, e.kept, e.target, true))
                 return &e;
         return nullptr;
     }
@@ -706,7 +712,7 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
     Looker look;
     std::vector<Seen> seen;
     seen.reserve(r.entries.size());
-    for (const Entry& e : r.entries) seen.push_back(Look(e, look));
+    for (const Entry& e : r.entries) seen.push_back(Look(r, e, look));
     // A folder that lies on another disk now than the one the set wrote on (or that is not there)
     // holds none of its files.
     std::vector<fs::path> otherDisk;

@@ -341,6 +341,7 @@ std::optional<Parsed> Parse(std::string_view text) {
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].stagedMade = madeAt[i].first != kNone && madeAt[i].first < lastOfTheSet;
         entries[i].keptMade = madeAt[i].second != kNone && madeAt[i].second < lastOfTheSet;
+        record.targets.insert(entries[i].target.lexically_normal());
     }
     return record;
 }

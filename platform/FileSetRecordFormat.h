@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,9 @@ struct Parsed {
     // The disk each folder of the set lay on when the set wrote there (F lines, also after a
     // damaged one): a folder on another disk now holds none of its names.
     std::map<std::filesystem::path, std::string> disks;
+    // The files the sound lines give (normal form): never a name of the set's own, whatever a
+    // record says.
+    std::set<std::filesystem::path> targets;
 };
 
 // The sound lines of a record's text: the first line that fails its hash (or says what no sound

@@ -117,8 +117,10 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
             const size_t line = record.find(target), end = record.find('\n', line);
             const bool lineLeft = damaged.find(record.substr(line - 3, end - line + 4)) == line - 3;
             if (!allNew && lineLeft && files.count(name) && files.at(name) == bytes &&
-                FileSetScenario::kBefore.count(name) && FileSetScenario::kBefore.at(name) != bytes)
+                FileSetScenario::kBefore.count(name) &&
+                FileSetScenario::kBefore.at(name) != bytes) {
                 EXPECT_TRUE(told.count(name)) << name << " holds the save's text, untold";
+            }
         }
     };
     for (size_t n = 0; n < record.size(); ++n)
