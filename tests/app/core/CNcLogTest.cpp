@@ -686,8 +686,8 @@ TEST_F(LogFixture, TwoNamesOfOneFileRefuseTheWriteBack) {
 }
 
 // The log's save record carries every byte of what it records (line ends, tabs, "%" and 0x1A
-// bytes in a rest after the text, CP932 names); a damaged record makes the log unreadable
-// instead of a text with stray lines.
+// bytes in a rest after the text, CP932 names, the disk the files were read from); a damaged
+// record makes the log unreadable instead of a text with stray lines.
 TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     NcStoreOptions save;
     save.deleteBlankLines = true;
@@ -703,6 +703,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     save.knownSubPrograms[1].separated = false;
     save.knownSubPrograms[1].seen = NcFileStamp{12, 0xFEDCBA9876543210ull};
     save.stamped = true;
+    save.disk = "vfat\tUUID=1A2B-3C4D\t/media/\xe3\x82\xb5 %20\r\n\t/";
     CNcLog log;
     InitLog(log);
     const Lines lines = {"O1", "", "\x1aMORVALEN SAVE 1", "M30"};
@@ -715,6 +716,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     EXPECT_EQ(read->save->isMpf, true);
     EXPECT_EQ(read->save->stamped, true);
     EXPECT_EQ(read->save->frame, save.frame);
+    EXPECT_EQ(read->save->disk, save.disk);
     ASSERT_EQ(read->save->knownSubPrograms.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         const NcSubProgram& r = read->save->knownSubPrograms[i];
@@ -744,6 +746,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     EXPECT_FALSE(seedLog->save->frame.closedAfterSections);  // a record without the last field
     EXPECT_EQ(seedLog->lines.size(), 7u);
     EXPECT_FALSE(seedLog->save->stamped);
+    EXPECT_FALSE(seedLog->save->disk);  // nor the disk: it is written back as before
     ASSERT_FALSE(seedLog->save->knownSubPrograms.empty());
     EXPECT_FALSE(seedLog->save->knownSubPrograms[0].seen);
 
@@ -755,7 +758,12 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
           "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\t2\r\n",
           "\x1aMORVALEN SAVE 1\t1\r\nstore\t0\t0\r\nO1\r\n", "\x1aMORVALEN SAVE 1\r\nO1\r\n",
           "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t1\t1\r\nframe\t0\t0\t1\t\r\n"
-          "sub\t(*001)\t1\t/nc/P1.spf\t1\t0\t0\t1\t\t12\tZZ\r\n"}) {
+          "sub\t(*001)\t1\t/nc/P1.spf\t1\t0\t0\t1\t\t12\tZZ\r\n",
+          // A disk twice, in two fields, with a broken escape, or without the save it belongs to.
+          "\x1aMORVALEN SAVE 1\t4\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta\r\ndisk\ta\r\n",
+          "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta\tb\r\n",
+          "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta%0\r\n",
+          "\x1aMORVALEN SAVE 1\t2\r\nrecovered\r\ndisk\ta\r\n"}) {
         SCOPED_TRACE(damaged);
         test::WriteFile(tmp.path() / "bad.LOG", header + damaged + "O1\r\n");
         EXPECT_FALSE(CNcLog::ReadLog(tmp.path() / "bad.LOG"));
