@@ -359,7 +359,8 @@ bool CTessmarkApp::OnFileSaveAs() {
     auto chosen =
         prompt_->AskFileName(Text(29017, "Save As"), platform::LoadString(61536), start, true);
     if (!chosen) return false;
-    if (!Document->OnSaveDocument(*chosen)) return false;
+    // The user picked the folder: it is written wherever it lies.
+    if (!Document->OnSaveDocument(*chosen, true)) return false;
     NcFileName = Document->GetPathName();
     AddToRecentFiles(NcFileName);
     if (frame_) frame_->OnDocumentChanged();

@@ -1,6 +1,7 @@
 // A FAT stick for one test: an image of a given size in a folder of its own, made with mkfs.vfat
-// and mounted read-write with the FUSE FAT driver (fusefat); unmounted and removed afterwards. A
-// test skips itself, saying why, where /dev/fuse, the tools or the mount are missing.
+// and mounted read-write with the FUSE FAT driver (fusefat); unmounted and removed afterwards. It
+// can be taken out (unmounted, its image kept, its mount point left empty) and put back. A test
+// skips itself, saying why, where /dev/fuse, the tools or the mount are missing.
 #pragma once
 
 #include <fcntl.h>
@@ -34,24 +35,18 @@ public:
             return;
         }
         folder_ = tmpl;
-        const std::string image = (folder_ / "stick.img").string();
+        image_ = (folder_ / "stick.img").string();
         path_ = folder_ / "stick";
         std::filesystem::create_directory(path_);
-        if (!Run({"mkfs.vfat", "-C", image, std::to_string(sizeKiB)}) &&
-            !Run({"/usr/sbin/mkfs.vfat", "-C", image, std::to_string(sizeKiB)})) {
+        if (!Run({"mkfs.vfat", "-C", image_, std::to_string(sizeKiB)}) &&
+            !Run({"/usr/sbin/mkfs.vfat", "-C", image_, std::to_string(sizeKiB)})) {
             why_ = "mkfs.vfat (dosfstools) cannot make an image here";
             return;
         }
-        // "rw+" is the driver's read-write mode; it reports on its output, which goes nowhere.
-        struct statfs info;
-        mounted_ = Run({"fusefat", "-o", "rw+", image, path_.string()}) &&
-                   ::statfs(path_.c_str(), &info) == 0 && info.f_type == 0x65735546;
-        if (!mounted_) why_ = "fusefat cannot mount a FAT image here";
+        if (!PutBack()) why_ = "fusefat cannot mount a FAT image here";
     }
     ~FatStick() {
-        if (mounted_ && !Run({"fusermount", "-u", path_.string()}) &&
-            !Run({"fusermount3", "-u", path_.string()}))
-            ::umount2(path_.c_str(), MNT_DETACH);
+        TakeOut();
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     }
@@ -59,6 +54,24 @@ public:
     FatStick& operator=(const FatStick&) = delete;
 
     bool Mounted() const { return mounted_; }
+    // Unmounts the stick as a user taking it out: its image keeps its files, its mount point
+    // stays, an empty folder of the disk beneath. True when it is out.
+    bool TakeOut() {
+        if (mounted_ && !Run({"fusermount", "-u", path_.string()}) &&
+            !Run({"fusermount3", "-u", path_.string()}))
+            ::umount2(path_.c_str(), MNT_DETACH);
+        struct statfs info;
+        mounted_ = ::statfs(path_.c_str(), &info) == 0 && info.f_type == 0x65735546;
+        return !mounted_;
+    }
+    // Mounts the image at its folder (again). True when it is mounted.
+    bool PutBack() {
+        // "rw+" is the driver's read-write mode; it reports on its output, which goes nowhere.
+        struct statfs info;
+        mounted_ = mounted_ || (Run({"fusefat", "-o", "rw+", image_, path_.string()}) &&
+                                ::statfs(path_.c_str(), &info) == 0 && info.f_type == 0x65735546);
+        return mounted_;
+    }
     // Why the stick is not mounted.
     const std::string& Why() const { return why_; }
     // The stick's root folder.
@@ -84,6 +97,7 @@ private:
     }
 
     std::filesystem::path folder_;
+    std::string image_;
     std::filesystem::path path_;
     std::string why_;
     bool mounted_ = false;

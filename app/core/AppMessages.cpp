@@ -184,6 +184,15 @@ std::string BuiltInText(int id) {
             return "%1\nmay be a file of a save that is not finished: the record of that save "
                    "could "
                    "not be read.";
+        case kMsgReadFromAnotherDisk:
+            return "%1\nThe disk this program was read from is not there: this folder now lies on "
+                   "another disk (a stick taken out, another stick in its place, or a network "
+                   "share gone). Nothing was written. Put the disk back and save again, or choose "
+                   "Save As.";
+        case kMsgDiskCannotBeTold:
+            return "%1\nWhich disk this folder lies on cannot be told: %2\nNothing was written: "
+                   "the save cannot make sure that it writes on the disk this program was read "
+                   "from. Save again once the folder can be reached, or choose Save As.";
         default:
             return {};
     }

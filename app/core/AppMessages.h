@@ -71,6 +71,8 @@ enum AppMessageId : int {
     kMsgForeignSaveRecord = 29157,
     kMsgNoSpaceForRecord = 29158,
     kMsgMayBeFileOfUnfinishedSave = 29159,
+    kMsgReadFromAnotherDisk = 29160,
+    kMsgDiskCannotBeTold = 29161,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -14,6 +14,7 @@
 #include "app/core/FileTimes.h"
 #include "app/core/NcLogRecord.h"
 #include "app/core/NcProgramFile.h"
+#include "app/core/ProgramDisk.h"
 #include "app/core/RecoveryWriteBack.h"
 #include "app/core/TextFile.h"
 #include "platform/Paths.h"
@@ -324,6 +325,11 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     // A save of a recovered text asks where to write it: no recovery writes it on its own.
     if (text->recovered)
         return notWritten(FillMessage(AppMessage(kMsgLogOfARecoveredText), {path}));
+    // A folder on another disk than the files were read from is told before anything else.
+    if (const std::string refusal =
+            OtherDiskRefusal(path, text->save ? text->save->disk : std::nullopt);
+        !refusal.empty())
+        return notWritten(refusal);
     // Everything is checked before anything is written: what changes, that each file can take
     // it, and that the user still wants it over a file changed after the log. A file that
     // changes while a question waits is checked and asked about again.

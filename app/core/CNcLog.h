@@ -62,7 +62,9 @@ public:
     // written is asked about again (29107), those whose bytes the crashed run did not read
     // (its record's stamps) together (29128), and each is kept as its copy (RecoveryWriteBack).
     // 1 with ncPath set when the log was written back (and deleted). 2 when it is not, which is
-    // shown: a file cannot be written or copied, the save would leave lines after "M30" out
+    // shown: the program's folder now lies on another disk than the one the record says its
+    // files were read from (29160, 29161: a stick taken out, before anything else is asked or
+    // finished), a file cannot be written or copied, the save would leave lines after "M30" out
     // (29103), a log of an older version cannot tell how the file was read (29124), the log
     // holds a recovered text not saved since (29126: a save of it would ask where to write
     // it), or the user declined to replace a file changed after the log. ncPath is then set,

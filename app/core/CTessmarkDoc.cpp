@@ -9,6 +9,7 @@
 #include "app/core/CutShortSaves.h"
 #include "app/core/FileTimes.h"
 #include "app/core/NcProgramStore.h"
+#include "app/core/ProgramDisk.h"
 #include "nc/NcAppContext.h"
 #include "nc/machine/CSystemData.h"
 #include "nc/read/CNcRead.h"
@@ -48,6 +49,7 @@ int CTessmarkDoc::OnNewDocument() {
     FileFrame = {};
     SubPrograms.clear();
     saveKnown_ = true;
+    disk_.reset();
     modified_ = false;
     return 1;
 }
@@ -63,9 +65,13 @@ int CTessmarkDoc::Load(const std::string& path) {
     // finished yet is named where its files are this program's, which may be mixed.
     const std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(Prompt());
     const std::int64_t readTime = GetLastWriteTime(path).value_or(0);
+    // The disk is told before the read too: a stick changed meanwhile holds a later save back
+    // instead of letting it write onto a disk the text was not read from.
+    std::optional<std::string> disk = DiskOfProgram(path);
     auto loaded = ReadNcFile(path, ignorePercent);
     if (!loaded) return 0;
     TakeText(path, std::move(loaded->lines), std::move(loaded->frame), readTime, &*loaded);
+    disk_ = std::move(disk);
     if (!unfinished.empty() && Prompt()) {
         std::vector<std::filesystem::path> files{path};
         for (const NcSubProgram& sub : SubPrograms) files.push_back(sub.path);
@@ -92,6 +98,7 @@ int CTessmarkDoc::OpenRecovered(const std::string& path, std::vector<std::string
     if (save && IsMpf) SubPrograms = save->knownSubPrograms;
     // Without a record the frame is made up: no later log may pass it off as the file's.
     saveKnown_ = save != nullptr;
+    disk_ = save ? save->disk : std::nullopt;
     modified_ = true;
     return 1;
 }
@@ -164,12 +171,15 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
     options.knownSubPrograms = SubPrograms;
     // Each sub-program carries what was read of its file; one without it was not read.
     options.stamped = true;
+    options.disk = disk_;
     return options;
 }
 
-int CTessmarkDoc::Store(const std::string& path, const std::string& backup) {
+int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool chosen) {
     WriteRecoveryLog();
-    NcStoreResult result = WriteNcFile(path, Lines, StoreOptions(), Prompt(), backup);
+    NcStoreOptions options = StoreOptions();
+    if (chosen) options.disk.reset();
+    NcStoreResult result = WriteNcFile(path, Lines, options, Prompt(), backup);
     if (result.split && result.ok) SubPrograms = std::move(result.subPrograms);
     if (!result.droppedLines.empty() && Prompt())
         Prompt()->Message(FillMessage(AppMessage(kMsgLostLinesOnSave),
@@ -178,12 +188,14 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup) {
     return result.ok ? 1 : 0;
 }
 
-int CTessmarkDoc::OnSaveDocument(const std::string& path) {
+int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
     // A file the user may not write is refused whole by the store (no backup, no sub-program
     // file), after it says so of a save that could not be finished over its files.
     // The backup is asked for: the file is not replaced without it (the store says why).
     const bool backup = modified_ && services_.SystemData && services_.SystemData->CreateBackupFile;
-    int ok = Store(path, backup ? BackupPathFor(path).string() : std::string());
+    // Told before the write, as at a load: a stick changed meanwhile holds the next save back.
+    std::optional<std::string> disk = DiskOfProgram(path);
+    int ok = Store(path, backup ? BackupPathFor(path).string() : std::string(), chosen);
     // A save that fails changes no file, and a Save As that fails leaves the document on its own
     // file: the time of another path would pass that file off as changed on disk.
     if (ok) {
@@ -193,6 +205,7 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path) {
         pathName_ = path;
         recoveredFrom_.clear();
         saveKnown_ = true;
+        disk_ = std::move(disk);
         if (services_.Ctx) services_.Ctx->NcFileName = path;
         modified_ = false;
     }

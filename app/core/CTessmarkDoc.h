@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,11 @@ public:
     // written (the document is then unmodified); 0 otherwise: no file changed, and the
     // document stays modified. A backup that cannot be made stops the save before any file is
     // written. Every failure is told, once: the backup (29121), the file itself (29016), a
-    // sub-program file (20107) or two sections of one file (29125).
-    int OnSaveDocument(const std::string& path);
+    // sub-program file (20107), two sections of one file (29125), or a folder that now lies on
+    // another disk than the one the program's files were read from (29160, 29161). chosen: the
+    // user picked path (Save As), which is written wherever it lies. After a save the program's
+    // disk is the one its folder lies on then.
+    int OnSaveDocument(const std::string& path, bool chosen = false);
     // The question before the document is closed or replaced; false cancels. After the DDE
     // command CLOSE only Yes and No are offered and the close always goes on.
     bool SaveModified();
@@ -141,9 +145,10 @@ public:
     // time as it was when the text was read.
     int Load(const std::string& path);
     // backup: where the file's present bytes are copied first when it changes; none when empty.
-    int Store(const std::string& path, const std::string& backup = {});
-    // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split and
-    // the known sub-programs.
+    // chosen: the user picked path, so no disk the program was read from holds it back.
+    int Store(const std::string& path, const std::string& backup = {}, bool chosen = false);
+    // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split, the
+    // known sub-programs and the disk the program was read from.
     NcStoreOptions StoreOptions() const;
 
 private:
@@ -161,6 +166,9 @@ private:
     // a log's record); false for a text recovered from a log of an older version, whose log
     // then records none.
     bool saveKnown_ = true;
+    // The disk the program's folder lay on when its files were read or last saved
+    // (NcStoreOptions::disk); none for a new program or where it could not be told.
+    std::optional<std::string> disk_;
     bool modified_ = false;
     bool loading_ = false;
 };

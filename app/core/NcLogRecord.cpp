@@ -114,6 +114,11 @@ std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
                               Flag(true)});
         else
             AppendLine(body, {"frame", Flag(f.bom), Flag(f.lfOnly), Flag(f.lastLineEnded), f.rest});
+        // Only where it is known: a log without it is written back wherever the folder lies.
+        if (options->disk) {
+            AppendLine(body, {"disk", *options->disk});
+            ++count;
+        }
         for (const NcSubProgram& s : options->knownSubPrograms) {
             const std::string size = s.seen ? std::to_string(s.seen->size) : std::string();
             const std::string hash = s.seen ? Hex(s.seen->hash) : std::string();
@@ -167,6 +172,10 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
                 save.frame.closedAfterSections = *closed;
             }
             frame = true;
+        } else if (f[0] == "disk" && f.size() == 2 && !save.disk) {
+            auto disk = Unescaped(f[1]);
+            if (!disk) return result;
+            save.disk = std::move(*disk);
         } else if (f[0] == "sub" && (f.size() == 9 || f.size() == 11)) {
             NcSubProgram sub;
             auto marker = Unescaped(f[1]), suffix = Unescaped(f[2]), path = Unescaped(f[3]);
@@ -189,9 +198,10 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
         }
     }
     // Without "store" and "frame" the record knows nothing of the save, which only a
-    // recovered text may say; "sub" lines belong to them.
+    // recovered text may say; "disk" and "sub" lines belong to them.
     const bool known = store && frame;
-    if (known != (store || frame) || (!known && (!recovered || !save.knownSubPrograms.empty())))
+    if (known != (store || frame) ||
+        (!known && (!recovered || save.disk || !save.knownSubPrograms.empty())))
         return result;
     result.damaged = false;
     result.lineCount = count + 1;

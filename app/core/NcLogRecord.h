@@ -9,13 +9,13 @@
 #include "app/core/NcProgramFile.h"
 
 // The record's lines (each ended by CR LF), written between a log's header and its text: the
-// frame of the file as it was read, the blank-line setting, the .MPF split and the sub-programs
-// the document knows, each with the stamp of what its file held when the text was taken from it
-// (options; none when the document does not know them: a text recovered from a log of an older
-// version), and whether the text is a recovered one that no save has
-// written into its file yet (a save of it asks where to write it). Its first line starts with a
-// 0x1A byte, which no line read from an NC file holds, so a log of an older version is never
-// taken for one. Empty when there is nothing to record.
+// frame of the file as it was read, the blank-line setting, the .MPF split, the sub-programs the
+// document knows, each with the stamp of what its file held when the text was taken from it, and
+// the disk the program's files were read from where it is known (options; none when the document
+// does not know them: a text recovered from a log of an older version), and whether the text is
+// a recovered one that no save has written into its file yet (a save of it asks where to write
+// it). Its first line starts with a 0x1A byte, which no line read from an NC file holds, so a log
+// of an older version is never taken for one. Empty when there is nothing to record.
 std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered = false);
 inline std::string EncodeSaveRecord(const NcStoreOptions& options) {
     return EncodeSaveRecord(&options);

@@ -142,6 +142,11 @@ struct NcStoreOptions {
     // not read. False where nobody recorded it (a recovery log of an older version), so that a
     // write-back of such a log does not take every file for one the user never saw.
     bool stamped = false;
+    // The disk the program's folder lay on when its files were read or last saved
+    // (platform::DiskOf); none: not known (a new program, or one whose disk could not be told).
+    // A save into that folder writes nothing while it lies on another disk (a stick taken out
+    // leaves its empty mount point on the system disk).
+    std::optional<std::string> disk;
 };
 
 // The user's settings that decide how a program's file is read and written.

@@ -15,6 +15,7 @@
 #include "app/core/AppMessages.h"
 #include "app/core/CutShortSaves.h"
 #include "app/core/NcSubProgramNames.h"
+#include "app/core/ProgramDisk.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileNameCase.h"
 #include "platform/FileRead.h"
@@ -584,6 +585,11 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         if (prompt) prompt->Message(text, icon, platform::PromptButtons::Ok);
         return result;
     };
+    // The files go only onto the disk they were read from: where their folder now lies on
+    // another one (a stick taken out leaves its empty mount point on the system disk), the
+    // save would hide them where nobody looks, and it must not finish, ask or write anything.
+    if (const std::string refusal = OtherDiskRefusal(file, options.disk); !refusal.empty())
+        return tell(refusal, PromptIcon::Error);
     // A save cut short by a crash is finished before this one plans over its files; one that
     // cannot be finished yet keeps its files from being saved over, and says so before anything
     // else (a read-only stick is one cause).

@@ -205,8 +205,10 @@ private:
 // stamped options) are replaced only when the user says Yes to the one question that names them
 // (no prompt: No), each kept as a copy of its own (UnseenCopyPathFor); a file that changes while
 // the question waits is asked about again, and a main file that does (in the store or not)
-// refuses it. Saves that a crash cut short are finished first (FinishCutShortSaves), and one that
-// cannot be finished yet refuses a store over its files (29146). A file the user may not write
+// refuses it. Where options.disk is set and the file's folder now lies on another disk (or is
+// gone, or its disk cannot be told), nothing is asked, finished or written (OtherDiskRefusal:
+// 29160, 29161). Saves that a crash cut short are finished first (FinishCutShortSaves), and one
+// that cannot be finished yet refuses a store over its files (29146). A file the user may not write
 // (the main file, even when it keeps its bytes) or a refused check writes nothing. Every failure
 // is told through prompt (20107, 29125, 29127, 29132, 29133, 29148, 29146, 29147, 29016, or 29121
 // for a copy), once; so is a store whose files are all in place but whose set could not remove

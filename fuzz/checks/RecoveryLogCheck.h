@@ -13,7 +13,8 @@ namespace fuzzcheck {
 
 inline bool SameSave(const NcStoreOptions& a, const NcStoreOptions& b) {
     if (a.deleteBlankLines != b.deleteBlankLines || a.isMpf != b.isMpf || a.frame != b.frame ||
-        a.stamped != b.stamped || a.knownSubPrograms.size() != b.knownSubPrograms.size())
+        a.stamped != b.stamped || a.disk != b.disk ||
+        a.knownSubPrograms.size() != b.knownSubPrograms.size())
         return false;
     for (size_t i = 0; i < a.knownSubPrograms.size(); ++i) {
         const NcSubProgram& x = a.knownSubPrograms[i];

@@ -49,6 +49,8 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgRemovedWhileSaveWaited,
         kMsgOldBytesOfUnknownFile,
         kMsgNotFinishedYet,
+        kMsgReadFromAnotherDisk,
+        kMsgDiskCannotBeTold,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));

@@ -12,6 +12,7 @@
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "LongSubProgram.h"
+#include "PulledStick.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -19,6 +20,7 @@
 #include "app/core/AppMessages.h"
 #include "app/core/CutShortSaves.h"
 #include "app/core/NcProgramStore.h"
+#include "app/core/ProgramDisk.h"
 #include "fuzz/checks/RecoveryLogCheck.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedPrompt.h"
@@ -686,8 +688,8 @@ TEST_F(LogFixture, TwoNamesOfOneFileRefuseTheWriteBack) {
 }
 
 // The log's save record carries every byte of what it records (line ends, tabs, "%" and 0x1A
-// bytes in a rest after the text, CP932 names); a damaged record makes the log unreadable
-// instead of a text with stray lines.
+// bytes in a rest after the text, CP932 names, the disk the files were read from); a damaged
+// record makes the log unreadable instead of a text with stray lines.
 TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     NcStoreOptions save;
     save.deleteBlankLines = true;
@@ -703,6 +705,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     save.knownSubPrograms[1].separated = false;
     save.knownSubPrograms[1].seen = NcFileStamp{12, 0xFEDCBA9876543210ull};
     save.stamped = true;
+    save.disk = "vfat\tUUID=1A2B-3C4D\t/media/\xe3\x82\xb5 %20\r\n\t/";
     CNcLog log;
     InitLog(log);
     const Lines lines = {"O1", "", "\x1aMORVALEN SAVE 1", "M30"};
@@ -715,6 +718,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     EXPECT_EQ(read->save->isMpf, true);
     EXPECT_EQ(read->save->stamped, true);
     EXPECT_EQ(read->save->frame, save.frame);
+    EXPECT_EQ(read->save->disk, save.disk);
     ASSERT_EQ(read->save->knownSubPrograms.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         const NcSubProgram& r = read->save->knownSubPrograms[i];
@@ -744,6 +748,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     EXPECT_FALSE(seedLog->save->frame.closedAfterSections);  // a record without the last field
     EXPECT_EQ(seedLog->lines.size(), 7u);
     EXPECT_FALSE(seedLog->save->stamped);
+    EXPECT_FALSE(seedLog->save->disk);  // nor the disk: it is written back as before
     ASSERT_FALSE(seedLog->save->knownSubPrograms.empty());
     EXPECT_FALSE(seedLog->save->knownSubPrograms[0].seen);
 
@@ -755,7 +760,12 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
           "\x1aMORVALEN SAVE 1\t2\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\t2\r\n",
           "\x1aMORVALEN SAVE 1\t1\r\nstore\t0\t0\r\nO1\r\n", "\x1aMORVALEN SAVE 1\r\nO1\r\n",
           "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t1\t1\r\nframe\t0\t0\t1\t\r\n"
-          "sub\t(*001)\t1\t/nc/P1.spf\t1\t0\t0\t1\t\t12\tZZ\r\n"}) {
+          "sub\t(*001)\t1\t/nc/P1.spf\t1\t0\t0\t1\t\t12\tZZ\r\n",
+          // A disk twice, in two fields, with a broken escape, or without the save it belongs to.
+          "\x1aMORVALEN SAVE 1\t4\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta\r\ndisk\ta\r\n",
+          "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta\tb\r\n",
+          "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta%0\r\n",
+          "\x1aMORVALEN SAVE 1\t2\r\nrecovered\r\ndisk\ta\r\n"}) {
         SCOPED_TRACE(damaged);
         test::WriteFile(tmp.path() / "bad.LOG", header + damaged + "O1\r\n");
         EXPECT_FALSE(CNcLog::ReadLog(tmp.path() / "bad.LOG"));
@@ -1133,6 +1143,87 @@ TEST_F(LogFixture, AWriteBackOverAnUnfinishedSaveWritesNothing) {
     EXPECT_EQ(p.asked[1].text,
               FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {program.string()}) + "\n\n" +
                   start.asked[0].text + "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+}
+
+// The write-back follows the rule of a save: the log's record carries the disk the crashed run
+// read the program's files from, and where the folder now lies on another disk (the stick taken
+// out, its mount point empty; another stick in its place, whose read-only PROG.MPF would be named
+// as a file that cannot be written) nothing is written, neither at the start nor by RestoreFile:
+// the user hears why, and the text opens as a document without a file name, its log kept. With
+// the stick back it is written back; a log of an older version, whose record has no disk, is
+// written back as before. Before, the write-back wrote the text into the empty mount point.
+TEST_F(LogFixture, AWriteBackWritesOnlyOnTheDiskTheFilesWereReadFrom) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> meanwhile;  // after the crash, before the start
+        bool diskInRecord;
+        Files there;  // what the folder holds after the start; empty: nothing is written back
+    };
+    const Files read = test::StickProgram(3), edited = test::StickProgram(3, true);
+    const Case cases[] = {
+        {"the stick taken out", test::TakeStickOut, true, {}},
+        {"another stick in its place",
+         [](const fs::path& dir) {
+             fs::rename(dir, test::OutOfItsPlace(dir));
+             MakeFolder(dir, {{"PROG.MPF", "O9\r\n"}});
+             fs::permissions(dir / "PROG.MPF", fs::perms::owner_read);
+         },
+         true,
+         {{"PROG.MPF", "O9\r\n"}}},
+        {"the stick back",
+         [](const fs::path& dir) {
+             test::TakeStickOut(dir);
+             test::PutStickBack(dir);
+         },
+         true, edited},
+        {"a record of an older version", test::TakeStickOut, false, edited},
+    };
+    test::FoldersAreDisks disks;
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        const fs::path dir = tmp.path() / ("stick" + std::to_string(++number));
+        MakeFolder(dir, read);
+        fs::path program = dir / "PROG.MPF";
+        Lines lines;
+        NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+        if (c.diskInRecord) held.disk = DiskOfProgram(program);
+        test::EditStickProgram(lines);
+        const fs::path log = CrashedRunsLog(lines, program, &held, dir);
+        c.meanwhile(dir);
+        const bool written = c.there == edited;
+        const auto there = Snapshot(dir, true);
+
+        CNcLog recover;
+        InitLog(recover);
+        platform::ScriptedPrompt p;
+        p.answers = {PromptAnswer::Yes};
+        std::string path;
+        std::vector<std::string> text;
+        std::optional<NcStoreOptions> save;
+        ASSERT_EQ(recover.Recover(&path, p, &text, {}, &save), written ? 1 : 2);
+        EXPECT_EQ(path, program.string());
+        EXPECT_EQ(Snapshot(dir),
+                  (std::map<std::string, std::string>(c.there.begin(), c.there.end())));
+        if (written) {
+            EXPECT_EQ(p.asked.size(), 1u);  // the restore's own question
+            EXPECT_FALSE(fs::exists(log));
+            continue;
+        }
+        EXPECT_EQ(Snapshot(dir, true), there);
+        EXPECT_EQ(Snapshot(test::OutOfItsPlace(dir), true),
+                  (std::map<std::string, std::string>(read.begin(), read.end())));
+        EXPECT_EQ(text, lines);
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->disk, held.disk);
+        EXPECT_TRUE(fs::exists(log));
+        ASSERT_EQ(p.asked.size(), 2u);
+        EXPECT_EQ(p.asked[1].text,
+                  test::ReadFromAnotherDisk(dir) + "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
+        EXPECT_EQ(CNcLog::RestoreFile(log, program), 0);
+        EXPECT_EQ(Snapshot(dir, true), there);
+    }
 }
 
 // A file that another program writes while a question of the write-back waits, after the file

@@ -9,6 +9,7 @@
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "FileSetScenario.h"
+#include "PulledStick.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "UnseenFiles.h"
@@ -18,6 +19,7 @@
 #include "app/core/CNcLog.h"
 #include "app/core/CutShortSaves.h"
 #include "app/core/FileTimes.h"
+#include "app/core/ProgramDisk.h"
 #include "nc/NcAppContext.h"
 #include "nc/machine/CSystemData.h"
 #include "platform/FileSetRecord.h"
@@ -856,6 +858,74 @@ TEST_F(DocFixture, ASaveWritesEveryFileOrNone) {
         }
         fs::permissions(dir / "PROG1.spf", fs::perms::owner_read | fs::perms::owner_write);
     }
+}
+
+// A save writes where the program was read from, or where the user chose. With the stick that
+// PROG.MPF and PROG1..PROG20 were read from taken out (its mount point left empty), Save writes
+// nothing, says so naming the folder, and the document stays changed, its log carrying the disk;
+// with the stick back it writes every file. Save As into the empty mount point writes there (the
+// user chose it), and the document's disk is then the one it was saved on: a plain save there
+// writes, and with the stick back in its place writes nothing. A Save As into another folder and
+// a new program (saved here into the empty mount point) are saved as before. Before, Save wrote
+// every file into the empty mount point, where the stick, put back, hid them.
+TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
+    using Files = std::map<std::string, std::string>;
+    auto filesIn = [](const fs::path& folder) {
+        Files files;
+        for (const auto& e : fs::directory_iterator(folder))
+            files[e.path().filename().string()] = test::ReadFile(e.path());
+        return files;
+    };
+    const auto read = test::StickProgram(20), edited = test::StickProgram(20, true);
+    test::FoldersAreDisks disks;
+    const fs::path stick = tmp.path() / "stick", main = stick / "PROG.MPF";
+    for (const auto& [name, bytes] : read) test::WriteFile(stick / name, bytes);
+    ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+    const std::optional<std::string> disk = DiskOfProgram(main);
+    Lines lines = doc->Lines;
+    test::EditStickProgram(lines);
+    doc->ReplaceLinesFromEditor(lines);
+    auto save = [&](const fs::path& path, bool chosen, const std::string& told) {
+        prompt.asked.clear();
+        doc->SetModifiedFlag();
+        const int saved = doc->OnSaveDocument(path.string(), chosen);
+        EXPECT_EQ(doc->IsModified(), saved == 0);
+        std::vector<std::string> texts;
+        for (const auto& asked : prompt.asked) texts.push_back(asked.text);
+        EXPECT_EQ(texts, told.empty() ? Lines{} : Lines{told});
+        return saved;
+    };
+
+    test::TakeStickOut(stick);
+    EXPECT_EQ(save(main, false, test::ReadFromAnotherDisk(stick)), 0);
+    EXPECT_TRUE(fs::is_empty(stick));
+    EXPECT_EQ(filesIn(test::OutOfItsPlace(stick)), Files(read.begin(), read.end()));
+    const std::optional<CNcLog::LogText> logged = CNcLog::ReadLog(log.LogFile);
+    ASSERT_TRUE(logged && logged->save);
+    EXPECT_EQ(logged->save->disk, disk);
+
+    test::PutStickBack(stick);
+    EXPECT_EQ(save(main, false, ""), 1);
+    EXPECT_EQ(filesIn(stick), Files(edited.begin(), edited.end()));
+
+    test::TakeStickOut(stick);
+    EXPECT_EQ(save(main, true, ""), 1);
+    EXPECT_EQ(filesIn(stick), Files(edited.begin(), edited.end()));
+    EXPECT_EQ(save(main, false, ""), 1);
+    test::PutStickBack(stick);
+    EXPECT_EQ(save(main, false, test::ReadFromAnotherDisk(stick)), 0);
+
+    const fs::path other = tmp.path() / "other" / "PROG.MPF";
+    fs::create_directories(other.parent_path());
+    EXPECT_EQ(save(other, true, ""), 1);
+    EXPECT_EQ(save(other, false, ""), 1);
+    EXPECT_EQ(filesIn(other.parent_path()), Files(edited.begin(), edited.end()));
+
+    doc->OnNewDocument();
+    doc->ReplaceLinesFromEditor({"O5", "M30"});
+    test::TakeStickOut(stick);
+    EXPECT_EQ(save(stick / "NEW.NC", false, ""), 1);
+    EXPECT_EQ(test::ReadFile(stick / "NEW.NC"), "O5\r\nM30\r\n");
 }
 
 // A save never replaces a sub-program file whose present text the document was not taken from

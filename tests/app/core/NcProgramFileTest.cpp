@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "ActingPrompt.h"
 #include "BusyFile.h"
@@ -15,6 +17,7 @@
 #include "FatStick.h"
 #include "FileSetScenario.h"
 #include "LongSubProgram.h"
+#include "PulledStick.h"
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -22,6 +25,7 @@
 #include "WaitingSave.h"
 #include "app/core/AppMessages.h"
 #include "app/core/CutShortSaves.h"
+#include "app/core/ProgramDisk.h"
 #include "fuzz/checks/NcFileCheck.h"
 #include "platform/FileSetRecord.h"
 #include "platform/ScriptedPrompt.h"
@@ -1431,6 +1435,115 @@ TEST(WriteNcFile, AFullFatStickChangesNoFile) {
     test::FatStick stick(200);
     if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
     ExpectAFullDiskChangesNoFile(stick.path());
+}
+
+// A save writes a program's files only on the disk they were read from. A stick taken out leaves
+// its mount point at the program's folder, an empty folder of the system disk; another stick or
+// nothing may stand there, or which disk it is may not be told: each time the save writes
+// nothing, not even its record, and says why, naming the folder; it writes once the stick is back.
+// Where no disk is known (a new program, a Save As into a folder the user chose) it writes
+// wherever the folder lies. Before, the save wrote PROG.MPF and every PROG<n>.spf into the empty
+// mount point, where the stick, put back, hid them, and said nothing.
+TEST(WriteNcFile, ASaveWritesOnlyOnTheDiskItsFilesWereReadFrom) {
+    enum class Told { Nothing, AnotherDisk, Cause };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> meanwhile;  // after the read, before the save
+        Told told;
+        Files there;             // what the folder holds after the save; none: no folder
+        bool diskKnown = true;   // the options carry the disk the files were read from
+        bool diskFails = false;  // every call that tells a disk fails (EIO)
+    };
+    const Files read = test::StickProgram(3), saved = test::StickProgram(3, true);
+    const Case cases[] = {
+        {"the stick taken out", test::TakeStickOut, Told::AnotherDisk, {}},
+        {"another stick in its place",
+         [](const fs::path& dir) {
+             fs::rename(dir, test::OutOfItsPlace(dir));
+             MakeFiles(dir, {{"OTHER.NC", "O9\r\n"}});
+         },
+         Told::AnotherDisk,
+         {{"OTHER.NC", "O9\r\n"}}},
+        {"the folder gone with its share",
+         [](const fs::path& dir) { fs::rename(dir, test::OutOfItsPlace(dir)); },
+         Told::AnotherDisk,
+         {}},
+        {"its disk cannot be told", [](const fs::path&) {}, Told::Cause, read, true, true},
+        {"the stick back",
+         [](const fs::path& dir) {
+             test::TakeStickOut(dir);
+             test::PutStickBack(dir);
+         },
+         Told::Nothing, saved},
+        {"no disk known", test::TakeStickOut, Told::Nothing, saved, false},
+    };
+    test::FoldersAreDisks disks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path() / "stick";
+        MakeFiles(dir, read);
+        Lines lines;
+        NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        if (c.diskKnown) opt.disk = DiskOfProgram(dir / "PROG.MPF");
+        ASSERT_EQ(opt.disk.has_value(), c.diskKnown);
+        test::EditStickProgram(lines);
+        c.meanwhile(dir);
+        const bool gone = !fs::exists(dir);
+        platform::ScriptedPrompt prompt;
+        std::optional<test::FailAtDiskCall> failing;
+        if (c.diskFails) failing.emplace(test::DiskCallWatch::Call::Disk, 1, EIO, true);
+        const NcStoreResult res = WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt);
+        failing.reset();
+        EXPECT_EQ(res.ok, c.told == Told::Nothing);
+        const std::string told =
+            c.told == Told::AnotherDisk ? test::ReadFromAnotherDisk(dir)
+            : c.told == Told::Cause
+                ? FillMessage(AppMessage(kMsgDiskCannotBeTold), {dir.string(), std::strerror(EIO)})
+                : std::string();
+        ASSERT_EQ(prompt.asked.size(), told.empty() ? 0u : 1u);
+        if (!told.empty()) {
+            EXPECT_EQ(prompt.asked[0].text, told);
+        }
+        // Nothing else in the folder, no file of the save's own either.
+        if (gone) {
+            EXPECT_FALSE(fs::exists(dir));
+        } else {
+            size_t entries = size_t(std::distance(fs::directory_iterator(dir), {}));
+            EXPECT_EQ(FilesIn(dir), AsMap(c.there));
+            EXPECT_EQ(entries, c.there.size());
+        }
+        // The stick keeps the text it had.
+        if (fs::exists(test::OutOfItsPlace(dir))) {
+            EXPECT_EQ(FilesIn(test::OutOfItsPlace(dir)), AsMap(read));
+        }
+    }
+}
+
+// The same with a real stick: PROG.MPF and PROG1..PROG20 read from a FAT stick, the stick taken
+// out (unmounted, its mount point left empty): the save writes nothing into the mount point and
+// says so; the stick mounted again from its image keeps its text, and the save writes every file.
+TEST(WriteNcFile, ASaveWaitsForTheStickItsFilesWereReadFrom) {
+    test::FatStick stick(1024);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path();
+    MakeFiles(dir, test::StickProgram(20));
+    Lines lines;
+    NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    opt.disk = DiskOfProgram(dir / "PROG.MPF");
+    ASSERT_TRUE(opt.disk);
+    test::EditStickProgram(lines);
+    if (!stick.TakeOut()) GTEST_SKIP() << "the stick cannot be unmounted here";
+    platform::ScriptedPrompt prompt;
+    EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, test::ReadFromAnotherDisk(dir));
+    EXPECT_TRUE(fs::is_empty(dir));
+    ASSERT_TRUE(stick.PutBack());
+    EXPECT_EQ(FilesIn(dir), AsMap(test::StickProgram(20)));
+    EXPECT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    EXPECT_EQ(FilesIn(dir), AsMap(test::StickProgram(20, true)));
+    EXPECT_EQ(prompt.asked.size(), 1u);
 }
 
 // A save whose main file cannot be put in place at the end (a file mounted on it: the rename

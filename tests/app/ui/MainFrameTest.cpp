@@ -7,14 +7,19 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QToolBar>
+#include <filesystem>
 
 #include "AppFixture.h"
+#include "DiskCallStandIns.h"
+#include "PulledStick.h"
+#include "TestFiles.h"
 #include "app/CAboutDlg.h"
 #include "app/CLoadingDlg.h"
 #include "app/core/CommandIds.h"
 #include "platform/Profile.h"
 #include "text/CNcTextEdit.h"
 #include "text/CNcTextView.h"
+#include "text/core/NcOpsHost.h"
 
 namespace {
 
@@ -253,6 +258,30 @@ TEST_F(MainFrame, ContextMenuHoldsTheBarItems) {
     EXPECT_TRUE(items[7]->isSeparator());
     EXPECT_EQ(items[8], Frame()->Action(cmd::ButtonText));
     EXPECT_TRUE(items[0]->isChecked());
+}
+
+// Save writes only on the disk the program was read from, Save As where the user chose: with the
+// stick that PROG.MPF was read from taken out (its mount point left empty), Save says why, writes
+// nothing and the title keeps its mark; Save As into that folder writes there. Before, Save wrote
+// every file into the empty mount point without a word.
+TEST_F(MainFrame, SaveWritesOnTheDiskTheProgramWasReadFromAndSaveAsWhereChosen) {
+    test::FoldersAreDisks disks;
+    const std::filesystem::path stick = dir_.path() / "stick", main = stick / "PROG.MPF";
+    for (const auto& [name, bytes] : test::StickProgram(3)) test::WriteFile(stick / name, bytes);
+    ASSERT_TRUE(Start({"/US", main.string()}));
+    Frame()->NcOps().ReplaceLine(0, "O2");
+    Frame()->NcOps().LinesChanged();
+    ASSERT_TRUE(Frame()->isWindowModified());
+    test::TakeStickOut(stick);
+    EXPECT_FALSE(app_->OnFileSave());
+    EXPECT_TRUE(Asked(test::ReadFromAnotherDisk(stick)));
+    EXPECT_TRUE(std::filesystem::is_empty(stick));
+    EXPECT_TRUE(Frame()->isWindowModified());
+    prompt_->fileNames = {main.string()};
+    EXPECT_TRUE(app_->OnFileSaveAs());
+    EXPECT_EQ(test::ReadFile(main), "O2\r\nPROG1\r\nPROG2\r\nPROG3\r\nM30\r\n");
+    EXPECT_EQ(test::ReadFile(stick / "PROG3.spf"), "G01X3.\r\nM99\r\n");
+    EXPECT_FALSE(Frame()->isWindowModified());
 }
 
 }  // namespace
