@@ -8,7 +8,8 @@
 // after an edit of every sub-program, so every file is written. BM_MpfSaveUnflushed: that last
 // save with the disk's flushes left out, what the save itself costs, which the flushes of
 // 10,000 files would otherwise hide. BM_MpfSavePlan: only the plan of what each file gets,
-// without the disk. Each save checks what every file it replaces holds twice, as the program
+// without the disk. BM_StartWithNoRecord: the look for cut-short saves that every start, open and
+// save makes, where there are none. Each save checks what every file it replaces holds twice, as the program
 // does: before anything is written, and on the old bytes right before the renames; and it leaves
 // the record of its set.
 #include <benchmark/benchmark.h>
@@ -110,6 +111,15 @@ void BM_MpfSavePlan(benchmark::State& state) {
         return seconds;
     });
 }
+
+// What every start, open and save pays for the finishing of cut-short saves where none is: the
+// record folder (its lock alone) looked at once.
+void BM_StartWithNoRecord(benchmark::State& state) {
+    bench::TempFolder records;
+    platform::FinishCutShortFileSets(records.path());
+    for (auto _ : state) benchmark::DoNotOptimize(platform::FinishCutShortFileSets(records.path()));
+}
+BENCHMARK(BM_StartWithNoRecord)->Unit(benchmark::kMicrosecond);
 
 void Sizes(benchmark::internal::Benchmark* b) {
     bench::ProcessRuns(b->Arg(kSubPrograms)->ArgNames({"subprograms"}));
