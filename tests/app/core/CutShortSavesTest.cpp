@@ -128,6 +128,40 @@ struct RecordFolderUnset {
     ~RecordFolderUnset() { platform::SetFileSetRecordFolder({}); }
 };
 
+// A document on a temporary folder, with the start's record folder in its configuration folder.
+struct CutShortDoc : ::testing::Test {
+    test::TempDir tmp;
+    platform::ScriptedPrompt prompt;
+    NcAppContext ctx;
+    std::unique_ptr<CSystemData> sd;
+    CNcLog log;
+    NcHeaderHost header;
+    std::unique_ptr<CTessmarkDoc> doc;
+    fs::path dir = tmp.path() / "nc";
+    fs::path records;
+    std::string program = (dir / "PROG.MPF").string();
+    RecordFolderUnset unset;
+
+    void SetUp() override {
+        ctx.ConfigFolder = tmp.path() / "config";
+        ctx.IniPath = ctx.ConfigFolder / "MV_System.ini";
+        ctx.Prompt = &prompt;
+        fs::create_directories(ctx.ConfigFolder);
+        records = SaveRecordFolder(ctx.ConfigFolder);
+        sd = std::make_unique<CSystemData>(&ctx);
+        sd->CreateBackupFile = 0;
+        header.Ctx = &ctx;
+        header.SystemData = sd.get();
+        log.Init(ctx.IniPath, CNcLog::DefaultLogFolder(ctx.ConfigFolder));
+        CTessmarkDoc::Services s;
+        s.Ctx = &ctx;
+        s.SystemData = sd.get();
+        s.NcLog = &log;
+        s.Header = &header;
+        doc = std::make_unique<CTessmarkDoc>(s);
+    }
+};
+
 }  // namespace
 
 // Each thing a file of a save may hold is told by its own message, with the file and where its
@@ -596,4 +630,227 @@ TEST(CutShortSaves, ASaveKilledBetweenItsRenamesWhoseRecordLostItsLastLineIsFini
     const RenameCalls calls = RenamesOfASave(tmp.path() / "nc", tmp.path() / "records");
     for (int call = calls.first + 1; call <= calls.last; ++call)
         ExpectFinishedWithItsLastLineLost(call);
+}
+
+// A save killed right after it made its first staged file, before a byte of it was written,
+// leaves a record that names that file alone. With its stick out at the next start (the folder on
+// another disk, empty), the start keeps the record and asks whether to end it, naming the hidden
+// file it keeps there (No keeps it); with the stick back, the next start removes the empty hidden
+// file, and nothing of the save stays. Before, the start took the empty mount point for the
+// save's folder: finding none of its names there, it ended the record, and the hidden file stayed
+// on the stick for good.
+TEST(CutShortSaves, ARecordWaitsForItsStickWithItsFirstStagedFile) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "stick", records = tmp.path() / "records";
+    const fs::path away = tmp.path() / "away";
+    RecordFolderUnset unset;
+    test::FoldersAreDisks disks;
+    MakeProgram(dir);
+    EXPECT_TRUE(test::KilledInChild([&] {
+        FinishCutShortSaves(records, nullptr);
+        bool made = false;
+        test::DiskCallWatch watch([&](Call call, const char* name) {
+            if (call == Call::Create && fs::path(name).parent_path() == dir) made = true;
+            if (call == Call::Write && made) ::raise(SIGKILL);
+            return 0;
+        });
+        SaveEdited(dir, nullptr);
+    }));
+    const FolderMap crashed = test::Entries(dir);
+    const std::vector<std::string> hidden = HiddenNames(crashed);
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_TRUE(hidden[0].starts_with(".PROG1.spf."));
+    EXPECT_EQ(crashed.at(hidden[0]), "");
+    const fs::path record = test::OnlyRecord(records);
+
+    fs::rename(dir, away);
+    fs::create_directory(dir);
+    platform::ScriptedPrompt prompt;
+    FinishCutShortSaves(records, &prompt);
+    EXPECT_EQ(test::OnlyRecord(records), record);
+    EXPECT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked.empty() ? "" : prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string()}) + "\n\n" +
+                  FillMessage(AppMessage(kMsgStagedNotInPlace), {(dir / hidden[0]).string()}) +
+                  "\n\n" + FillMessage(AppMessage(kMsgSaveRecordIs), {record.string()}) + "\n\n" +
+                  AppMessage(kMsgAskEndWaitingRecord));
+
+    fs::remove(dir);
+    fs::rename(away, dir);
+    prompt.asked.clear();
+    FinishCutShortSaves(records, &prompt);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_EQ(test::Entries(dir), kOld);
+    EXPECT_EQ(test::Entries(records), kJustTheLock);
+}
+
+// A save cut short in its renames on one stick (A) waits for it while another stick (B) holds the
+// program at the same folder, with the same names and nothing hidden: the start asks whether to
+// end its record (No keeps it), the program opens from B with no warning and is saved there as any
+// save is, and B's files hold the new text. A put back in B's place is finished at the next open:
+// every file of it old again, nothing hidden, no record. Left waiting, the record is ended by Yes
+// at a later start, and no start asks again; what the save kept on A stays there, as the question
+// said. Before, the open warned that B's program was of a save not finished (29145) and its save
+// was refused (29146), though none of B's files was the save's.
+TEST_F(CutShortDoc, AnotherStickAtTheFolderIsSavedWhileTheSaveWaitsForItsOwn) {
+    const fs::path stickA = tmp.path() / "A", stickB = tmp.path() / "B";
+    test::FoldersAreDisks disks;
+    for (bool aBack : {true, false}) {
+        SCOPED_TRACE(aBack ? "A put back" : "the record ended");
+        for (const fs::path& folder : {dir, records, stickA, stickB}) fs::remove_all(folder);
+        prompt.asked.clear();
+        MakeProgram(dir);
+        FinishCutShortSaves(records, nullptr);  // as the start does
+        ASSERT_EQ(doc->OnOpenDocument(program), 1);
+        Edit(doc->Lines);
+        doc->SetModifiedFlag();
+        EXPECT_TRUE(test::KilledInChild([&] {
+            test::KillAfterRenames crash(1);
+            doc->OnSaveDocument(program);
+        }));
+        // A taken out; B, with the program as it was before the save, at its folder.
+        fs::rename(dir, stickA);
+        MakeProgram(dir);
+        FinishCutShortSaves(records, &prompt);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        test::ExpectAskedToEndWaiting(prompt.asked[0].text, dir, records);
+        const std::string question = prompt.asked[0].text;
+        prompt.asked.clear();
+        ASSERT_EQ(doc->OnOpenDocument(program), 1);
+        EXPECT_EQ(doc->Lines.at(7), "G01X1.");
+        doc->Lines.at(7) = "G01X5.";
+        doc->SetModifiedFlag();
+        EXPECT_EQ(doc->OnSaveDocument(program), 1);
+        for (const auto& asked : prompt.asked) ADD_FAILURE() << asked.text;
+        prompt.asked.clear();
+        FolderMap onB = kOld;
+        onB["PROG1.spf"] = "G01X5.\r\nM99\r\n";
+        EXPECT_EQ(test::Entries(dir), onB);
+        if (aBack) {
+            fs::rename(dir, stickB);
+            fs::rename(stickA, dir);
+            ASSERT_EQ(doc->OnOpenDocument(program), 1);
+            EXPECT_EQ(doc->Lines.at(7), "G01X1.");
+            EXPECT_TRUE(prompt.asked.empty());
+            EXPECT_EQ(test::Entries(dir), kOld);
+            EXPECT_EQ(test::Entries(stickB), onB);
+            EXPECT_EQ(test::Entries(records), kJustTheLock);
+            continue;
+        }
+        const FolderMap onA = test::Entries(stickA);
+        prompt.answers = {PromptAnswer::Yes};
+        FinishCutShortSaves(records, &prompt);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, question);
+        EXPECT_EQ(test::Entries(records), kJustTheLock);
+        FinishCutShortSaves(records, &prompt);
+        EXPECT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(test::Entries(stickA), onA);
+        EXPECT_EQ(test::Entries(dir), onB);
+        // Each old text the save kept on A is named in the question, under the name it has there.
+        int kept = 0;
+        for (const auto& [name, bytes] : onA) {
+            if (!name.ends_with(".old")) continue;
+            ++kept;
+            std::string file;
+            for (const auto& [f, b] : kOld)
+                if (b == bytes) file = f;
+            EXPECT_NE(question.find(FillMessage(AppMessage(kMsgOldBytesKeptHidden),
+                                                {(dir / file).string(), (dir / name).string()})),
+                      std::string::npos)
+                << name;
+        }
+        EXPECT_EQ(kept, 4);
+    }
+}
+
+// A start whose look at the disk fails (a call that opens, reads, examines or locks a file, or
+// tells the disk of a folder: read-only, refused, or a failing disk) after a save was cut short in
+// its renames finishes nothing on a guess: it says that the save could not be finished, naming
+// the file or record the call was about and the cause (never that the record could not tell how
+// to finish it), and keeps the record. The open of the program, whose finishing meets the same
+// failure, warns with the same text that it is a file of a save not finished (or may be one,
+// where the record itself could not be read). A start on a sound disk then finishes the save:
+// every file old again, nothing hidden, no record. Before, a start that could not look at the
+// record folder or its lock, or open a record, said nothing, one that could not read a record
+// said only that a save could not be finished, naming nothing, and a file that could not be read
+// was taken for one that does not hold the save's bytes.
+TEST_F(CutShortDoc, AStartThatCannotLookKeepsTheRecordAndSaysWhy) {
+    MakeProgram(dir);
+    FinishCutShortSaves(records, nullptr);  // as the start does
+    ASSERT_EQ(doc->OnOpenDocument(program), 1);
+    Edit(doc->Lines);
+    doc->SetModifiedFlag();
+    EXPECT_TRUE(test::KilledInChild([&] {
+        test::KillAfterRenames crash(1);
+        doc->OnSaveDocument(program);
+    }));
+    const fs::path record = test::OnlyRecord(records);
+    const std::string recordText = test::ReadFile(record);
+    const test::SavedFolder crashed(dir);
+    const FolderMap crashedFiles = test::Entries(dir);
+    const std::string notFinished = AppMessage(kMsgSaveNotFinished);
+    const std::string notFinishedHead = notFinished.substr(0, notFinished.find("%1"));
+    const std::string leftAlone = AppMessage(kMsgCutShortSaveLeftAlone);
+    int knownFiles = 0, unknownFiles = 0;  // failures after and before the record was read
+    const std::pair<Call, const char*> kinds[] = {{Call::Open, "open"},
+                                                  {Call::Read, "read"},
+                                                  {Call::Stat, "stat"},
+                                                  {Call::Lock, "lock"},
+                                                  {Call::Disk, "disk"}};
+    for (const auto& [kind, kindName] : kinds) {
+        for (int error : {EROFS, EACCES, EIO}) {
+            for (int n = 1; n <= 3; ++n) {
+                SCOPED_TRACE(::testing::Message()
+                             << kindName << " call " << n << " fails: " << std::strerror(error));
+                crashed.Restore();
+                WriteRecord(record, recordText);
+                prompt.asked.clear();
+                bool failed = false;
+                {
+                    test::FailAtDiskCall failing(kind, n, error);
+                    FinishCutShortSaves(records, &prompt);
+                    failed = failing.Failed() > 0;
+                }
+                if (!failed) {
+                    // The start makes fewer such calls: it finished the save.
+                    EXPECT_GT(n, 1);
+                    EXPECT_TRUE(prompt.asked.empty());
+                    EXPECT_EQ(test::Entries(dir), kOld);
+                    continue;
+                }
+                ASSERT_EQ(prompt.asked.size(), 1u);
+                const std::string text = prompt.asked[0].text;
+                EXPECT_TRUE(text.starts_with(notFinishedHead + dir.string()) ||
+                            text.starts_with(notFinishedHead + records.string()))
+                    << text;
+                EXPECT_NE(text.find(": " + CauseText(error) + "\n"), std::string::npos) << text;
+                EXPECT_EQ(text.find(leftAlone), std::string::npos) << text;
+                EXPECT_EQ(test::OnlyRecord(records), record);
+                EXPECT_EQ(test::Entries(dir), crashedFiles);
+
+                // The open meets the same failure.
+                {
+                    test::FailAtDiskCall failing(kind, n, error);
+                    ASSERT_EQ(doc->OnOpenDocument(program), 1);
+                }
+                const bool known = text.find(AppMessage(kMsgNotFinishedYet)) != std::string::npos;
+                ++(known ? knownFiles : unknownFiles);
+                ASSERT_EQ(prompt.asked.size(), 2u);
+                EXPECT_EQ(prompt.asked[1].text,
+                          FillMessage(AppMessage(known ? kMsgFileOfUnfinishedSave
+                                                       : kMsgMayBeFileOfUnfinishedSave),
+                                      {program}) +
+                              "\n\n" + text);
+
+                prompt.asked.clear();
+                FinishCutShortSaves(records, &prompt);
+                EXPECT_TRUE(prompt.asked.empty());
+                EXPECT_EQ(test::Entries(dir), kOld);
+                EXPECT_EQ(test::Entries(records), kJustTheLock);
+            }
+        }
+    }
+    EXPECT_GT(knownFiles, 0);
+    EXPECT_GT(unknownFiles, 0);
 }
