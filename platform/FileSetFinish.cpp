@@ -338,17 +338,19 @@ std::vector<fs::path> Away(const Parsed& r, const std::vector<Seen>& seen,
 // it for the whole set: ahead where every file it writes holds its new bytes (a roll-back begins
 // with the last rename made, so none was undone), back where every file that holds new bytes has
 // its old ones at hand; a set cut short before its renames goes back, unless a file already holds
-// its new bytes. Anything else (a damaged record, whose lost lines may name more files) is left
-// as it is.
+// its new bytes (its record lost the mark that the renames began: the disk proves the way where
+// the record still tells every file's old bytes). Anything else (a damaged record, whose lost
+// lines may name more files) is left as it is.
 Way WayOf(const Parsed& r, const std::vector<Seen>& seen) {
     if (r.abandoned) return Way::Back;
     if (r.damaged || r.way == 'Z') return Way::Leave;
     if (r.way == 'U' || r.way == 'B') return Way::Back;
     if (r.way == 'D') return Way::Ahead;
-    bool allNew = true, putBack = false, oldAtHand = true, newBeforeRenames = false;
+    bool allNew = true, putBack = false, oldAtHand = true, newBeforeRenames = false, allKept = true;
     for (size_t i = 0; i < r.entries.size(); ++i) {
         const Entry& e = r.entries[i];
         const Seen& s = seen[i];
+        allKept = allKept && e.keptKnown;
         // A file to remove tells nothing: it goes after every rename, while it holds its old
         // bytes, and another program may have written it since.
         if (e.removal) continue;
@@ -359,9 +361,12 @@ Way WayOf(const Parsed& r, const std::vector<Seen>& seen) {
         if (newBytes && !e.kept.empty() && !s.keptOld && !s.keptLinked) oldAtHand = false;
         if (newBytes && !e.keptKnown) oldAtHand = false;
     }
-    // New bytes before the renames: the record lost its lines from there on (a cut), and with
-    // them maybe files it did not name yet.
-    if (!r.committing) return newBeforeRenames ? Way::Leave : Way::Back;
+    // New bytes before the renames: the record lost its lines from there on (a cut). Where it
+    // still tells where every file's old bytes are kept (those lines come after every file is
+    // named), only its mark that the renames began is lost, and the disk proves the way as with
+    // the mark; else it may have lost files too.
+    if (!r.committing && !newBeforeRenames) return Way::Back;
+    if (!r.committing && !allKept) return Way::Leave;
     if (r.way == 'A') return putBack ? Way::Leave : Way::Ahead;
     if (allNew) return Way::Ahead;
     return oldAtHand ? Way::Back : Way::Leave;
@@ -658,14 +663,14 @@ std::vector<fs::path> FilesOf(const Parsed& r) {
 }
 
 // Where the set keeps what it has not put in place, as its record gives it: each file's old bytes
-// (hidden, or in sight), and, before its renames, its staged files.
+// (hidden, or in sight), and its staged files that may still be there.
 std::vector<NotRestoredFile> HiddenNames(const Parsed& r) {
     std::vector<NotRestoredFile> names;
     for (const Entry& e : r.entries) {
         if (!e.kept.empty()) names.push_back({e.target, e.kept, Holds::Unknown});
         for (const fs::path& name : e.inSight) names.push_back({e.target, name, Holds::Unknown});
-        if (!r.committing && !e.removal && !e.staged.empty())
-            names.push_back({e.staged, {}, Holds::Staged});
+        // Staged files not yet renamed into place (before the renames, every one).
+        if (!e.removal && !e.staged.empty()) names.push_back({e.staged, {}, Holds::Staged});
     }
     return names;
 }
@@ -786,7 +791,7 @@ UnfinishedFileSet Unreadable(const fs::path& path, int error) {
     UnfinishedFileSet set;
     set.error = error ? error : EIO;
     set.failedAt = path;
-    set.record = path;
+    if (path.filename().string().starts_with(kRecordPrefix)) set.record = path;
     set.unknownFiles = true;
     return set;
 }

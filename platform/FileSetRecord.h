@@ -47,7 +47,7 @@ struct NotRestoredFile {
         // What the file holds could not be told: its disk is away, or a call failed. kept is where
         // its old bytes are, as its record says.
         Unknown,
-        // A hidden name of the set that holds bytes it had not put in place yet.
+        // A hidden name of the set that may still hold bytes it had not put in place.
         Staged,
         // The set's new bytes, where which file holds its old ones cannot be told (the record
         // lost the line that named where they were, or they were removed).
@@ -154,7 +154,7 @@ struct UnfinishedFileSet {
     std::vector<std::filesystem::path> away;
     int error = 0;                   // of the call that failed; 0 where the set waits for its files
     std::filesystem::path failedAt;  // the name that call was about, where one is known
-    // The record that stays (where a folder could not be looked at, that folder).
+    // The record that stays; empty where the record folder itself could not be looked at.
     std::filesystem::path record;
     // Its files could not be told (its record could not be read): any program's files may be
     // among them.

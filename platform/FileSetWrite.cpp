@@ -76,7 +76,7 @@ void FileSetWrite::Abandon(std::vector<OldFile>* old) {
     // a later finishing to remove: gone without it, they would leave a record that waits for
     // them for ever.
     if (record_ && !record_->Abandoning()) {
-        Pending({}, true, errno);
+        Pending({}, true, errno, record_->Path());
         for (Staged& s : staged_)
             if (s.temp) s.temp->Keep();
         End();
@@ -98,10 +98,11 @@ void FileSetWrite::End() {
     record_.reset();
 }
 
-void FileSetWrite::Pending(NotRestored left, bool hidden, int error) {
+void FileSetWrite::Pending(NotRestored left, bool hidden, int error, const fs::path& at) {
     if (!unfinished_) {
         unfinished_.emplace();
         unfinished_->error = error ? error : EIO;
+        unfinished_->failedAt = at.empty() ? left.file : at;
         for (const Staged& s : staged_) unfinished_->files.push_back(s.target);
     }
     if (!hidden) unfinished_->pending.push_back(std::move(left));
@@ -111,7 +112,7 @@ bool FileSetWrite::Remove(const fs::path& name) {
     if (DiskCalls().unlink(name.c_str()) == 0 || errno == ENOENT) return true;
     // A hidden name of the set's own holds nothing that is not elsewhere: its record names it.
     Pending({name, {}, NotRestored::Holds::Leftover}, name.filename().string().starts_with('.'),
-            errno);
+            errno, name);
     return false;
 }
 
@@ -438,11 +439,11 @@ bool FileSetWrite::Commit() {
         failed_ = staged_[done].file;
         failedIndex_ = done;
         Undo(done, old);
-        if (!marked) Pending({}, true, error);
+        if (!marked) Pending({}, true, error, record_->Path());
     } else {
         syncFolders();
         marked = !record_ || record_->InPlace();
-        if (!marked) Pending({}, true, errno);
+        if (!marked) Pending({}, true, errno, record_->Path());
         // A file to remove goes only while it holds the bytes kept of it: another program may
         // have written it since (in place, as many editors and transfer tools do). One that
         // could not be read or removed keeps its kept name, which proves it the set's, for the

@@ -129,8 +129,9 @@ private:
     void Undo(size_t done, std::vector<OldFile>& old);
     void RemoveKept(std::vector<OldFile>& old);
     void RemoveStaged();
-    // Notes what the set leaves (hidden: a name its record gives, not told) and the cause.
-    void Pending(NotRestored left, bool hidden, int error);
+    // Notes what the set leaves (hidden: a name its record gives, not told), the cause and the
+    // name the failed call was about (left's file where none is given).
+    void Pending(NotRestored left, bool hidden, int error, const std::filesystem::path& at = {});
     bool Remove(const std::filesystem::path& name);
 
     static constexpr size_t kFlushedOneByOne = 16;

@@ -161,7 +161,8 @@ std::string BuiltInText(int id) {
         case kMsgOldBytesKeptHidden:
             return "%1: its old text is kept in %2.";
         case kMsgStagedNotInPlace:
-            return "%1 is a hidden file of the save that holds text it had not put in place yet.";
+            return "%1 is a hidden file of the save that may still hold text it had not put in "
+                   "place.";
         case kMsgNewBytesOldLost:
             return "%1 holds the text of the save, not its old text; which file holds its old "
                    "text could not be told.";

@@ -104,7 +104,14 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
         std::set<std::string> told = {"notes.txt"};
         test::AddTold(told, finished);
         set.ExpectEveryByteToldOf(told);
-        EXPECT_FALSE(finished.empty());
+        // A message comes, unless the set ended whole (its record lost no more than its mark that
+        // the renames began), leaving nothing to tell.
+        FolderMap own;
+        for (const auto& [name, bytes] : files)
+            if (FileSetScenario::OfTheSet(name)) own[name] = bytes;
+        if (own != FileSetScenario::kBefore && own != FileSetScenario::kAfter) {
+            EXPECT_FALSE(finished.empty());
+        }
         // Each file that holds the save's text while another does not is named, with where its
         // old text is, as far as any line that proves itself tells (its staged line, the first
         // to name it, is whole).
@@ -361,9 +368,11 @@ TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
         {"a.spf", "OTHER"}, {"b.bak", "B0"}, {"c.MPF", "C0"}, {"stale.spf", "S0"}};
     struct Case {
         const char* what;
-        int renames;            // of four before the crash
-        bool cutBeforeRenames;  // the record cut before its C line: the way cannot be proved
-        bool writtenSince;      // another program writes a.spf after the crash
+        int renames;  // of four before the crash
+        // The record cut before it told where c.MPF keeps its old bytes, and its C line: the way
+        // cannot be proved.
+        bool cutBeforeRenames;
+        bool writtenSince;  // another program writes a.spf after the crash
         const test::FolderMap& end;
     };
     const Case cases[] = {
@@ -380,7 +389,7 @@ TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
         if (c.cutBeforeRenames) {
             const fs::path record = OnlyRecord(set.records);
             const std::string text = test::ReadFile(record);
-            test::WriteFile(record, text.substr(0, text.find("\nC\t") + 1));
+            test::WriteFile(record, text.substr(0, text.find("\nK\t3\t") + 1));
         }
         if (c.writtenSince) test::WriteFile(set.dir / "a.spf", "OTHER");
         const test::SavedFolder files(set.dir), records(set.records);

@@ -390,8 +390,9 @@ TEST(CutShortSaves, AStaleFileThatCannotBeRemovedIsToldAndRemovedAtTheNextStart)
         const fs::path record = test::OnlyRecord(records);
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text,
-                  FillMessage(AppMessage(kMsgSaveNotFinished), {CauseText(c.error)}) + "\n\n" +
-                      AppMessage(kMsgNotFinishedYet) + "\n\n" +
+                  FillMessage(AppMessage(kMsgSaveNotFinished),
+                              {stale.string() + ": " + CauseText(c.error)}) +
+                      "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" +
                       FillMessage(AppMessage(kMsgNotRemovedYet), {stale.string()}) + "\n\n" +
                       FillMessage(AppMessage(kMsgSaveRecordIs), {record.string()}));
         FolderMap left = test::Entries(dir);
@@ -620,12 +621,9 @@ TEST(CutShortSaves, ASaveWhoseRecordLostItsLastLineIsFinishedAtTheNextStart) {
 }
 
 // The same for a save killed between two of its renames, whose record lost its C line (the
-// renames begin) with it: some files hold their new text, each with its old text at hand.
+// renames begin) with it: some files hold their new text, each with its old text at hand, and the
+// set goes back. Before, it was left as it is, mixed, with 29142.
 TEST(CutShortSaves, ASaveKilledBetweenItsRenamesWhoseRecordLostItsLastLineIsFinished) {
-    GTEST_SKIP() << "FileSetFinish WayOf: a record without its C line where some files hold "
-                    "their new text and some their old is left as it is (29142, the files "
-                    "mixed), though every file that holds new text has its old text at hand: it "
-                    "goes back only where no file holds new text";
     test::TempDir tmp;
     const RenameCalls calls = RenamesOfASave(tmp.path() / "nc", tmp.path() / "records");
     for (int call = calls.first + 1; call <= calls.last; ++call)
