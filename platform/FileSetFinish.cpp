@@ -748,9 +748,10 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
     // The way is on the disk before the first step: a finishing cut short goes on the same way. A
     // first version's record takes no line; it is only left alone, with nothing to record.
     // After a damaged record the way follows its damaged lines, which still tell where its
-    // names may lie; elsewhere it takes the place of what is torn.
+    // names may lie; elsewhere it takes the place of what is torn (a line added after a torn one
+    // would be read as part of it, and lost).
     const size_t at = r.damaged ? std::string::npos : r.soundBytes;
-    if ((!taken || r.damaged) && !r.version1 && !file.TakeWay(at, mark)) {
+    if ((!taken || r.damaged || r.torn) && !r.version1 && !file.TakeWay(at, mark)) {
         const int error = errno ? errno : EIO;
         return keep(Mixed(r, seen, way), {}, error, recordPath);
     }

@@ -338,6 +338,7 @@ std::optional<Parsed> Parse(std::string_view text) {
         if (record.soundBytes == headerEnd + 1 && record.folders.empty()) return std::nullopt;
         record.damaged = true;
     }
+    record.torn = !record.damaged && record.soundBytes < text.size();
     for (size_t i = 0; i < entries.size(); ++i) {
         entries[i].stagedMade = madeAt[i].first != kNone && madeAt[i].first < lastOfTheSet;
         entries[i].keptMade = madeAt[i].second != kNone && madeAt[i].second < lastOfTheSet;

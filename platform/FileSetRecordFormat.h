@@ -74,6 +74,7 @@ struct Parsed {
     bool damaged = false;     // a line that fails its hash is followed by more, or a first version
     bool version1 = false;
     size_t soundBytes = 0;  // the header and the sound lines
+    bool torn = false;      // more follows them that is no line of its own (a torn last line)
     // The folders that the lines after a damaged one name, where they prove themselves: names of
     // the set may lie there that no sound line gives any more.
     std::vector<std::filesystem::path> folders;

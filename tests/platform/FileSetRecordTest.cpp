@@ -793,6 +793,37 @@ TEST(FileSetRecord, OldBytesMovedIntoSightAreNamedAfterACrash) {
     }
 }
 
+// A record whose last line was torn by a crash after its way was taken: the next finishing puts
+// its lines (old bytes moved into sight) after the sound ones, never after the torn part, so that
+// a crash before the record goes leaves them readable and the start after names those bytes.
+// Before, a line added after the torn one was read as part of it: the record read as damaged, and
+// the old bytes in sight were named by nobody.
+TEST(FileSetRecord, LinesAfterATornLineAreNotLost) {
+    using Call = test::DiskCallWatch::Call;
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    test::WriteFile(set.dir / "a.spf", "OTHER");  // its old bytes go in sight
+    // A finishing killed once it took its way back (its first write), as it writes its next
+    // line, which the crash tears.
+    ASSERT_TRUE(test::KilledInChild([&] {
+        int writes = 0;
+        test::DiskCallWatch crash([&](Call call, const char*) {
+            if (call == Call::Write && ++writes == 2) ::raise(SIGKILL);
+            return 0;
+        });
+        FinishCutShortFileSets(set.records);
+    }));
+    const fs::path record = OnlyRecord(set.records);
+    test::WriteFile(record, test::ReadFile(record) + "V\t1\t" + set.dir.string());
+    KillAtRecordRemoval([&] { FinishCutShortFileSets(set.records); });
+    std::set<std::string> told;
+    test::AddTold(told, FinishCutShortFileSets(set.records));
+    EXPECT_TRUE(told.count("a.spf.1.bak"));
+    EXPECT_EQ(test::ReadFile(set.dir / "a.spf.1.bak"), "A0");
+    EXPECT_TRUE(set.NoRecordLeft());
+}
+
 // A finishing whose way cannot be written into its record (the disk of the records is full, or
 // failing) does not go on without it: no file of the set changes, the record stays as it was, and
 // the user is told why, with the record's name. Without the way, a crash in the finishing could be
