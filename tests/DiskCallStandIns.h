@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "TestFiles.h"
 #include "platform/DiskIdentity.h"
 #include "platform/Paths.h"
 
@@ -227,6 +228,38 @@ private:
     int n_, error_;
     bool every_;
     int seen_ = 0, failed_ = 0;
+};
+
+// Another program writes file right before the first rename of a set (so that the set rolls
+// back), and the rename that puts the first kept old bytes back fails (EIO), and so does every
+// later one where the failure lasts.
+class ChangedThenNotPutBack {
+public:
+    ChangedThenNotPutBack(std::filesystem::path file, std::string bytes, bool lasting)
+        : watch_([this](DiskCallWatch::Call call, const char* path) {
+              if (call != DiskCallWatch::Call::Rename) return 0;
+              if (!std::string_view(path).ends_with(".old")) {
+                  if (!written_) WriteFile(file_, bytes_);
+                  written_ = true;
+                  return 0;
+              }
+              kept_ = path;
+              return ++renamesBack_ == 1 || lasting_ ? EIO : 0;
+          }),
+          file_(std::move(file)),
+          bytes_(std::move(bytes)),
+          lasting_(lasting) {}
+    // The kept name whose rename back was tried last.
+    const std::string& Kept() const { return kept_; }
+
+private:
+    DiskCallWatch watch_;
+    std::filesystem::path file_;
+    std::string bytes_;
+    bool lasting_;
+    bool written_ = false;
+    int renamesBack_ = 0;
+    std::string kept_;
 };
 
 // Each folder stands for a disk of its own, told by the folder itself: a folder moved away and

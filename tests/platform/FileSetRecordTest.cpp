@@ -46,6 +46,33 @@ void Replaced(const fs::path& file, const std::string& bytes) {
     fs::rename(file.parent_path() / "replacement.tmp", file);
 }
 
+// The set's record finished while the n-th disk call of kind fails with error; false where the
+// finishing makes fewer such calls.
+bool FinishedWithAFailingCall(const FileSetScenario& set, test::DiskCallWatch::Call kind, int n,
+                              int error, FinishedFileSets& finished) {
+    test::FailAtDiskCall fail(kind, n, error);
+    finished = FinishCutShortFileSets(set.records);
+    return fail.Failed() > 0;
+}
+
+// The finishing of the set killed at each of its disk calls in turn, each time from its folder and
+// records as they are now; then sees what each kill left. (Not killed, it ended and told the user
+// itself, as other tests show.)
+void EachKilledFinishing(const FileSetScenario& set, const std::function<void()>& then) {
+    const test::SavedFolder files(set.dir), records(set.records);
+    for (int call = 1;; ++call) {
+        SCOPED_TRACE("finishing killed at call " + std::to_string(call));
+        files.Restore();
+        records.Restore();
+        const bool killed = test::KilledInChild([&] {
+            test::KillAtDiskCall crash(call);
+            FinishCutShortFileSets(set.records);
+        });
+        if (!killed) return;
+        then();
+    }
+}
+
 }  // namespace
 
 // The record is the finishing's only evidence, and it may be damaged: a disk error, a torn write,
@@ -309,18 +336,9 @@ TEST(FileSetRecord, ADamagedWayLineLosesNoOldBytes) {
     test::TempDir tmp;
     const FileSetScenario set(tmp.path());
     CutShort(set, 2);  // b.bak and a.spf in place: the finishing goes back
-    const test::SavedFolder files(set.dir), records(set.records);
-    for (int call = 1;; ++call) {
-        SCOPED_TRACE("finishing killed at call " + std::to_string(call));
-        files.Restore();
-        records.Restore();
-        const bool killed = test::KilledInChild([&] {
-            test::KillAtDiskCall crash(call);
-            FinishCutShortFileSets(set.records);
-        });
-        if (!killed) break;
+    EachKilledFinishing(set, [&] {
         const fs::path recordPath = OnlyRecord(set.records);
-        if (recordPath.empty()) continue;
+        if (recordPath.empty()) return;
         // The way is written twice: its two lines (or the last two the record has).
         const std::string record = test::ReadFile(recordPath);
         const size_t last = record.rfind('\n', record.rfind('\n', record.size() - 2) - 1) + 1;
@@ -349,7 +367,7 @@ TEST(FileSetRecord, ADamagedWayLineLosesNoOldBytes) {
             EXPECT_EQ(finished.unfinished[0].away, std::vector<fs::path>{set.dir});
             EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
         }
-    }
+    });
 }
 
 // A finishing whose disk call fails (a full disk, a failing one, a read-only one, a refusal), at
@@ -404,13 +422,7 @@ TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
                     records.Restore();
                     std::set<std::string> told;
                     FinishedFileSets first;
-                    int failed = 0;
-                    {
-                        test::FailAtDiskCall fail(kind, n, error);
-                        first = FinishCutShortFileSets(set.records);
-                        failed = fail.Failed();
-                    }
-                    if (failed == 0) break;
+                    if (!FinishedWithAFailingCall(set, kind, n, error, first)) break;
                     test::AddTold(told, first);
                     set.ExpectEveryByteToldOf(told);
                     auto setFiles = [&] {
@@ -701,13 +713,7 @@ TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
                     files.Restore();
                     records.Restore();
                     FinishedFileSets first;
-                    int failed = 0;
-                    {
-                        test::FailAtDiskCall fail(kind, n, error);
-                        first = FinishCutShortFileSets(set.records);
-                        failed = fail.Failed();
-                    }
-                    if (failed == 0) break;
+                    if (!FinishedWithAFailingCall(set, kind, n, error, first)) break;
                     std::set<std::string> told;
                     test::AddTold(told, first);
                     // Where the record (or its folder) itself could not be read, the user is
@@ -769,17 +775,7 @@ TEST(FileSetRecord, OldBytesMovedIntoSightAreNamedAfterACrash) {
     const FileSetScenario set(tmp.path());
     CutShort(set, 2);
     test::WriteFile(set.dir / "a.spf", "OTHER");
-    const test::SavedFolder files(set.dir), records(set.records);
-    for (int call = 1;; ++call) {
-        SCOPED_TRACE("finishing killed at call " + std::to_string(call));
-        files.Restore();
-        records.Restore();
-        const bool killed = test::KilledInChild([&] {
-            test::KillAtDiskCall crash(call);
-            FinishCutShortFileSets(set.records);
-        });
-        // Not killed: it ended and told the user itself, as other tests show.
-        if (!killed) break;
+    EachKilledFinishing(set, [&] {
         std::set<std::string> told = {"a.spf"};
         test::AddTold(told, FinishCutShortFileSets(set.records));
         EXPECT_TRUE(set.NoRecordLeft());
@@ -790,7 +786,7 @@ TEST(FileSetRecord, OldBytesMovedIntoSightAreNamedAfterACrash) {
         EXPECT_TRUE(oldBytesTold) << "the old bytes of a.spf are in no file the user is told of";
         for (const auto& [name, bytes] : left)
             EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name)) << name;
-    }
+    });
 }
 
 // A record whose last line was torn by a crash after its way was taken: the next finishing puts

@@ -8,6 +8,7 @@
 
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "DocOnAFolder.h"
 #include "FileSetScenario.h"
 #include "PulledStick.h"
 #include "TempDir.h"
@@ -36,32 +37,12 @@ void Touch(const fs::path& p, int seconds) {
     fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(seconds));
 }
 
-struct DocFixture : ::testing::Test {
-    test::TempDir tmp;
-    platform::ScriptedPrompt prompt;
-    NcAppContext ctx;
-    std::unique_ptr<CSystemData> sd;
-    CNcLog log;
-    NcHeaderHost header;
-    std::unique_ptr<CTessmarkDoc> doc;
+struct DocFixture : ::testing::Test, test::DocOnAFolder {
     int loads = 0, updates = 0, saves = 0, drops = 0;
     fs::path dir = tmp.path() / "nc";
 
     void SetUp() override {
-        ctx.ConfigFolder = tmp.path() / "config";
-        ctx.IniPath = ctx.ConfigFolder / "MV_System.ini";
-        ctx.Prompt = &prompt;
-        fs::create_directories(ctx.ConfigFolder);
-        sd = std::make_unique<CSystemData>(&ctx);
-        sd->CreateBackupFile = 0;
-        header.Ctx = &ctx;
-        header.SystemData = sd.get();
-        log.Init(ctx.IniPath, CNcLog::DefaultLogFolder(ctx.ConfigFolder));
-        CTessmarkDoc::Services s;
-        s.Ctx = &ctx;
-        s.SystemData = sd.get();
-        s.NcLog = &log;
-        s.Header = &header;
+        CTessmarkDoc::Services s = Services();
         s.AfterLoad = [this] { ++loads; };
         s.DropEditRecords = [this] { ++drops; };
         s.ViewsUpdate = [this] { ++updates; };

@@ -22,7 +22,9 @@
 
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "DocOnAFolder.h"
 #include "FileSetScenario.h"
+#include "LoadedMpf.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "WaitingSave.h"
@@ -60,18 +62,7 @@ void MakeProgram(const fs::path& dir) {
     for (const auto& [name, bytes] : kOld) test::WriteFile(dir / name, bytes);
 }
 
-// The merged text as the document reads it, and the options of its save.
-NcStoreOptions LoadMpf(const fs::path& main, Lines& lines) {
-    std::optional<NcLoadResult> read = ReadNcFile(main, false);
-    NcStoreOptions opt;
-    opt.isMpf = true;
-    if (!read) return opt;
-    lines = std::move(read->lines);
-    opt.frame = std::move(read->frame);
-    opt.stamped = true;
-    opt.knownSubPrograms = MergeSubPrograms(main, lines, &opt.frame);
-    return opt;
-}
+using test::LoadMpf;
 
 // The save's edit of the text of kOld: O1 PROG1 PROG2 PROG6 M30 "" (*001) G01X1. M99 "" (*002)
 // G01X2. M99 "" (*006) G01X6. M99.
@@ -129,36 +120,29 @@ struct RecordFolderUnset {
 };
 
 // A document on a temporary folder, with the start's record folder in its configuration folder.
-struct CutShortDoc : ::testing::Test {
-    test::TempDir tmp;
-    platform::ScriptedPrompt prompt;
-    NcAppContext ctx;
-    std::unique_ptr<CSystemData> sd;
-    CNcLog log;
-    NcHeaderHost header;
-    std::unique_ptr<CTessmarkDoc> doc;
+struct CutShortDoc : ::testing::Test, test::DocOnAFolder {
     fs::path dir = tmp.path() / "nc";
     fs::path records;
     std::string program = (dir / "PROG.MPF").string();
     RecordFolderUnset unset;
 
     void SetUp() override {
-        ctx.ConfigFolder = tmp.path() / "config";
-        ctx.IniPath = ctx.ConfigFolder / "MV_System.ini";
-        ctx.Prompt = &prompt;
-        fs::create_directories(ctx.ConfigFolder);
+        doc = std::make_unique<CTessmarkDoc>(Services());
         records = SaveRecordFolder(ctx.ConfigFolder);
-        sd = std::make_unique<CSystemData>(&ctx);
-        sd->CreateBackupFile = 0;
-        header.Ctx = &ctx;
-        header.SystemData = sd.get();
-        log.Init(ctx.IniPath, CNcLog::DefaultLogFolder(ctx.ConfigFolder));
-        CTessmarkDoc::Services s;
-        s.Ctx = &ctx;
-        s.SystemData = sd.get();
-        s.NcLog = &log;
-        s.Header = &header;
-        doc = std::make_unique<CTessmarkDoc>(s);
+    }
+
+    // The program made, read, edited, and its save killed after its first rename (after the
+    // start that set the record folder).
+    void KilledSaveOfTheEditedProgram() {
+        MakeProgram(dir);
+        FinishCutShortSaves(records, nullptr);  // as the start does
+        ASSERT_EQ(doc->OnOpenDocument(program), 1);
+        Edit(doc->Lines);
+        doc->SetModifiedFlag();
+        EXPECT_TRUE(test::KilledInChild([&] {
+            test::KillAfterRenames crash(1);
+            doc->OnSaveDocument(program);
+        }));
     }
 };
 
@@ -458,19 +442,9 @@ TEST(CutShortSaves, AWriteBackNotPutBackIsFinishedBeforeTheQuestionComesAgain) {
         {
             // Another program writes PROG2.spf right before the first rename; the first rename of
             // kept old bytes back fails, and so does every later one where the failure lasts.
-            int renamesBack = 0;
-            bool written = false;
-            test::DiskCallWatch watch([&](Call call, const char* name) {
-                if (call != Call::Rename) return 0;
-                if (!std::string_view(name).ends_with(".old")) {
-                    if (!written) test::WriteFile(dir / "PROG2.spf", kOther);
-                    written = true;
-                    return 0;
-                }
-                kept = name;
-                return ++renamesBack == 1 || lasting ? EIO : 0;
-            });
+            const test::ChangedThenNotPutBack failing(dir / "PROG2.spf", kOther, lasting);
             result = recover.Recover(&path, prompt, &text);
+            kept = failing.Kept();
         }
         ASSERT_EQ(prompt.asked.size(), 2u);  // the restore's own question, then one more
         if (lasting) {
@@ -697,15 +671,7 @@ TEST_F(CutShortDoc, AnotherStickAtTheFolderIsSavedWhileTheSaveWaitsForItsOwn) {
         SCOPED_TRACE(aBack ? "A put back" : "the record ended");
         for (const fs::path& folder : {dir, records, stickA, stickB}) fs::remove_all(folder);
         prompt.asked.clear();
-        MakeProgram(dir);
-        FinishCutShortSaves(records, nullptr);  // as the start does
-        ASSERT_EQ(doc->OnOpenDocument(program), 1);
-        Edit(doc->Lines);
-        doc->SetModifiedFlag();
-        EXPECT_TRUE(test::KilledInChild([&] {
-            test::KillAfterRenames crash(1);
-            doc->OnSaveDocument(program);
-        }));
+        KilledSaveOfTheEditedProgram();
         // A taken out; B, with the program as it was before the save, at its folder.
         fs::rename(dir, stickA);
         MakeProgram(dir);
@@ -774,15 +740,7 @@ TEST_F(CutShortDoc, AnotherStickAtTheFolderIsSavedWhileTheSaveWaitsForItsOwn) {
 // said only that a save could not be finished, naming nothing, and a file that could not be read
 // was taken for one that does not hold the save's bytes.
 TEST_F(CutShortDoc, AStartThatCannotLookKeepsTheRecordAndSaysWhy) {
-    MakeProgram(dir);
-    FinishCutShortSaves(records, nullptr);  // as the start does
-    ASSERT_EQ(doc->OnOpenDocument(program), 1);
-    Edit(doc->Lines);
-    doc->SetModifiedFlag();
-    EXPECT_TRUE(test::KilledInChild([&] {
-        test::KillAfterRenames crash(1);
-        doc->OnSaveDocument(program);
-    }));
+    KilledSaveOfTheEditedProgram();
     const fs::path record = test::OnlyRecord(records);
     const std::string recordText = test::ReadFile(record);
     const test::SavedFolder crashed(dir);

@@ -16,6 +16,7 @@
 #include "DiskCallStandIns.h"
 #include "FatStick.h"
 #include "FileSetScenario.h"
+#include "LoadedMpf.h"
 #include "LongSubProgram.h"
 #include "PulledStick.h"
 #include "SmallDisk.h"
@@ -43,19 +44,7 @@ fs::path CopyMpfFixture(const test::TempDir& tmp) {
     return dir;
 }
 
-// Reads the .MPF main program as the document loads it: lines receives the merged text; the
-// options of its save (with the frame of the file as read) are returned.
-NcStoreOptions LoadMpf(const fs::path& main, Lines& lines, bool ignorePercent = false) {
-    std::optional<NcLoadResult> read = ReadNcFile(main, ignorePercent);
-    NcStoreOptions opt;
-    opt.isMpf = true;
-    if (!read) return opt;
-    lines = std::move(read->lines);
-    opt.frame = std::move(read->frame);
-    opt.stamped = true;
-    opt.knownSubPrograms = MergeSubPrograms(main, lines, &opt.frame);
-    return opt;
-}
+using test::LoadMpf;
 
 // A sub-program the document knows, merged from "ABC<suffix>.spf" in dir.
 NcSubProgram Known(const char* marker, const char* suffix, const fs::path& dir) {
@@ -1880,7 +1869,6 @@ TEST(WriteNcFile, ASaveWhoseRecordCannotBeMadeWritesNothing) {
 // Before, the record went at once: the set stayed mixed for good, its old bytes in a hidden file
 // that was named once.
 TEST(WriteNcFile, AFileNotPutBackIsFinishedBeforeTheQuestionComesAgain) {
-    using Call = test::DiskCallWatch::Call;
     const char* kOther = "WORK OF ANOTHER PROGRAM\r\nM99\r\n";
     for (bool lasting : {false, true}) {
         SCOPED_TRACE(lasting ? "a lasting failure" : "a passing failure");
@@ -1900,19 +1888,9 @@ TEST(WriteNcFile, AFileNotPutBackIsFinishedBeforeTheQuestionComesAgain) {
         {
             // Another program writes PROG2.spf right before the first rename; the first rename of
             // kept old bytes back fails, and so does every later one where the failure lasts.
-            int renamesBack = 0;
-            bool written = false;
-            test::DiskCallWatch watch([&](Call call, const char* path) {
-                if (call != Call::Rename) return 0;
-                if (!std::string_view(path).ends_with(".old")) {
-                    if (!written) test::WriteFile(dir / "PROG2.spf", kOther);
-                    written = true;
-                    return 0;
-                }
-                kept = path;
-                return ++renamesBack == 1 || lasting ? EIO : 0;
-            });
+            const test::ChangedThenNotPutBack failing(dir / "PROG2.spf", kOther, lasting);
             EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+            kept = failing.Kept();
         }
         ASSERT_EQ(prompt.asked.size(), 1u);
         if (lasting) {

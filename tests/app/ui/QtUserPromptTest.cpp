@@ -115,17 +115,23 @@ TEST(QtUserPrompt, ALongWordBreaksBetweenWholeCharacters) {
 
 }  // namespace
 
+// A message that lists sixty files, each in a paragraph of its own: taller than any screen.
+static std::string TallMessage() {
+    std::string text = "A save could not be finished.";
+    for (int i = 1; i <= 60; ++i)
+        text += "\n\n/media/stick/nc/PROG" + std::to_string(i) +
+                ".spf keeps the new text of the save; its old text is kept in /media/stick/nc/"
+                ".MorvAbC123.old.";
+    return text;
+}
+
 // A message that lists many files (a save left unfinished with twenty of them) fits the screen:
 // the box shows its first paragraphs, and the whole text is in its details. Before, a box taller
 // than the screen left its buttons off it.
 TEST(QtUserPrompt, AMessageTallerThanTheScreenShowsItsWholeTextInItsDetails) {
     test::EnvVar attended("MORVALEN_UNATTENDED", "");
     QtUserPrompt prompt;
-    std::string text = "A save could not be finished.";
-    for (int i = 1; i <= 60; ++i)
-        text += "\n\n/media/stick/nc/PROG" + std::to_string(i) +
-                ".spf keeps the new text of the save; its old text is kept in /media/stick/nc/"
-                ".MorvAbC123.old.";
+    const std::string text = TallMessage();
     QString shown, details;
     int height = 0, screen = 0;
     QTimer::singleShot(0, [&] {
@@ -174,11 +180,7 @@ TEST(QtUserPrompt, AMessageWithItsDetailsOpenStaysOnASmallScreen) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(800, 600));
     test::EnvVar attended("MORVALEN_UNATTENDED", "");
     QtUserPrompt prompt;
-    std::string text = "A save could not be finished.";
-    for (int i = 1; i <= 60; ++i)
-        text += "\n\n/media/stick/nc/PROG" + std::to_string(i) +
-                ".spf keeps the new text of the save; its old text is kept in /media/stick/nc/"
-                ".MorvAbC123.old.";
+    const std::string text = TallMessage();
     QRect frame, screen, inside, scrollBar, ok;
     int scrollRange = 0;
     QTimer::singleShot(0, [&] {
