@@ -1,0 +1,269 @@
+// Check of the finishing of sets of files that a crash cut short (FinishCutShortFileSets): fuzzed
+// records, laid beside a fuzzed disk in a scratch folder of the check's own, are finished twice.
+// Nothing outside the scratch folder and no bystander changes; a name changes only where a record
+// proves it the set's (a line gives it with the bytes it held) or it has a form of the set's own;
+// no bytes are lost but a set's own (staged files, copies cut short, the new bytes of a set gone
+// back, the old ones of a set gone ahead); the second finishing acts only on sets the first left,
+// and no record stays that waits for nothing.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/checks/FileSetPlaces.h"
+#include "fuzz/checks/FileSetRecordInput.h"
+#include "fuzz/checks/FileSetRecordProof.h"
+#include "fuzz/checks/FolderSnapshot.h"
+#include "platform/FileSetRecord.h"
+#include "platform/Paths.h"
+
+namespace fuzzcheck::fileset {
+
+// Keeps the text of every record the finishing removes: the last word of a finished set.
+class RemovedRecords {
+public:
+    explicit RemovedRecords(const fs::path& folder) : saved_(platform::CurrentDiskSyncCalls()) {
+        Folder() = folder.string() + "/";
+        Texts().clear();
+        Below() = platform::DiskCalls().unlink;
+        platform::CurrentDiskSyncCalls().unlink = [](const char* path) {
+            if (std::string_view(path).starts_with(Folder())) Texts()[path] = ReadWhole(path);
+            return Below()(path);
+        };
+    }
+    ~RemovedRecords() { platform::CurrentDiskSyncCalls().unlink = saved_.unlink; }
+    RemovedRecords(const RemovedRecords&) = delete;
+    RemovedRecords& operator=(const RemovedRecords&) = delete;
+
+    static std::map<std::string, std::string>& Texts() {
+        static std::map<std::string, std::string> texts;
+        return texts;
+    }
+
+private:
+    static std::string& Folder() {
+        static std::string folder;
+        return folder;
+    }
+    using Unlink = int (*)(const char*);
+    static Unlink& Below() {
+        static Unlink below = nullptr;
+        return below;
+    }
+    platform::DiskSyncCalls saved_;
+};
+
+// What each of the program's own records proves now: its text as the finishing left it, or
+// (withRemoved) as it was when the finishing removed it. A text is read once.
+using ProofCache = std::map<std::string, RecordProof>;
+inline std::vector<RecordProof> Proofs(const SetScenario& s, const SetPlaces& places,
+                                       bool withRemoved, ProofCache& cache) {
+    auto proofOf = [&](const std::string& text) -> const RecordProof& {
+        auto at = cache.find(text);
+        if (at == cache.end()) at = cache.emplace(text, ProofOf(text)).first;
+        return at->second;
+    };
+    std::vector<RecordProof> proofs;
+    for (size_t i = 0; i < s.records.size(); ++i) {
+        if (s.records[i].making != RecordMaking::Own) continue;
+        const std::string path = places.RecordPath(i);
+        const HeldAt now = LookAt(path);
+        const auto removed = RemovedRecords::Texts().find(path);
+        if (now.type == 'f')
+            proofs.push_back(proofOf(now.bytes));
+        else if (withRemoved && removed != RemovedRecords::Texts().end())
+            proofs.push_back(proofOf(removed->second));
+    }
+    return proofs;
+}
+
+inline std::string Named(const std::string& name, const SetPlaces& places) {
+    return name.substr(std::min(name.size(), places.scratch.string().size() + 1));
+}
+
+// Each bystander (the notes, the sub-folder and what it holds, the link) as it was.
+inline bool Bystander(const std::string& rel) {
+    const size_t slash = rel.find('/');
+    if (slash == std::string::npos) return false;
+    const std::string_view name = std::string_view(rel).substr(slash + 1);
+    return name == kNotesName || name == kLink || name == kSubFolder ||
+           name.starts_with(std::string(kSubFolder) + "/");
+}
+inline std::string BystandersKept(const FolderSnapshot& before, const FolderSnapshot& after,
+                                  const SetPlaces& places) {
+    for (const FolderSnapshot* names : {&before, &after})
+        for (const auto& [name, held] : *names) {
+            if (!Bystander(Named(name, places))) continue;
+            const auto was = before.find(name), now = after.find(name);
+            if (was == before.end() || now == after.end() || !(now->second == was->second))
+                return "the bystander " + Named(name, places) + " changed";
+        }
+    return {};
+}
+
+inline bool OwnForm(const std::string& name) {
+    const std::string_view n = std::string_view(name).substr(name.rfind('/') + 1);
+    return StagedForm(n) || KeptForm(n);
+}
+
+// Each name that is gone or holds other bytes is one a record proves the set's own (a line gives
+// it with the bytes it held), or has a form of the set's own.
+inline std::string OnlyProvenNamesChanged(const FolderSnapshot& before, const FolderSnapshot& after,
+                                          const std::vector<RecordProof>& proofs,
+                                          const SetPlaces& places) {
+    for (const auto& [name, held] : before) {
+        const auto now = after.find(name);
+        if ((now != after.end() && now->second.SameBytes(held)) || OwnForm(name)) continue;
+        const std::optional<Bytes> bytes = BytesOf(held);
+        bool proven = false;
+        for (const RecordProof& p : proofs) proven = proven || (bytes && p.Proves(name, *bytes));
+        if (!proven)
+            return Named(name, places) + (now == after.end() ? " went" : " changed") +
+                   ", and no record proves what it held the set's";
+    }
+    return {};
+}
+
+// Bytes that may be gone afterwards: those held only by staged names or by kept copies cut short
+// (a copy never made whole), the old bytes of a set gone ahead, and the new bytes of a set gone
+// back that are no old bytes of a set going back or left alone.
+inline bool MayGo(const std::string& key, const FolderSnapshot& before,
+                  const std::vector<RecordProof>& proofs) {
+    bool onlyLeftovers = true;
+    std::optional<Bytes> bytes;
+    for (const auto& [name, held] : before) {
+        if (held.Key() != key) continue;
+        bytes = BytesOf(held);
+        bool cutShortCopy = false;
+        for (const RecordProof& p : proofs) {
+            const auto [from, to] = p.keptSizes.equal_range(name);
+            for (auto it = from; it != to; ++it)
+                cutShortCopy = cutShortCopy || (held.type == 'f' && held.links == 1 &&
+                                                held.bytes.size() < it->second);
+        }
+        const std::string_view n = std::string_view(name).substr(name.rfind('/') + 1);
+        onlyLeftovers = onlyLeftovers && (StagedForm(n) || cutShortCopy);
+    }
+    if (onlyLeftovers || !bytes) return true;
+    bool oldKept = false, newGoneBack = false;
+    for (const RecordProof& p : proofs) {
+        if (p.way == 'A' && p.oldBytes.count(*bytes)) return true;
+        oldKept = oldKept || (p.way != 'A' && p.oldBytes.count(*bytes));
+        newGoneBack = newGoneBack || (p.way == 'B' && p.newBytes.count(*bytes));
+    }
+    return newGoneBack && !oldKept;
+}
+
+inline std::string NoBytesLost(const FolderSnapshot& before, const FolderSnapshot& after,
+                               const std::vector<RecordProof>& proofs, const SetPlaces& places) {
+    const std::set<std::string> now = Contents(after);
+    for (const std::string& key : Contents(before)) {
+        if (now.count(key) || MayGo(key, before, proofs)) continue;
+        std::string holders;
+        for (const auto& [name, held] : before)
+            if (held.Key() == key) holders += " " + Named(name, places);
+        return "the bytes held by" + holders + " are lost";
+    }
+    return {};
+}
+
+// Each record of the program's own that stays is one of a set that waits: for its files (away)
+// or for a call that failed.
+inline std::string NoIdleRecord(const SetScenario& s, const SetPlaces& places,
+                                const platform::FinishedFileSets& finished) {
+    size_t left = 0;
+    for (size_t i = 0; i < s.records.size(); ++i)
+        if (struct stat st; s.records[i].making == RecordMaking::Own &&
+                            ::lstat(places.RecordPath(i).c_str(), &st) == 0)
+            ++left;
+    if (left != finished.unfinished.size())
+        return std::to_string(left) + " records stay for " +
+               std::to_string(finished.unfinished.size()) + " unfinished sets";
+    for (const platform::UnfinishedFileSet& u : finished.unfinished)
+        if (u.away.empty() && u.error == 0) return "a record stays that waits for nothing";
+    return {};
+}
+
+// Records no finishing may take keep their bytes and names.
+inline std::string ForeignRecordsKept(const SetScenario& s, const FolderSnapshot& before,
+                                      const SetPlaces& places) {
+    const FolderSnapshot now = Snapshot(places.records);
+    for (size_t i = 0; i < s.records.size(); ++i) {
+        if (s.records[i].making == RecordMaking::Own) continue;
+        const std::string record = fs::path(places.RecordPath(i)).filename().string();
+        for (const auto& [name, held] : before) {
+            if (name.find(record) == std::string::npos) continue;
+            const auto at = now.find(name);
+            if (at == now.end() || !(at->second == held))
+                return "a record that is not the program's own changed: " + Named(name, places);
+        }
+    }
+    return {};
+}
+
+inline std::string FirstFault(std::string_view when, std::initializer_list<std::string> faults) {
+    for (const std::string& f : faults)
+        if (!f.empty()) return std::string(when) + ": " + f;
+    return {};
+}
+
+// Lays out the input's disk and records and finishes them twice (with finish, which a test of the
+// check replaces); "" where all holds (or the input names a file outside the set folders, which
+// is never run), else what failed.
+using Finishing = platform::FinishedFileSets (*)(const fs::path& folder);
+inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& places,
+                                      Finishing finish = platform::FinishCutShortFileSets) {
+    const SetScenario s = ScenarioReader(input, places.scratch).Read();
+    for (const RecordFile& r : s.records)
+        if (!NamesStayInside(r.text, places.scratch)) return {};
+    places.Reset();
+    places.intact = false;
+    Lay(s, places);
+    const FolderSnapshot files = places.Files();
+    bool foreign = false;
+    for (const RecordFile& r : s.records) foreign = foreign || r.making != RecordMaking::Own;
+    const FolderSnapshot records = foreign ? Snapshot(places.records) : FolderSnapshot();
+    ProofCache cache;
+    const std::vector<RecordProof> taken = Proofs(s, places, false, cache);
+    RemovedRecords removed(places.records);
+
+    const platform::FinishedFileSets first = finish(places.records);
+    const FolderSnapshot once = places.Files(&files);
+    const std::vector<RecordProof> left = Proofs(s, places, false, cache);
+    std::string fault = FirstFault(
+        "the first finishing", {
+                                   BystandersKept(files, once, places),
+                                   OnlyProvenNamesChanged(files, once, taken, places),
+                                   NoBytesLost(files, once, Proofs(s, places, true, cache), places),
+                                   NoIdleRecord(s, places, first),
+                               });
+    if (fault.empty() && taken.empty() && !(once == files))
+        fault = "a file changed though no record was taken";
+    if (!fault.empty()) return fault;
+
+    // The second acts only on the sets whose records the first left.
+    const platform::FinishedFileSets second = finish(places.records);
+    const FolderSnapshot twice = places.Files(&once);
+    fault = FirstFault(
+        "the second finishing",
+        {
+            places.Outside() == places.outside ? "" : "a name outside the scratch folder changed",
+            BystandersKept(files, twice, places),
+            OnlyProvenNamesChanged(once, twice, left, places),
+            NoBytesLost(files, twice, Proofs(s, places, true, cache), places),
+            NoIdleRecord(s, places, second),
+            ForeignRecordsKept(s, records, places),
+        });
+    if (fault.empty() && left.empty() && !(twice == once))
+        fault = "the second finishing changed a file, though the first left no record";
+    places.intact = fault.empty();
+    return fault;
+}
+
+}  // namespace fuzzcheck::fileset

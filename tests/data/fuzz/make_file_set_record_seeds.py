@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Writes the hand-made inputs of the file-set record check into file_set_record/.
+
+Each input lays out a disk and a record as a crash of the small set of the record tests leaves
+them (FileSetScenario: a copy at b.bak, a.spf and c.MPF replaced, new.spf made, stale.spf
+removed), in the input layout that fuzz/checks/FileSetRecordInput.h reads: the tables below are
+that header's, by position.
+"""
+import os
+
+NAMES = ["a.spf", "b.bak", "c.MPF", "new.spf", "stale.spf",
+         ".a.spf.Qa12Zx", ".b.bak.Qb12Zx", ".c.MPF.Qc12Zx", ".new.spf.Qn12Zx",
+         ".stale.spf.Qs12Zx", ".MorvSt0001",
+         ".MorvKa0001.old", ".MorvKb0002.old", ".MorvKc0003.old", ".MorvKd0004.old",
+         "a.spf.1.bak", "a.spf.2.bak", "b.bak.1.bak", "c.MPF.1.bak", "stale.spf.1.bak",
+         "MorvKa0001.old", "notes.txt", "sub", "link"]
+CONTENTS = ["A0", "A1", "B0", "C0", "C1", "N1", "S0", "OTHER", "A1 cut", "A0 cut", "empty",
+            "link"]
+KINDS = ["S", "R", "K", "N", "V", "C", "X", "U", "D", "B", "A", "Z"]
+VERSION1_KINDS = ["S", "R", "K", "C"]
+HARD_LINK, FOLDER = len(CONTENTS), len(CONTENTS) + 1
+KEPT = {"b.bak": 0, "a.spf": 1, "c.MPF": 2, "stale.spf": 3}  # .MorvK?000n.old by entry
+OWN_STAGED = 0  # a staged field byte: the own staged name of the entry's file
+
+
+def name(n, folder=0):
+    return folder * len(NAMES) + NAMES.index(n)
+
+
+def fresh_target(n):
+    """A target field byte of a fresh entry: one of the set's files in the first folder."""
+    return 2 * NAMES.index(n)
+
+
+def disk(steps):
+    out = [len(steps)]
+    for n, state in steps:
+        if isinstance(state, tuple):  # a second name of another
+            out += [name(n), HARD_LINK, name(state[1])]
+        elif state == "folder":
+            out += [name(n), FOLDER]
+        else:
+            out += [name(n), CONTENTS.index(state)]
+    return out
+
+
+# The record of the set up to its renames: five entries, their kept names, then C.
+SET_LINES = [
+    ["S", 0, fresh_target("b.bak"), OWN_STAGED, CONTENTS.index("A0")],
+    ["S", 1, fresh_target("a.spf"), OWN_STAGED, CONTENTS.index("A1")],
+    ["S", 2, fresh_target("new.spf"), OWN_STAGED, CONTENTS.index("N1")],
+    ["S", 3, fresh_target("c.MPF"), OWN_STAGED, CONTENTS.index("C1")],
+    ["R", 4, fresh_target("stale.spf")],
+    ["K", 0, 0, KEPT["b.bak"], CONTENTS.index("B0")],
+    ["K", 1, 0, KEPT["a.spf"], CONTENTS.index("A0")],
+    ["N", 2, 0],
+    ["K", 3, 0, KEPT["c.MPF"], CONTENTS.index("C0")],
+    ["K", 4, 0, KEPT["stale.spf"], CONTENTS.index("S0")],
+    ["C"],
+]
+
+
+def record(lines, making=0, header=0, damage=()):
+    out = [making, header, len(lines)]
+    kinds = VERSION1_KINDS if header == 5 else KINDS
+    for line in lines:
+        out += [kinds.index(line[0])] + line[1:]
+    out += [4 + len(damage) if damage else 0]
+    for d in damage:
+        out += d
+    return out
+
+
+def kept(entry):
+    return ".MorvK%s000%d.old" % ("abcd"[entry], entry + 1)
+
+
+# Two of the four renames made (b.bak and a.spf in place): the old bytes of each are at hand.
+CUT_IN_RENAMES = [
+    ("b.bak", "A0"), ("a.spf", "A1"), ("c.MPF", "C0"), ("stale.spf", "S0"),
+    (".new.spf.Qn12Zx", "N1"), (".c.MPF.Qc12Zx", "C1"),
+    (kept(0), "B0"), (kept(1), "A0"),
+    (kept(2), ("link", "c.MPF")), (kept(3), ("link", "stale.spf")),
+]
+SEEDS = {
+    # The finishing goes back.
+    "cut_short_in_its_renames": [0] + disk(CUT_IN_RENAMES) + record(SET_LINES),
+    # The set's own roll-back put a.spf back before the crash: back again.
+    "cut_short_rolling_back": [0] + disk(
+        [s for s in CUT_IN_RENAMES if s[0] not in ("a.spf", kept(1))] + [("a.spf", "A0")])
+    + record(SET_LINES + [["U"], ["U"]]),
+    # Every file in place: ahead, the stale file and the kept names go.
+    "every_file_in_place": [0] + disk([
+        ("b.bak", "A0"), ("a.spf", "A1"), ("new.spf", "N1"), ("c.MPF", "C1"),
+        ("stale.spf", "S0"), (kept(0), "B0"), (kept(1), "A0"), (kept(2), "C0"),
+        (kept(3), ("link", "stale.spf"))]) + record(SET_LINES + [["D"]]),
+    # A byte in its middle changed: the lines after it tell where names lie, the set is
+    # left as it is and its kept bytes are moved into sight.
+    "a_damaged_line": [0] + disk(CUT_IN_RENAMES) + record(
+        SET_LINES, damage=[[1, 0x03, 0x20, 0x01]]),
+    # A record of the first version: left alone.
+    "first_version": [0] + disk(CUT_IN_RENAMES) + record([
+        ["S", fresh_target("a.spf"), OWN_STAGED, CONTENTS.index("A1")],
+        ["K", 0, KEPT["a.spf"]],
+        ["C"]], header=5),
+    # Two records, the second one others may write: only the first is taken.
+    "a_record_others_may_write": [3] + disk(CUT_IN_RENAMES) + record(SET_LINES)
+    + record(SET_LINES + [["D"]], making=7),
+}
+
+folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "file_set_record")
+os.makedirs(folder, exist_ok=True)
+for seed, data in SEEDS.items():
+    with open(os.path.join(folder, seed), "wb") as f:
+        f.write(bytes(data))
