@@ -27,6 +27,11 @@ def name(n, folder=0):
     return folder * len(NAMES) + NAMES.index(n)
 
 
+def any_name(n, folder=0):
+    """A name field byte that names n itself, whatever the entry."""
+    return 0xC0 + name(n, folder)
+
+
 def fresh_target(n):
     """A target field byte of a fresh entry: one of the set's files in the first folder."""
     return 2 * NAMES.index(n)
@@ -106,6 +111,15 @@ SEEDS = {
     # Two records, the second one others may write: only the first is taken.
     "a_record_others_may_write": [3] + disk(CUT_IN_RENAMES) + record(SET_LINES)
     + record(SET_LINES + [["D"]], making=7),
+    # A fault of the finishing: a kept name that is the entry's file itself is taken for a second
+    # name of it and removed, though it holds other bytes than its K line gives, and though a
+    # first version's record is left alone.
+    "kept_name_that_is_its_file": [0] + disk([(kept(0), "OTHER")]) + record([
+        ["R", 0, any_name(kept(0))],
+        ["K", 0, 0, any_name(kept(0)), CONTENTS.index("A0")]]),
+    "kept_name_that_is_its_file_first_version": [0] + disk([(kept(0), "OTHER")]) + record([
+        ["R", any_name(kept(0))],
+        ["K", 0, any_name(kept(0))]], header=5),
 }
 
 folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "file_set_record")
