@@ -1,8 +1,7 @@
 // What the text of a set's record proves, as the file-set record check reads it: each name its
-// lines give with the bytes they record for it, and the way a finishing took.
+// entries give with the bytes they record for it, and the way a finishing took.
 #pragma once
 
-#include <charconv>
 #include <compare>
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +15,6 @@
 #include "fuzz/checks/FolderSnapshot.h"
 #include "platform/ContentHash.h"
 #include "platform/FileSetRecordFormat.h"
-#include "platform/RecordFields.h"
 
 namespace fuzzcheck::fileset {
 
@@ -32,18 +30,11 @@ inline std::optional<Bytes> BytesOf(const HeldAt& held) {
     return Bytes{held.type == 'l', held.bytes.size(), platform::ContentHash(held.bytes)};
 }
 
-inline std::optional<std::uint64_t> NumberField(std::string_view f) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(f.data(), f.data() + f.size(), value);
-    if (f.empty() || error != std::errc() || end != f.data() + f.size()) return std::nullopt;
-    return value;
-}
-
 struct RecordProof {
-    // Each name an S or K line gives (target, staged, kept), with the bytes recorded for it.
+    // Each name an entry gives (target, staged, kept), with the bytes recorded for it.
     std::multimap<std::string, Bytes> names;
-    std::set<Bytes> newBytes, oldBytes;  // of its S lines, of its K lines
-    // The kept names of its K lines that hold a file's bytes, with their recorded sizes.
+    std::set<Bytes> newBytes, oldBytes;  // of its entries
+    // The kept names of its entries that hold a file's bytes, with their recorded sizes.
     std::multimap<std::string, std::uint64_t> keptSizes;
     char way = 0;  // 'B' back, 'A' ahead, 'Z' left alone; 0 where none is taken yet
 
@@ -66,43 +57,27 @@ inline char WayOf(std::string_view text) {
     return way == 'U' || way == 'B' ? 'B' : way == 'D' || way == 'A' ? 'A' : way == 'Z' ? 'Z' : 0;
 }
 
-// The lines of a record's text that a finishing may act on: those that prove themselves, or every
-// line of a first version's record.
+// What the sound lines of a record's text say of each entry, as the finishing reads them (a later
+// line of an entry takes the place of an earlier one): its file and staged name with its new
+// bytes, its file and kept name with its old bytes.
 inline RecordProof ProofOf(std::string_view text) {
     RecordProof proof;
     proof.way = WayOf(text);
-    const size_t headerEnd = text.find('\n');
-    if (headerEnd == std::string_view::npos) return proof;
-    const bool version1 = text.substr(0, headerEnd) == platform::setrecord::kHeaderVersion1;
-    for (size_t pos = headerEnd + 1; pos < text.size();) {
-        const size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) break;
-        const std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        std::vector<std::string_view> f = SplitFields(line);
-        if (!version1) {
-            if (!ProvesItself(line)) continue;
-            f.pop_back();
-        }
-        auto name = [&](size_t i) { return platform::UnescapeField(f[i]); };
-        // S [entry] target staged size hash; K entry target kept kind size hash.
-        const size_t s = version1 ? 1 : 2;
-        if (f[0] == "S" && f.size() == s + 4) {
-            const auto size = NumberField(f[s + 2]), hash = NumberField(f[s + 3]);
-            if (!size || !hash) continue;
-            const Bytes bytes{false, *size, *hash};
-            proof.names.emplace(name(s), bytes);
-            proof.names.emplace(name(s + 1), bytes);
+    const std::optional<platform::setrecord::Parsed> r = platform::setrecord::Parse(text);
+    if (!r) return proof;
+    for (const platform::setrecord::Entry& e : r->entries) {
+        if (!e.removal) {
+            const Bytes bytes{false, e.size, e.hash};
+            proof.names.emplace(e.target.string(), bytes);
+            proof.names.emplace(e.staged.string(), bytes);
             proof.newBytes.insert(bytes);
-        } else if (!version1 && f[0] == "K" && f.size() == 7) {
-            const auto size = NumberField(f[5]), hash = NumberField(f[6]);
-            if (!size || !hash || (f[4] != "F" && f[4] != "L")) continue;
-            const Bytes bytes{f[4] == "L", *size, *hash};
-            proof.names.emplace(name(2), bytes);
-            proof.names.emplace(name(3), bytes);
-            proof.oldBytes.insert(bytes);
-            if (!bytes.link) proof.keptSizes.emplace(name(3), bytes.size);
         }
+        if (!e.old) continue;
+        const Bytes bytes{e.old->link, e.old->size, e.old->hash};
+        proof.names.emplace(e.target.string(), bytes);
+        proof.names.emplace(e.kept.string(), bytes);
+        proof.oldBytes.insert(bytes);
+        if (!bytes.link) proof.keptSizes.emplace(e.kept.string(), bytes.size);
     }
     return proof;
 }

@@ -111,6 +111,12 @@ SEEDS = {
     # Two records, the second one others may write: only the first is taken.
     "a_record_others_may_write": [3] + disk(CUT_IN_RENAMES) + record(SET_LINES)
     + record(SET_LINES + [["D"]], making=7),
+    # An entry named anew: a.spf's K line, then an N line that takes its place (the file was gone
+    # when its old bytes were to be kept). Going back, a.spf goes as a new file and b.bak gets its
+    # old bytes back: the bytes A0 go with b.bak's new ones, old bytes of no entry any more.
+    "an_entry_named_anew": [0] + disk([s for s in CUT_IN_RENAMES if s[0] != kept(1)]) + record(
+        SET_LINES[:6] + [["K", 1, 0, KEPT["c.MPF"], CONTENTS.index("A0")], ["N", 1, 0]]
+        + SET_LINES[8:]),
     # A fault of the finishing: a kept name that is the entry's file itself is taken for a second
     # name of it and removed, though it holds other bytes than its K line gives, and though a
     # first version's record is left alone.
