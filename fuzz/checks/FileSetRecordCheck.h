@@ -132,7 +132,8 @@ inline std::string OnlyProvenNamesChanged(const FolderSnapshot& before, const Fo
 
 // Bytes that may be gone afterwards: those held only by staged names or by kept copies cut short
 // (a copy never made whole), the old bytes of a set gone ahead, and the new bytes of a set gone
-// back that are no old bytes of a set going back or left alone.
+// back (also where they are the old bytes of another of its files, as a copy of a file the set
+// replaces is: those are kept under that file's own kept name, which the record gives).
 inline bool MayGo(const std::string& key, const FolderSnapshot& before,
                   const std::vector<RecordProof>& proofs) {
     bool onlyLeftovers = true;
@@ -151,13 +152,11 @@ inline bool MayGo(const std::string& key, const FolderSnapshot& before,
         onlyLeftovers = onlyLeftovers && (StagedForm(n) || cutShortCopy);
     }
     if (onlyLeftovers || !bytes) return true;
-    bool oldKept = false, newGoneBack = false;
-    for (const RecordProof& p : proofs) {
-        if (p.way == 'A' && p.oldBytes.count(*bytes)) return true;
-        oldKept = oldKept || (p.way != 'A' && p.oldBytes.count(*bytes));
-        newGoneBack = newGoneBack || (p.way == 'B' && p.newBytes.count(*bytes));
-    }
-    return newGoneBack && !oldKept;
+    for (const RecordProof& p : proofs)
+        if ((p.way == 'A' && p.oldBytes.count(*bytes)) ||
+            (p.way == 'B' && p.newBytes.count(*bytes)))
+            return true;
+    return false;
 }
 
 inline std::string NoBytesLost(const FolderSnapshot& before, const FolderSnapshot& after,

@@ -405,9 +405,9 @@ inline bool ProvesItself(std::string_view line) {
 }
 
 // Whatever damage did to a record's text, every name a finishing could act on lies in a set
-// folder: in each line that proves itself, the fields that name files (the third and fourth) and
-// any field that holds a path; in a text of the first version, whose lines prove nothing, the
-// names of its S, R and K lines.
+// folder: in each line that proves itself, the fields that name files (the third and fourth of an
+// entry's line) and any field that holds a path (a folder); in a text of the first version, whose
+// lines prove nothing, the names of its S, R and K lines.
 inline bool NamesStayInside(std::string_view text, const std::filesystem::path& scratch) {
     const size_t headerEnd = text.find('\n');
     if (headerEnd == std::string_view::npos) return true;
@@ -423,8 +423,10 @@ inline bool NamesStayInside(std::string_view text, const std::filesystem::path& 
             if (f[0] == "R") names = {1};
             if (f[0] == "K") names = {2};
         } else if (ProvesItself(line)) {
+            const bool ofAnEntry =
+                f[0].size() == 1 && std::string_view("SRKNV").find(f[0]) != std::string_view::npos;
             for (size_t i = 1; i + 1 < f.size(); ++i)
-                if (i == 2 || i == 3 || f[i].find('/') != std::string_view::npos)
+                if ((ofAnEntry && (i == 2 || i == 3)) || f[i].find('/') != std::string_view::npos)
                     names.push_back(i);
         }
         for (size_t i : names)
