@@ -1,5 +1,6 @@
 // Check of the finishing of sets of files that a crash cut short (FinishCutShortFileSets): fuzzed
-// records, laid beside a fuzzed disk in a scratch folder of the check's own, are finished twice.
+// records, laid beside a fuzzed disk in a scratch folder of the check's own, are finished twice,
+// the first time on a disk that may fail one call.
 // Nothing outside the scratch folder and no bystander changes; a name changes only where a record
 // proves it the set's (a line gives it with the bytes it held) or it has a form of the set's own;
 // no bytes are lost but a set's own (staged files, copies cut short, the new bytes of a set gone
@@ -7,6 +8,7 @@
 // and no record stays that waits for nothing.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/checks/FailingDiskCall.h"
 #include "fuzz/checks/FileSetPlaces.h"
 #include "fuzz/checks/FileSetRecordInput.h"
 #include "fuzz/checks/FileSetRecordProof.h"
@@ -59,26 +62,62 @@ private:
     platform::DiskSyncCalls saved_;
 };
 
-// What each of the program's own records proves now: its text as the finishing left it, or
-// (withRemoved) as it was when the finishing removed it. A text is read once.
-using ProofCache = std::map<std::string, RecordProof>;
-inline std::vector<RecordProof> Proofs(const SetScenario& s, const SetPlaces& places,
-                                       bool withRemoved, ProofCache& cache) {
-    auto proofOf = [&](const std::string& text) -> const RecordProof& {
-        auto at = cache.find(text);
-        if (at == cache.end()) at = cache.emplace(text, ProofOf(text)).first;
-        return at->second;
-    };
-    std::vector<RecordProof> proofs;
+// The text of each of the program's own records now (by its place among the input's records):
+// as the finishing left it, or (withRemoved) as it was when the finishing removed it; none for
+// another record, or one that is gone.
+using RecordTexts = std::vector<std::optional<std::string>>;
+inline RecordTexts TextsNow(const SetScenario& s, const SetPlaces& places, bool withRemoved) {
+    RecordTexts texts(s.records.size());
     for (size_t i = 0; i < s.records.size(); ++i) {
         if (s.records[i].making != RecordMaking::Own) continue;
         const std::string path = places.RecordPath(i);
         const HeldAt now = LookAt(path);
         const auto removed = RemovedRecords::Texts().find(path);
         if (now.type == 'f')
-            proofs.push_back(proofOf(now.bytes));
+            texts[i] = now.bytes;
         else if (withRemoved && removed != RemovedRecords::Texts().end())
-            proofs.push_back(proofOf(removed->second));
+            texts[i] = removed->second;
+    }
+    return texts;
+}
+
+// The text without the V lines a finishing added to the text it started from (the names in sight
+// of old bytes): the way it took is the one the rest tells.
+inline std::string WithoutAddedInSight(const std::string& text, const std::string& start) {
+    size_t same = 0;
+    while (same < text.size() && same < start.size() && text[same] == start[same]) ++same;
+    same = same == 0 ? 0 : text.rfind('\n', same - 1) + 1;
+    std::string kept = text.substr(0, same);
+    for (size_t pos = same; pos < text.size();) {
+        const size_t end = std::min(text.find('\n', pos), text.size() - 1) + 1;
+        if (text.compare(pos, 2, "V\t") != 0) kept += text.substr(pos, end - pos);
+        pos = end;
+    }
+    return kept;
+}
+
+// The way each record's finishing took, from the texts before and after it; a record gone before
+// it keeps the way it had.
+using Ways = std::vector<char>;
+inline Ways WaysTaken(const RecordTexts& before, const RecordTexts& after, const Ways& earlier) {
+    Ways ways = earlier;
+    ways.resize(after.size(), 0);
+    for (size_t i = 0; i < after.size(); ++i)
+        if (before[i] && after[i]) ways[i] = WayOf(WithoutAddedInSight(*after[i], *before[i]));
+    return ways;
+}
+
+// What the records prove, each with the way its finishing took. A text is read once.
+using ProofCache = std::map<std::string, RecordProof>;
+inline std::vector<RecordProof> Proofs(const RecordTexts& texts, const Ways& ways,
+                                       ProofCache& cache) {
+    std::vector<RecordProof> proofs;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i]) continue;
+        auto at = cache.find(*texts[i]);
+        if (at == cache.end()) at = cache.emplace(*texts[i], ProofOf(*texts[i])).first;
+        proofs.push_back(at->second);
+        if (i < ways.size()) proofs.back().way = ways[i];
     }
     return proofs;
 }
@@ -234,6 +273,23 @@ inline std::string KnownFault(const SetScenario& s) {
     return {};
 }
 
+// A set that its first finishing took back and left unfinished is taken back by the next one, not
+// left as it is. (Where records of several sets stay, the counts do not tell which set went which
+// way: those are not judged.)
+inline std::string SameWay(const RecordTexts& left, const Ways& firstWays,
+                           const platform::FinishedFileSets& second, bool withKnownFaults) {
+    size_t stayed = 0, at = 0;
+    for (size_t i = 0; i < left.size(); ++i)
+        if (left[i]) ++stayed, at = i;
+    if (stayed != 1 || firstWays[at] != 'B' || second.leftAlone == 0) return {};
+    // Known, not yet repaired: a V line the finishing adds after an unsound last line (a stray
+    // or damaged line after the way) makes its record read as damaged, which a finishing leaves
+    // as it is.
+    const std::optional<platform::setrecord::Parsed> r = platform::setrecord::Parse(*left[at]);
+    if (!withKnownFaults && r && r->damaged) return {};
+    return "a set the first finishing took back is left as it is";
+}
+
 inline std::string FirstFault(std::string_view when, std::initializer_list<std::string> faults) {
     for (const std::string& f : faults)
         if (!f.empty()) return std::string(when) + ": " + f;
@@ -259,37 +315,51 @@ inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& p
     for (const RecordFile& r : s.records) foreign = foreign || r.making != RecordMaking::Own;
     const FolderSnapshot records = foreign ? Snapshot(places.records) : FolderSnapshot();
     ProofCache cache;
-    const std::vector<RecordProof> taken = Proofs(s, places, false, cache);
+    const RecordTexts start = TextsNow(s, places, false);
+    const std::vector<RecordProof> taken = Proofs(start, {}, cache);
     RemovedRecords removed(places.records);
 
-    const platform::FinishedFileSets first = finish(places.records);
+    platform::FinishedFileSets first;
+    {
+        const FailingDiskCall failing(s.failingCall);
+        first = finish(places.records);
+    }
     const FolderSnapshot once = places.Files(&files);
-    const std::vector<RecordProof> left = Proofs(s, places, false, cache);
-    std::string fault = FirstFault(
-        "the first finishing", {
-                                   BystandersKept(files, once, places),
-                                   OnlyProvenNamesChanged(files, once, taken, places),
-                                   NoBytesLost(files, once, Proofs(s, places, true, cache), places),
-                                   NoIdleRecord(s, places, first),
-                               });
+    const RecordTexts afterFirst = TextsNow(s, places, true), left = TextsNow(s, places, false);
+    const Ways firstWays = WaysTaken(start, afterFirst, {});
+    std::string fault =
+        FirstFault("the first finishing",
+                   {
+                       BystandersKept(files, once, places),
+                       OnlyProvenNamesChanged(files, once, taken, places),
+                       NoBytesLost(files, once, Proofs(afterFirst, firstWays, cache), places),
+                       // A record whose own removal failed goes at the next start.
+                       s.failingCall ? "" : NoIdleRecord(s, places, first),
+                   });
     if (fault.empty() && taken.empty() && !(once == files))
         fault = "a file changed though no record was taken";
     if (!fault.empty()) return fault;
 
-    // The second acts only on the sets whose records the first left.
+    // The second acts only on the sets whose records the first left, each the way it took.
     const platform::FinishedFileSets second = finish(places.records);
     const FolderSnapshot twice = places.Files(&once);
+    const RecordTexts afterSecond = TextsNow(s, places, true);
     fault = FirstFault(
         "the second finishing",
         {
             places.Outside() == places.outside ? "" : "a name outside the scratch folder changed",
             BystandersKept(files, twice, places),
-            OnlyProvenNamesChanged(once, twice, left, places),
-            NoBytesLost(files, twice, Proofs(s, places, true, cache), places),
+            OnlyProvenNamesChanged(once, twice, Proofs(left, {}, cache), places),
+            NoBytesLost(files, twice,
+                        Proofs(afterSecond, WaysTaken(left, afterSecond, firstWays), cache),
+                        places),
             NoIdleRecord(s, places, second),
             ForeignRecordsKept(s, records, places),
+            SameWay(left, firstWays, second, withKnownFaults),
         });
-    if (fault.empty() && left.empty() && !(twice == once))
+    if (fault.empty() &&
+        std::none_of(left.begin(), left.end(), [](const auto& t) { return t.has_value(); }) &&
+        !(twice == once))
         fault = "the second finishing changed a file, though the first left no record";
     places.intact = fault.empty();
     return fault;

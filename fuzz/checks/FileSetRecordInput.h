@@ -166,6 +166,8 @@ struct DiskStep {
 struct SetScenario {
     std::vector<DiskStep> disk;
     std::vector<RecordFile> records;
+    // The call of the first finishing that fails (its rename, removal or write, from 1); 0: none.
+    int failingCall = 0;
 };
 
 // The size and hash of a fixture, as a set records them.
@@ -189,6 +191,9 @@ public:
         const size_t records = in_.Byte() % 4 == 3 ? 2 : 1;
         for (size_t n = in_.Byte() % 32; n > 0; --n) s.disk.push_back(Step());
         for (size_t i = 0; i < records; ++i) s.records.push_back(Record());
+        // Last, so that an input that ends before it fails no call.
+        const unsigned char failing = in_.Byte();
+        s.failingCall = failing % 4 == 3 ? failing / 4 % 16 + 1 : 0;
         return s;
     }
 

@@ -65,6 +65,11 @@ SET_LINES = [
 ]
 
 
+def failing_call(n):
+    """The last byte of an input: the first finishing's n-th rename, removal or write fails."""
+    return [4 * (n - 1) + 3]
+
+
 def record(lines, making=0, header=0, damage=()):
     out = [making, header, len(lines)]
     kinds = VERSION1_KINDS if header == 5 else KINDS
@@ -117,6 +122,15 @@ SEEDS = {
     "an_entry_named_anew": [0] + disk([s for s in CUT_IN_RENAMES if s[0] != kept(1)]) + record(
         SET_LINES[:6] + [["K", 1, 0, KEPT["c.MPF"], CONTENTS.index("A0")], ["N", 1, 0]]
         + SET_LINES[8:]),
+    # A fault of the finishing: a stray line after the set's way (U, written twice), c.MPF
+    # written since the crash. Going back, the finishing moves c.MPF's old bytes into sight and
+    # adds their V line after the stray one; its sixth call, the rename that puts a.spf back,
+    # fails. Its record now reads as damaged (a line that does not prove itself before another),
+    # and the next finishing leaves the set as it is: b.bak old, a.spf new.
+    "a_line_in_sight_after_a_stray_line": [0] + disk(
+        [s for s in CUT_IN_RENAMES if s[0] not in ("c.MPF", kept(2))]
+        + [("c.MPF", "OTHER"), (kept(2), "C0")])
+    + record(SET_LINES + [["U"], ["U"]], damage=[[3, 0, 0, 1, ord("x")]]) + failing_call(6),
     # A fault of the finishing: a kept name that is the entry's file itself is taken for a second
     # name of it and removed, though it holds other bytes than its K line gives, and though a
     # first version's record is left alone.
