@@ -131,6 +131,13 @@ SEEDS = {
         [s for s in CUT_IN_RENAMES if s[0] not in ("c.MPF", kept(2))]
         + [("c.MPF", "OTHER"), (kept(2), "C0")])
     + record(SET_LINES + [["U"], ["U"]], damage=[[3, 0, 0, 1, ord("x")]]) + failing_call(6),
+    # The same fault where the crash tore the second line of the way: the V line joins the torn
+    # one and is lost, so that the next finishing, which takes the set back, no longer names
+    # c.MPF, whose old bytes are in sight at c.MPF.1.bak.
+    "a_line_in_sight_after_a_torn_way_line": [0] + disk(
+        [s for s in CUT_IN_RENAMES if s[0] not in ("c.MPF", kept(2))]
+        + [("c.MPF", "OTHER"), (kept(2), "C0")])
+    + record(SET_LINES + [["U"]], damage=[[2, 0, 5, KINDS.index("U")]]) + failing_call(6),
     # A fault of the finishing: a kept name that is the entry's file itself is taken for a second
     # name of it and removed, though it holds other bytes than its K line gives, and though a
     # first version's record is left alone.
