@@ -1,11 +1,12 @@
 // Check of the finishing of sets of files that a crash cut short (FinishCutShortFileSets): fuzzed
 // records, laid beside a fuzzed disk in a scratch folder of the check's own, are finished twice,
-// the first time on a disk that may fail one call.
-// Nothing outside the scratch folder and no bystander changes; a name changes only where a record
-// proves it the set's (a line gives it with the bytes it held) or it has a form of the set's own;
-// no bytes are lost but a set's own (staged files, copies cut short, the new bytes of a set gone
-// back, the old ones of a set gone ahead); the second finishing acts only on sets the first left,
-// and no record stays that waits for nothing.
+// the first time on a disk that may fail one call. Nothing outside the scratch folder and no
+// bystander changes; a name changes only where a record proves it the set's (an entry gives it
+// with the bytes it held) or it has a form of the set's own; no bytes are lost but a set's own
+// (staged files, copies cut short, the new bytes of a set gone back, the old ones of a set gone
+// ahead); the finishing that ends a set tells of every name it leaves; the second finishing acts
+// only on sets the first left, takes back a set the first took back, and no record stays that
+// waits for nothing.
 #pragma once
 
 #include <algorithm>
@@ -290,6 +291,60 @@ inline std::string SameWay(const RecordTexts& left, const Ways& firstWays,
     return "a set the first finishing took back is left as it is";
 }
 
+// The names a finishing tells of: files left otherwise than their set leaves them and where their
+// old bytes are, and names it could not prove the set's.
+inline std::set<std::string> Told(const platform::FinishedFileSets& f) {
+    std::set<std::string> told;
+    auto add = [&](const std::vector<platform::NotRestoredFile>& files) {
+        for (const platform::NotRestoredFile& n : files) {
+            told.insert(n.file.string());
+            told.insert(n.kept.string());
+        }
+    };
+    add(f.notRestored);
+    add(f.leftAsTheyAre);
+    for (const platform::UnfinishedFileSet& u : f.unfinished) add(u.pending);
+    for (const auto* names : {&f.unproven, &f.leftUnproven})
+        for (const fs::path& n : *names) told.insert(n.string());
+    return told;
+}
+
+// Each name a finishing made that is none of the set's files (old bytes moved into sight) is told
+// of by the finishing that ends the set: also those an earlier one made, which it named before it
+// failed. (Judged where the program's own record is one.)
+inline std::string NewNamesTold(const FolderSnapshot& before, const FolderSnapshot& after,
+                                const platform::FinishedFileSets& ending, const SetPlaces& places) {
+    const std::set<std::string> told = Told(ending);
+    for (const auto& [name, held] : after) {
+        if (before.count(name) || held.type == 'd' || told.count(name)) continue;
+        const std::string file = fs::path(name).filename().string();
+        bool ofTheSet = false;
+        for (const Name& n : kNames)
+            ofTheSet = ofTheSet || (n.kind == NameKind::File && n.name == file);
+        if (!ofTheSet)
+            return Named(name, places) + " is left, and the finishing does not tell of it";
+    }
+    return {};
+}
+
+// Known, not yet repaired: the record of a set whose way was taken ends in a torn line, which no
+// finishing cuts away before it adds lines; a V line added after it joins it and is lost, and the
+// finishing that ends the set no longer tells of the old bytes it names.
+inline bool LinesAddedAfterATornLine(const RecordTexts& start, const RecordTexts& left) {
+    for (size_t i = 0; i < start.size(); ++i)
+        if (start[i] && left[i] && !start[i]->empty() && start[i]->back() != '\n' &&
+            *left[i] != *start[i])
+            return true;
+    return false;
+}
+
+// The place of the one record of the program's own among the input's records.
+inline size_t OnlyOwn(const SetScenario& s) {
+    for (size_t i = 0; i < s.records.size(); ++i)
+        if (s.records[i].making == RecordMaking::Own) return i;
+    return 0;
+}
+
 inline std::string FirstFault(std::string_view when, std::initializer_list<std::string> faults) {
     for (const std::string& f : faults)
         if (!f.empty()) return std::string(when) + ": " + f;
@@ -338,6 +393,10 @@ inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& p
                    });
     if (fault.empty() && taken.empty() && !(once == files))
         fault = "a file changed though no record was taken";
+    const bool oneRecord = taken.size() == 1;
+    const bool endedFirst =
+        std::none_of(left.begin(), left.end(), [](const auto& t) { return t.has_value(); });
+    if (fault.empty() && oneRecord && endedFirst) fault = NewNamesTold(files, once, first, places);
     if (!fault.empty()) return fault;
 
     // The second acts only on the sets whose records the first left, each the way it took.
@@ -356,10 +415,12 @@ inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& p
             NoIdleRecord(s, places, second),
             ForeignRecordsKept(s, records, places),
             SameWay(left, firstWays, second, withKnownFaults),
+            oneRecord && !endedFirst && !TextsNow(s, places, false)[OnlyOwn(s)] &&
+                    (withKnownFaults || !LinesAddedAfterATornLine(start, left))
+                ? NewNamesTold(files, twice, second, places)
+                : "",
         });
-    if (fault.empty() &&
-        std::none_of(left.begin(), left.end(), [](const auto& t) { return t.has_value(); }) &&
-        !(twice == once))
+    if (fault.empty() && endedFirst && !(twice == once))
         fault = "the second finishing changed a file, though the first left no record";
     places.intact = fault.empty();
     return fault;

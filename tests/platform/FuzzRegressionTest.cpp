@@ -91,6 +91,8 @@ TEST(FileSetRecordFuzzRegressionTest, OldBytesInSightAreNamedWhenTheSetEnds) {
     const std::string input =
         fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" /
                              "a_line_in_sight_after_a_torn_way_line");
+    EXPECT_EQ(CheckFileSetRecord(input, places), "");
+    EXPECT_NE(CheckFileSetRecord(input, places, platform::FinishCutShortFileSets, true), "");
     const SetScenario s = ScenarioReader(input, places.scratch).Read();
     places.intact = false;
     places.Reset();
