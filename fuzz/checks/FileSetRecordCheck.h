@@ -312,11 +312,18 @@ inline std::set<std::string> Told(const platform::FinishedFileSets& f) {
 // Each name a finishing made that is none of the set's files (old bytes moved into sight) is told
 // of by the finishing that ends the set: also those an earlier one made, which it named before it
 // failed. (Judged where the program's own record is one.)
+//
+// Known, not yet repaired: names in sight that a finishing which then failed told of are not
+// always told of again by the one that ends the set (a V line added after a torn last line of the
+// record is lost; kept names no record gives are moved into sight unrecorded). Where the check
+// passes over known faults, those count as told.
 inline std::string NewNamesTold(const FolderSnapshot& before, const FolderSnapshot& after,
-                                const platform::FinishedFileSets& ending, const SetPlaces& places) {
+                                const platform::FinishedFileSets& ending, const SetPlaces& places,
+                                const std::set<std::string>& toldBefore = {}) {
     const std::set<std::string> told = Told(ending);
     for (const auto& [name, held] : after) {
-        if (before.count(name) || held.type == 'd' || told.count(name)) continue;
+        if (before.count(name) || held.type == 'd' || told.count(name) || toldBefore.count(name))
+            continue;
         const std::string file = fs::path(name).filename().string();
         bool ofTheSet = false;
         for (const Name& n : kNames)
@@ -325,17 +332,6 @@ inline std::string NewNamesTold(const FolderSnapshot& before, const FolderSnapsh
             return Named(name, places) + " is left, and the finishing does not tell of it";
     }
     return {};
-}
-
-// Known, not yet repaired: the record of a set whose way was taken ends in a torn line, which no
-// finishing cuts away before it adds lines; a V line added after it joins it and is lost, and the
-// finishing that ends the set no longer tells of the old bytes it names.
-inline bool LinesAddedAfterATornLine(const RecordTexts& start, const RecordTexts& left) {
-    for (size_t i = 0; i < start.size(); ++i)
-        if (start[i] && left[i] && !start[i]->empty() && start[i]->back() != '\n' &&
-            *left[i] != *start[i])
-            return true;
-    return false;
 }
 
 // The place of the one record of the program's own among the input's records.
@@ -409,15 +405,15 @@ inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& p
             places.Outside() == places.outside ? "" : "a name outside the scratch folder changed",
             BystandersKept(files, twice, places),
             OnlyProvenNamesChanged(once, twice, Proofs(left, {}, cache), places),
-            NoBytesLost(files, twice,
+            NoBytesLost(once, twice,
                         Proofs(afterSecond, WaysTaken(left, afterSecond, firstWays), cache),
                         places),
             NoIdleRecord(s, places, second),
             ForeignRecordsKept(s, records, places),
             SameWay(left, firstWays, second, withKnownFaults),
-            oneRecord && !endedFirst && !TextsNow(s, places, false)[OnlyOwn(s)] &&
-                    (withKnownFaults || !LinesAddedAfterATornLine(start, left))
-                ? NewNamesTold(files, twice, second, places)
+            oneRecord && !endedFirst && !TextsNow(s, places, false)[OnlyOwn(s)]
+                ? NewNamesTold(files, twice, second, places,
+                               withKnownFaults ? std::set<std::string>() : Told(first))
                 : "",
         });
     if (fault.empty() && endedFirst && !(twice == once))

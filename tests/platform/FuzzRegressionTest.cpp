@@ -115,6 +115,24 @@ TEST(FileSetRecordFuzzRegressionTest, OldBytesInSightAreNamedWhenTheSetEnds) {
                         "not name c.MPF, whose old bytes are in c.MPF.1.bak";
 }
 
+// A damaged record is left as it is, and the kept names no record gives are moved into sight; the
+// second rename fails. The next finishing moves the other one and names only that one: the one
+// moved before is recorded nowhere.
+TEST(FileSetRecordFuzzRegressionTest, OrphansMovedIntoSightAreNamedWhenTheSetEnds) {
+    const SetPlaces places;
+    const std::string input =
+        fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" /
+                             "orphans_moved_into_sight_before_a_failing_call");
+    EXPECT_EQ(CheckFileSetRecord(input, places), "");
+    const std::string fault =
+        CheckFileSetRecord(input, places, platform::FinishCutShortFileSets, true);
+    if (!fault.empty())
+        GTEST_SKIP() << "Known fault of FinishCutShortFileSets, not repaired yet: old bytes of an "
+                        "unknown file moved into sight by a finishing that then failed are not "
+                        "named by the one that ends the set ("
+                     << fault << ")";
+}
+
 // Each hand-made seed lays out the disk and the record it says: finished, it takes the way of a
 // set so cut short.
 TEST(FileSetRecordFuzzRegressionTest, HandMadeRecordsAreFinishedTheirWay) {

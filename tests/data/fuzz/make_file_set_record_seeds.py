@@ -138,6 +138,14 @@ SEEDS = {
         [s for s in CUT_IN_RENAMES if s[0] not in ("c.MPF", kept(2))]
         + [("c.MPF", "OTHER"), (kept(2), "C0")])
     + record(SET_LINES + [["U"]], damage=[[2, 0, 5, KINDS.index("U")]]) + failing_call(6),
+    # A fault of the finishing: a damaged record (a stray line before another), left as it is,
+    # and two kept names no record gives. The finishing moves them into sight, but the second
+    # rename fails; the next finishing moves the other one and names only that one, not the one
+    # moved before, which no line of the record names.
+    "orphans_moved_into_sight_before_a_failing_call": [0] + disk(
+        [(kept(0), "OTHER"), (kept(3), "N1")])
+    + record([SET_LINES[1]], damage=[[3, 0, 0, 1, ord("x")], [3, 0, 0, 1, ord("y")]])
+    + failing_call(3),
     # A fault of the finishing: a kept name that is the entry's file itself is taken for a second
     # name of it and removed, though it holds other bytes than its K line gives, and though a
     # first version's record is left alone.
