@@ -64,7 +64,7 @@ struct WriteBackPlaces {
     WriteBackPlaces& operator=(const WriteBackPlaces&) = delete;
 };
 
-// A file name of the log's as a name in the scratch folder: its last part, where that is a name.
+// A file name of the log's as a name in the scratch folder: its last name, where that is one.
 inline std::string NameInScratch(const std::string& path, std::string_view otherwise) {
     const std::string name = std::filesystem::path(path).filename().string();
     if (name.empty() || name == "." || name == ".." || name.size() > 200 ||

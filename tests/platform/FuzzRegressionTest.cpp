@@ -62,7 +62,7 @@ TEST(FileSetRecordFuzzRegressionTest, AKeptNameThatIsItsOwnFileKeepsItsBytes) {
                      << faults;
 }
 
-// A set whose finishing went back and failed part way is taken back by the next one. Its record
+// A set whose finishing went back and failed half way is taken back by the next one. Its record
 // had a stray line after its way (U, written twice); the finishing added the V line of old bytes it
 // moved into sight after it, and the stray line, no longer the last, made the record read as
 // damaged: the next finishing left the set as it is, a.spf with the set's new bytes, b.bak with its
