@@ -73,6 +73,11 @@ inline std::string NameInScratch(const std::string& path, std::string_view other
     return name;
 }
 
+inline bool InScratch(const std::filesystem::path& name, const std::filesystem::path& scratch) {
+    const std::string normal = name.lexically_normal().string(), folder = scratch.string() + "/";
+    return normal.compare(0, folder.size(), folder) == 0;
+}
+
 inline std::string PathsOf(const std::vector<std::filesystem::path>& names) {
     std::string text;
     for (const std::filesystem::path& n : names) text += " " + n.filename().string();
@@ -130,6 +135,15 @@ inline std::string CheckRecoveryWriteBack(std::string_view input, const WriteBac
         if (!(Snapshot(places.scratch) == before)) return "a refused write-back changed a file";
         return {};
     }
+    // Every name the write-back would write lies in the scratch folder, as every name the log
+    // gives does: it is written only then.
+    std::vector<fs::path> names = {wb.plan.mainFile.path};
+    for (const NcFileWrite& f : wb.plan.subFiles) names.push_back(f.path);
+    for (const NcSubProgram& stale : wb.plan.staleSubPrograms) names.push_back(stale.path);
+    for (const NcFileChange& c : wb.changes) names.insert(names.end(), {c.path, c.copy});
+    for (const fs::path& name : names)
+        if (!name.empty() && !InScratch(platform::FileToReplace(name), places.scratch))
+            return "the write-back would write " + name.string() + ", outside its folder";
     const NcCommitResult commit = ApplyRecoveryWriteBack(wb, true);
     const FolderSnapshot after = Snapshot(places.scratch);
     if (!(Snapshot(places.root, places.scratch) == outside))
