@@ -2,10 +2,10 @@
 // (DecodeSaveRecord), the text planned back into its files (PlanRecoveryWriteBack) and written
 // with copies (ApplyRecoveryWriteBack), in a scratch folder of the check's own that every path of
 // the log is moved into. Every name the write-back would write lies in the scratch folder (it is
-// written only then), and nothing outside it changes; a refused or failed
-// write-back changes no file; one that is made changes only the files it plans and their copies,
-// each file it replaces or removes has its old bytes in its copy (but a main file that is its own
-// backup, which keeps none by design), and leaves no other name.
+// written only then), and nothing outside it changes; a refused or failed write-back changes no
+// file; one that is made changes only the files it plans and their copies, each file it replaces
+// or removes has its old bytes in its copy (but a main file that is its own backup, which keeps
+// none by design), and leaves no other name.
 #pragma once
 
 #include <stdlib.h>
