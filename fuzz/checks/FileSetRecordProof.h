@@ -36,7 +36,9 @@ struct RecordProof {
     std::set<Bytes> newBytes, oldBytes;  // of its entries
     // The kept names of its entries that hold a file's bytes, with their recorded sizes.
     std::multimap<std::string, std::uint64_t> keptSizes;
-    char way = 0;  // 'B' back, 'A' ahead, 'Z' left alone; 0 where none is taken yet
+    // The way its finishing took: 'B' back, 'A' ahead, 'Z' left alone; 0 where none is known
+    // (WayOf, of the text without the lines the finishing added in sight).
+    char way = 0;
 
     bool Proves(const std::string& name, const Bytes& bytes) const {
         const auto [from, to] = names.equal_range(name);
@@ -62,7 +64,6 @@ inline char WayOf(std::string_view text) {
 // bytes, its file and kept name with its old bytes.
 inline RecordProof ProofOf(std::string_view text) {
     RecordProof proof;
-    proof.way = WayOf(text);
     const std::optional<platform::setrecord::Parsed> r = platform::setrecord::Parse(text);
     if (!r) return proof;
     for (const platform::setrecord::Entry& e : r->entries) {
