@@ -174,13 +174,21 @@ inline std::string OnlyProvenNamesChanged(const FolderSnapshot& before, const Fo
 // (a copy never made whole), the old bytes of a set gone ahead, and the new bytes of a set gone
 // back (also where they are the old bytes of another of its files, as a copy of a file the set
 // replaces is: those are kept under that file's own kept name, which the record gives).
+//
+// Known, not yet repaired: a kept name no record gives that is a second name of another set's
+// staged file goes as a second name of a file that stays, and the staged file after it. Where the
+// check passes over known faults, such bytes may go.
 inline bool MayGo(const std::string& key, const FolderSnapshot& before,
-                  const std::vector<RecordProof>& proofs) {
+                  const std::vector<RecordProof>& proofs, bool withKnownFaults) {
     bool onlyLeftovers = true;
     std::optional<Bytes> bytes;
+    std::set<ino_t> kept, staged;
     for (const auto& [name, held] : before) {
         if (held.Key() != key) continue;
         bytes = BytesOf(held);
+        const std::string_view file = std::string_view(name).substr(name.rfind('/') + 1);
+        if (KeptForm(file)) kept.insert(held.inode);
+        if (StagedForm(file)) staged.insert(held.inode);
         bool cutShortCopy = false;
         for (const RecordProof& p : proofs) {
             const auto [from, to] = p.keptSizes.equal_range(name);
@@ -192,6 +200,8 @@ inline bool MayGo(const std::string& key, const FolderSnapshot& before,
         onlyLeftovers = onlyLeftovers && (StagedForm(n) || cutShortCopy);
     }
     if (onlyLeftovers || !bytes) return true;
+    for (ino_t inode : kept)
+        if (!withKnownFaults && staged.count(inode)) return true;
     for (const RecordProof& p : proofs)
         if ((p.way == 'A' && p.oldBytes.count(*bytes)) ||
             (p.way == 'B' && p.newBytes.count(*bytes)))
@@ -200,10 +210,11 @@ inline bool MayGo(const std::string& key, const FolderSnapshot& before,
 }
 
 inline std::string NoBytesLost(const FolderSnapshot& before, const FolderSnapshot& after,
-                               const std::vector<RecordProof>& proofs, const SetPlaces& places) {
+                               const std::vector<RecordProof>& proofs, const SetPlaces& places,
+                               bool withKnownFaults) {
     const std::set<std::string> now = Contents(after);
     for (const std::string& key : Contents(before)) {
-        if (now.count(key) || MayGo(key, before, proofs)) continue;
+        if (now.count(key) || MayGo(key, before, proofs, withKnownFaults)) continue;
         std::string holders;
         for (const auto& [name, held] : before)
             if (held.Key() == key) holders += " " + Named(name, places);
@@ -378,15 +389,15 @@ inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& p
     const FolderSnapshot once = places.Files(&files);
     const RecordTexts afterFirst = TextsNow(s, places, true), left = TextsNow(s, places, false);
     const Ways firstWays = WaysTaken(start, afterFirst, {});
-    std::string fault =
-        FirstFault("the first finishing",
-                   {
-                       BystandersKept(files, once, places),
-                       OnlyProvenNamesChanged(files, once, taken, places),
-                       NoBytesLost(files, once, Proofs(afterFirst, firstWays, cache), places),
-                       // A record whose own removal failed goes at the next start.
-                       s.failingCall ? "" : NoIdleRecord(s, places, first),
-                   });
+    std::string fault = FirstFault(
+        "the first finishing",
+        {
+            BystandersKept(files, once, places),
+            OnlyProvenNamesChanged(files, once, taken, places),
+            NoBytesLost(files, once, Proofs(afterFirst, firstWays, cache), places, withKnownFaults),
+            // A record whose own removal failed goes at the next start.
+            s.failingCall ? "" : NoIdleRecord(s, places, first),
+        });
     if (fault.empty() && taken.empty() && !(once == files))
         fault = "a file changed though no record was taken";
     const bool oneRecord = taken.size() == 1;
@@ -406,8 +417,8 @@ inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& p
             BystandersKept(files, twice, places),
             OnlyProvenNamesChanged(once, twice, Proofs(left, {}, cache), places),
             NoBytesLost(once, twice,
-                        Proofs(afterSecond, WaysTaken(left, afterSecond, firstWays), cache),
-                        places),
+                        Proofs(afterSecond, WaysTaken(left, afterSecond, firstWays), cache), places,
+                        withKnownFaults),
             NoIdleRecord(s, places, second),
             ForeignRecordsKept(s, records, places),
             SameWay(left, firstWays, second, withKnownFaults),

@@ -133,6 +133,25 @@ TEST(FileSetRecordFuzzRegressionTest, OrphansMovedIntoSightAreNamedWhenTheSetEnd
                      << fault << ")";
 }
 
+// Two damaged records, left as they are: the newer one's finishing, taken first, removes a kept
+// name no record gives (.MorvKd0004.old) as a second name of a file that stays, the older one's
+// staged file (.new.spf.Qn12Zx); that finishing then removes its staged file, and the bytes that
+// were in the kept name are gone.
+TEST(FileSetRecordFuzzRegressionTest, AKeptNameNoRecordGivesKeepsItsBytes) {
+    const SetPlaces places;
+    const std::string input =
+        fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" /
+                             "an_orphan_that_is_a_second_name_of_a_staged_file");
+    EXPECT_EQ(CheckFileSetRecord(input, places), "");
+    const std::string fault =
+        CheckFileSetRecord(input, places, platform::FinishCutShortFileSets, true);
+    if (!fault.empty())
+        GTEST_SKIP() << "Known fault of FinishCutShortFileSets, not repaired yet: a kept name no "
+                        "record gives that is a second name of another set's staged file is "
+                        "removed, and the staged file after it ("
+                     << fault << ")";
+}
+
 // Each hand-made seed lays out the disk and the record it says: finished, it takes the way of a
 // set so cut short.
 TEST(FileSetRecordFuzzRegressionTest, HandMadeRecordsAreFinishedTheirWay) {

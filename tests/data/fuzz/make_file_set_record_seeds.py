@@ -146,6 +146,16 @@ SEEDS = {
         [(kept(0), "OTHER"), (kept(3), "N1")])
     + record([SET_LINES[1]], damage=[[3, 0, 0, 1, ord("x")], [3, 0, 0, 1, ord("y")]])
     + failing_call(3),
+    # A fault of the finishing: a kept name no record gives, .MorvKd0004.old, is a second name of
+    # the staged file of another set (new.spf). Both records are damaged and left as they are.
+    # The finishing of the newer one, taken first, removes the kept name as a second name of a
+    # file that stays; the finishing of the older one then removes its staged file, and the bytes
+    # are gone.
+    "an_orphan_that_is_a_second_name_of_a_staged_file": [3] + disk(
+        [(kept(3), "N1"), (".new.spf.Qn12Zx", ("link", kept(3)))])
+    + record([["S", 0, fresh_target("new.spf"), OWN_STAGED, CONTENTS.index("N1")]],
+             damage=[[3, 0, 0, 1, ord("x")], [3, 0, 0, 1, ord("y")]])
+    + record([SET_LINES[1]], damage=[[3, 0, 0, 1, ord("x")], [3, 0, 0, 1, ord("y")]]),
     # A fault of the finishing: a kept name that is the entry's file itself is taken for a second
     # name of it and removed, though it holds other bytes than its K line gives, and though a
     # first version's record is left alone.
