@@ -489,6 +489,15 @@ public:
         const std::vector<Orphan> orphans = FindOrphans(record_, recordFolder, look);
         if (look.Failed()) return Failed({}, look.Error(), look.Where());
         std::set<fs::path> told;
+        // What an earlier finishing moved into sight is named again while it is there.
+        for (const fs::path& name : record_.orphansInSight)
+            if (look.Probe(name).exists) named_.push_back({name, {}, Holds::OfAnUnknownFile});
+        for (const Entry& e : record_.late)
+            for (const fs::path& name : e.inSight)
+                if (e.old && !told.count(e.target) && look.Probe(name).Holds(*e.old)) {
+                    named_.push_back({e.target, name, LateHolding(e, look)});
+                    told.insert(e.target);
+                }
         for (const Orphan& o : orphans) {
             if (!o.kept) {
                 Unproven(o.name);
@@ -510,14 +519,17 @@ public:
                 told.insert(e->target);
                 continue;
             }
+            // Its name in sight is recorded before the move; one taken meanwhile, another.
             fs::path inSight = o.name.parent_path() / o.name.filename().string().substr(1);
-            if (!MoveToFreeName(o.name, inSight)) {
+            bool moved = file_.Orphan(inSight) && MoveToFreeName(o.name, inSight);
+            if (!moved && errno == EEXIST) {
                 inSight = TempFile::FreshName(o.name.parent_path(), "Morv", ".old");
-                if (!MoveToFreeName(o.name, inSight)) {
-                    const int error = errno;
-                    Failed({o.name, {}, Holds::OfAnUnknownFile}, error, o.name);
-                    continue;
-                }
+                moved = file_.Orphan(inSight) && MoveToFreeName(o.name, inSight);
+            }
+            if (!moved) {
+                const int error = errno;
+                Failed({o.name, {}, Holds::OfAnUnknownFile}, error, o.name);
+                continue;
             }
             named_.push_back({inSight, {}, Holds::OfAnUnknownFile});
         }

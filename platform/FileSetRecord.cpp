@@ -152,6 +152,10 @@ bool FileSetRecord::InSight(size_t entry, const fs::path& target, const fs::path
         true);
 }
 
+bool FileSetRecord::Orphan(const fs::path& name) {
+    return Append({"O", EscapeField(name.string())}, true);
+}
+
 bool FileSetRecord::Committing() {
     return Append({"C"}, true);
 }

@@ -104,6 +104,10 @@ public:
     // The name in sight that entry's kept old bytes are moved to: flushed.
     bool InSight(size_t entry, const std::filesystem::path& target,
                  const std::filesystem::path& name);
+    // Old bytes of a file that no line gives any more (a kept name of the set's form that no
+    // record gives, its record having lost lines) moved into sight at name: flushed, before the
+    // move, so that every later finishing names them.
+    bool Orphan(const std::filesystem::path& name);
     // The renames begin: flushed with everything before it.
     bool Committing();
     // The set was refused before its renames and removes its own names: flushed, before any goes.

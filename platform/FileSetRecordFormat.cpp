@@ -6,6 +6,7 @@
 //                                       bytes, L: a symbolic link's text)
 //   N entry target                      no file stood at target
 //   V entry target name                 target's kept old bytes moved into sight at name
+//   O name                              old bytes of a file no line gives moved into sight
 //   F folder disk                       the disk (DiskOf) of a folder, before its first name
 //   C                                   the renames begin
 //   X                                   refused before its renames: the set removes its names
@@ -134,6 +135,7 @@ void AfterDamage(std::string_view text, Parsed& record) {
         const std::vector<std::string_view>& f = *fields;
         if (const char way = WayOf(f)) record.wayAfterDamage = way;
         if (f.size() == 3 && f[0] == "F") record.disks[UnescapeField(f[1])] = UnescapeField(f[2]);
+        if (f.size() == 2 && f[0] == "O") record.orphansInSight.push_back(UnescapeField(f[1]));
         if (f.size() < 3 || f[0].size() != 1 ||
             std::string_view("SRKNV").find(f[0][0]) == std::string_view::npos)
             continue;
@@ -298,6 +300,8 @@ std::optional<Parsed> Parse(std::string_view text) {
                 sound = false;
         } else if (f[0] == "F" && f.size() == 3) {
             record.disks[UnescapeField(f[1])] = UnescapeField(f[2]);
+        } else if (f[0] == "O" && f.size() == 2) {
+            record.orphansInSight.push_back(UnescapeField(f[1]));
         } else if (f[0] == "C" && f.size() == 1) {
             record.committing = true;
         } else if (f[0] == "X" && f.size() == 1 && !record.committing) {

@@ -88,6 +88,9 @@ struct Parsed {
     // The files the sound lines give (normal form): never a name of the set's own, whatever a
     // record says.
     std::set<std::filesystem::path> targets;
+    // Names in sight that old bytes of files no line gives any more were moved to (O lines, also
+    // after a damaged one).
+    std::vector<std::filesystem::path> orphansInSight;
 };
 
 // The sound lines of a record's text: the first line that fails its hash (or says what no sound

@@ -174,21 +174,13 @@ inline std::string OnlyProvenNamesChanged(const FolderSnapshot& before, const Fo
 // (a copy never made whole), the old bytes of a set gone ahead, and the new bytes of a set gone
 // back (also where they are the old bytes of another of its files, as a copy of a file the set
 // replaces is: those are kept under that file's own kept name, which the record gives).
-//
-// Known, not yet repaired: a kept name no record gives that is a second name of another set's
-// staged file goes as a second name of a file that stays, and the staged file after it. Where the
-// check passes over known faults, such bytes may go.
 inline bool MayGo(const std::string& key, const FolderSnapshot& before,
-                  const std::vector<RecordProof>& proofs, bool withKnownFaults) {
+                  const std::vector<RecordProof>& proofs) {
     bool onlyLeftovers = true;
     std::optional<Bytes> bytes;
-    std::set<ino_t> kept, staged;
     for (const auto& [name, held] : before) {
         if (held.Key() != key) continue;
         bytes = BytesOf(held);
-        const std::string_view file = std::string_view(name).substr(name.rfind('/') + 1);
-        if (KeptForm(file)) kept.insert(held.inode);
-        if (StagedForm(file)) staged.insert(held.inode);
         bool cutShortCopy = false;
         for (const RecordProof& p : proofs) {
             const auto [from, to] = p.keptSizes.equal_range(name);
@@ -200,8 +192,6 @@ inline bool MayGo(const std::string& key, const FolderSnapshot& before,
         onlyLeftovers = onlyLeftovers && (StagedForm(n) || cutShortCopy);
     }
     if (onlyLeftovers || !bytes) return true;
-    for (ino_t inode : kept)
-        if (!withKnownFaults && staged.count(inode)) return true;
     for (const RecordProof& p : proofs)
         if ((p.way == 'A' && p.oldBytes.count(*bytes)) ||
             (p.way == 'B' && p.newBytes.count(*bytes)))
@@ -210,11 +200,10 @@ inline bool MayGo(const std::string& key, const FolderSnapshot& before,
 }
 
 inline std::string NoBytesLost(const FolderSnapshot& before, const FolderSnapshot& after,
-                               const std::vector<RecordProof>& proofs, const SetPlaces& places,
-                               bool withKnownFaults) {
+                               const std::vector<RecordProof>& proofs, const SetPlaces& places) {
     const std::set<std::string> now = Contents(after);
     for (const std::string& key : Contents(before)) {
-        if (now.count(key) || MayGo(key, before, proofs, withKnownFaults)) continue;
+        if (now.count(key) || MayGo(key, before, proofs)) continue;
         std::string holders;
         for (const auto& [name, held] : before)
             if (held.Key() == key) holders += " " + Named(name, places);
@@ -257,48 +246,15 @@ inline std::string ForeignRecordsKept(const SetScenario& s, const FolderSnapshot
     return {};
 }
 
-// A fault of the finishing that is known and not yet repaired, which the input shows; empty where
-// it shows none. Such inputs are not run (each would be found again and hide the others); their
-// kept inputs are replayed with it by a test that says so.
-inline std::string KnownFault(const SetScenario& s) {
-    for (const RecordFile& r : s.records) {
-        // A kept name that is the entry's file itself is taken for a second name of the file
-        // (the same file under both names) and removed, whatever it holds.
-        std::set<std::string> targets, kept;
-        const bool version1 = std::string_view(r.text).starts_with(
-            std::string(platform::setrecord::kHeaderVersion1) + "\n");
-        for (size_t pos = 0; pos < r.text.size();) {
-            const size_t end = std::min(r.text.find('\n', pos), r.text.size());
-            const std::vector<std::string_view> f =
-                SplitFields(std::string_view(r.text).substr(pos, end - pos));
-            pos = end + 1;
-            const size_t target = version1 ? 1 : 2, keptAt = version1 ? 2 : 3;
-            if (f[0] != "K" && target < f.size())
-                targets.insert(platform::UnescapeField(f[target]));
-            if (f[0] == "K" && keptAt < f.size()) kept.insert(platform::UnescapeField(f[keptAt]));
-            if (f[0] == "K" && !version1 && target < f.size())
-                targets.insert(platform::UnescapeField(f[target]));
-        }
-        for (const std::string& name : kept)
-            if (targets.count(name)) return "a kept name that is its own file is removed";
-    }
-    return {};
-}
-
 // A set that its first finishing took back and left unfinished is taken back by the next one, not
 // left as it is. (Where records of several sets stay, the counts do not tell which set went which
 // way: those are not judged.)
 inline std::string SameWay(const RecordTexts& left, const Ways& firstWays,
-                           const platform::FinishedFileSets& second, bool withKnownFaults) {
+                           const platform::FinishedFileSets& second) {
     size_t stayed = 0, at = 0;
     for (size_t i = 0; i < left.size(); ++i)
         if (left[i]) ++stayed, at = i;
     if (stayed != 1 || firstWays[at] != 'B' || second.leftAlone == 0) return {};
-    // Known, not yet repaired: a V line the finishing adds after an unsound last line (a stray
-    // or damaged line after the way) makes its record read as damaged, which a finishing leaves
-    // as it is.
-    const std::optional<platform::setrecord::Parsed> r = platform::setrecord::Parse(*left[at]);
-    if (!withKnownFaults && r && r->damaged) return {};
     return "a set the first finishing took back is left as it is";
 }
 
@@ -323,18 +279,11 @@ inline std::set<std::string> Told(const platform::FinishedFileSets& f) {
 // Each name a finishing made that is none of the set's files (old bytes moved into sight) is told
 // of by the finishing that ends the set: also those an earlier one made, which it named before it
 // failed. (Judged where the program's own record is one.)
-//
-// Known, not yet repaired: names in sight that a finishing which then failed told of are not
-// always told of again by the one that ends the set (a V line added after a torn last line of the
-// record is lost; kept names no record gives are moved into sight unrecorded). Where the check
-// passes over known faults, those count as told.
 inline std::string NewNamesTold(const FolderSnapshot& before, const FolderSnapshot& after,
-                                const platform::FinishedFileSets& ending, const SetPlaces& places,
-                                const std::set<std::string>& toldBefore = {}) {
+                                const platform::FinishedFileSets& ending, const SetPlaces& places) {
     const std::set<std::string> told = Told(ending);
     for (const auto& [name, held] : after) {
-        if (before.count(name) || held.type == 'd' || told.count(name) || toldBefore.count(name))
-            continue;
+        if (before.count(name) || held.type == 'd' || told.count(name)) continue;
         const std::string file = fs::path(name).filename().string();
         bool ofTheSet = false;
         for (const Name& n : kNames)
@@ -363,10 +312,8 @@ inline std::string FirstFault(std::string_view when, std::initializer_list<std::
 // is never run), else what failed.
 using Finishing = platform::FinishedFileSets (*)(const fs::path& folder);
 inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& places,
-                                      Finishing finish = platform::FinishCutShortFileSets,
-                                      bool withKnownFaults = false) {
+                                      Finishing finish = platform::FinishCutShortFileSets) {
     const SetScenario s = ScenarioReader(input, places.scratch).Read();
-    if (!withKnownFaults && !KnownFault(s).empty()) return {};
     for (const RecordFile& r : s.records)
         if (!NamesStayInside(r.text, places.scratch)) return {};
     places.Reset();
@@ -389,15 +336,15 @@ inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& p
     const FolderSnapshot once = places.Files(&files);
     const RecordTexts afterFirst = TextsNow(s, places, true), left = TextsNow(s, places, false);
     const Ways firstWays = WaysTaken(start, afterFirst, {});
-    std::string fault = FirstFault(
-        "the first finishing",
-        {
-            BystandersKept(files, once, places),
-            OnlyProvenNamesChanged(files, once, taken, places),
-            NoBytesLost(files, once, Proofs(afterFirst, firstWays, cache), places, withKnownFaults),
-            // A record whose own removal failed goes at the next start.
-            s.failingCall ? "" : NoIdleRecord(s, places, first),
-        });
+    std::string fault =
+        FirstFault("the first finishing",
+                   {
+                       BystandersKept(files, once, places),
+                       OnlyProvenNamesChanged(files, once, taken, places),
+                       NoBytesLost(files, once, Proofs(afterFirst, firstWays, cache), places),
+                       // A record whose own removal failed goes at the next start.
+                       s.failingCall ? "" : NoIdleRecord(s, places, first),
+                   });
     if (fault.empty() && taken.empty() && !(once == files))
         fault = "a file changed though no record was taken";
     const bool oneRecord = taken.size() == 1;
@@ -417,14 +364,13 @@ inline std::string CheckFileSetRecord(std::string_view input, const SetPlaces& p
             BystandersKept(files, twice, places),
             OnlyProvenNamesChanged(once, twice, Proofs(left, {}, cache), places),
             NoBytesLost(once, twice,
-                        Proofs(afterSecond, WaysTaken(left, afterSecond, firstWays), cache), places,
-                        withKnownFaults),
+                        Proofs(afterSecond, WaysTaken(left, afterSecond, firstWays), cache),
+                        places),
             NoIdleRecord(s, places, second),
             ForeignRecordsKept(s, records, places),
-            SameWay(left, firstWays, second, withKnownFaults),
+            SameWay(left, firstWays, second),
             oneRecord && !endedFirst && !TextsNow(s, places, false)[OnlyOwn(s)]
-                ? NewNamesTold(files, twice, second, places,
-                               withKnownFaults ? std::set<std::string>() : Told(first))
+                ? NewNamesTold(files, twice, second, places)
                 : "",
         });
     if (fault.empty() && endedFirst && !(twice == once))

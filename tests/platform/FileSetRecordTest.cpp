@@ -971,3 +971,30 @@ TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
         EXPECT_TRUE(set.NoRecordLeft());
     }
 }
+
+// Old bytes that a finishing moved into sight from kept names no record gives (its record lost
+// the lines that gave them), before one of its calls failed, are named again by the finishing that
+// ends the set, with those it moves itself: each move is recorded before it is made. Before, they
+// were named once, by the finishing that failed, and then never again.
+TEST(FileSetRecord, OrphansMovedIntoSightAreNamedAgain) {
+    using Call = test::DiskCallWatch::Call;
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    // The record cut before the lines that gave its kept names.
+    const fs::path record = OnlyRecord(set.records);
+    const std::string text = test::ReadFile(record);
+    test::WriteFile(record, text.substr(0, text.find("\nK\t") + 1));
+    FinishedFileSets first;
+    {
+        test::FailAtDiskCall failing(Call::Rename, 2, EIO);
+        first = FinishCutShortFileSets(set.records);
+    }
+    ASSERT_EQ(first.unfinished.size(), 1u);
+    std::set<std::string> told;
+    test::AddTold(told, FinishCutShortFileSets(set.records));
+    EXPECT_TRUE(set.NoRecordLeft());
+    for (const auto& [name, bytes] : Entries(set.dir))
+        EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name))
+            << name << " is left, and the finishing that ends the set does not tell of it";
+}

@@ -37,62 +37,40 @@ std::string Bytes(const char* start) {
     return {};
 }
 
-// A K line whose kept name is the entry's file itself (x, of the form .MorvXXXXXX.old): the
-// finishing takes x for a second name of x (SameFile of one name) and removes it as one whose bytes
-// are elsewhere, whatever it holds. A record of this version (R 0 x, K 0 x x with the size and hash
-// of other bytes) goes back and removes x; a first version's record (R x, K 0 x) is left alone and
-// removes it as well. x held bytes of another program, which are then lost.
-TEST(FileSetRecordFuzzRegressionTest, AKeptNameThatIsItsOwnFileKeepsItsBytes) {
+// Inputs the fuzz target kept, each the smallest it found of a fault of the finishing, pass its
+// check now:
+// - a K line whose kept name is the entry's file itself (x, of the form .MorvXXXXXX.old), in a
+//   record of this version and of the first one: x was taken for a second name of x and removed,
+//   whatever it held;
+// - a stray line after the way (U, written twice), or a torn second line of it, before the V line
+//   a finishing added: the record read as damaged, and the next finishing left a set that was
+//   going back as it is, or no longer named the file whose old bytes were in sight;
+// - kept names no record gives moved into sight by a finishing that then failed: the next one
+//   named only those it moved itself;
+// - two damaged records, a kept name no record gives being a second name of the other set's
+//   staged file: it went as a second name of a file that stays, and the staged file after it.
+TEST(FileSetRecordFuzzRegressionTest, FaultsFoundOnceStayMended) {
     const SetPlaces places;
-    std::string faults;
     for (const char* seed :
-         {"kept_name_that_is_its_file", "kept_name_that_is_its_file_first_version"}) {
+         {"kept_name_that_is_its_file", "kept_name_that_is_its_file_first_version",
+          "a_line_in_sight_after_a_stray_line", "a_line_in_sight_after_a_torn_way_line",
+          "orphans_moved_into_sight_before_a_failing_call",
+          "an_orphan_that_is_a_second_name_of_a_staged_file"}) {
         SCOPED_TRACE(seed);
         const std::string input =
             fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" / seed);
-        ASSERT_FALSE(KnownFault(ScenarioReader(input, places.scratch).Read()).empty());
-        const std::string fault =
-            CheckFileSetRecord(input, places, platform::FinishCutShortFileSets, true);
-        if (!fault.empty()) faults += std::string("\n") + seed + ": " + fault;
+        ASSERT_FALSE(input.empty());
+        EXPECT_EQ(CheckFileSetRecord(input, places), "");
     }
-    if (!faults.empty())
-        GTEST_SKIP() << "Known fault of FinishCutShortFileSets, not repaired yet: a kept name that "
-                        "is its entry's own file is removed as a second name of it, whatever it "
-                        "holds"
-                     << faults;
 }
 
-// A set whose finishing went back and failed half way is taken back by the next one. Its record
-// had a stray line after its way (U, written twice); the finishing added the V line of old bytes it
-// moved into sight after it, and the stray line, no longer the last, made the record read as
-// damaged: the next finishing left the set as it is, a.spf with the set's new bytes, b.bak with its
-// old ones.
-TEST(FileSetRecordFuzzRegressionTest, ASetTakenBackIsTakenBackAfterAFailingCall) {
-    const SetPlaces places;
-    const std::string input =
-        fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" /
-                             "a_line_in_sight_after_a_stray_line");
-    ASSERT_FALSE(input.empty());
-    EXPECT_EQ(CheckFileSetRecord(input, places), "");
-    const std::string fault =
-        CheckFileSetRecord(input, places, platform::FinishCutShortFileSets, true);
-    if (!fault.empty())
-        GTEST_SKIP() << "Known fault of FinishCutShortFileSets, not repaired yet: a V line added "
-                        "after an unsound last line makes the record read as damaged, and the next "
-                        "finishing leaves a set that was going back as it is ("
-                     << fault << ")";
-}
-
-// The same where the crash tore the second line of the way: the V line the finishing added joined
-// the torn line and was lost, so that the next finishing, which took the set back, named no longer
-// the file whose old bytes the first had moved into sight.
+// The finishing that ends a set whose record's way had a torn second line, after a finishing that
+// moved old bytes into sight and then failed, names the file whose old bytes are in sight.
 TEST(FileSetRecordFuzzRegressionTest, OldBytesInSightAreNamedWhenTheSetEnds) {
     const SetPlaces places;
     const std::string input =
         fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" /
                              "a_line_in_sight_after_a_torn_way_line");
-    EXPECT_EQ(CheckFileSetRecord(input, places), "");
-    EXPECT_NE(CheckFileSetRecord(input, places, platform::FinishCutShortFileSets, true), "");
     const SetScenario s = ScenarioReader(input, places.scratch).Read();
     places.intact = false;
     places.Reset();
@@ -109,47 +87,7 @@ TEST(FileSetRecordFuzzRegressionTest, OldBytesInSightAreNamedWhenTheSetEnds) {
     bool named = false;
     for (const platform::NotRestoredFile& f : second.notRestored)
         named = named || (f.file.filename() == "c.MPF" && f.kept.filename() == "c.MPF.1.bak");
-    if (!named)
-        GTEST_SKIP() << "Known fault of FinishCutShortFileSets, not repaired yet: a V line added "
-                        "after a torn last line is lost, and the finishing that ends the set does "
-                        "not name c.MPF, whose old bytes are in c.MPF.1.bak";
-}
-
-// A damaged record is left as it is, and the kept names no record gives are moved into sight; the
-// second rename fails. The next finishing moves the other one and names only that one: the one
-// moved before is recorded nowhere.
-TEST(FileSetRecordFuzzRegressionTest, OrphansMovedIntoSightAreNamedWhenTheSetEnds) {
-    const SetPlaces places;
-    const std::string input =
-        fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" /
-                             "orphans_moved_into_sight_before_a_failing_call");
-    EXPECT_EQ(CheckFileSetRecord(input, places), "");
-    const std::string fault =
-        CheckFileSetRecord(input, places, platform::FinishCutShortFileSets, true);
-    if (!fault.empty())
-        GTEST_SKIP() << "Known fault of FinishCutShortFileSets, not repaired yet: old bytes of an "
-                        "unknown file moved into sight by a finishing that then failed are not "
-                        "named by the one that ends the set ("
-                     << fault << ")";
-}
-
-// Two damaged records, left as they are: the newer one's finishing, taken first, removes a kept
-// name no record gives (.MorvKd0004.old) as a second name of a file that stays, the older one's
-// staged file (.new.spf.Qn12Zx); that finishing then removes its staged file, and the bytes that
-// were in the kept name are gone.
-TEST(FileSetRecordFuzzRegressionTest, AKeptNameNoRecordGivesKeepsItsBytes) {
-    const SetPlaces places;
-    const std::string input =
-        fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" /
-                             "an_orphan_that_is_a_second_name_of_a_staged_file");
-    EXPECT_EQ(CheckFileSetRecord(input, places), "");
-    const std::string fault =
-        CheckFileSetRecord(input, places, platform::FinishCutShortFileSets, true);
-    if (!fault.empty())
-        GTEST_SKIP() << "Known fault of FinishCutShortFileSets, not repaired yet: a kept name no "
-                        "record gives that is a second name of another set's staged file is "
-                        "removed, and the staged file after it ("
-                     << fault << ")";
+    EXPECT_TRUE(named);
 }
 
 // Each hand-made seed lays out the disk and the record it says: finished, it takes the way of a
