@@ -140,8 +140,9 @@ protected:
 };
 
 // A text taller than half the screen (a list of many files) would leave the box's buttons off
-// it: the box shows its first paragraphs, and the whole text under its details, which scroll.
-void FitTallText(QMessageBox& box, const QString& text, const QScreen* screen) {
+// it: the box shows its first paragraphs, and the whole text under its details, which scroll. A
+// question keeps its last paragraph in sight as well: that is what its buttons answer.
+void FitTallText(QMessageBox& box, const QString& text, const QScreen* screen, bool question) {
     if (!screen) return;
     const QFontMetrics metrics(box.font());
     const int room = screen->availableGeometry().height() / 2;
@@ -155,9 +156,10 @@ void FitTallText(QMessageBox& box, const QString& text, const QScreen* screen) {
     // buttons and the open details on a small screen. It is measured at a third of the screen's
     // width: no wider than the box wraps its text on a small screen, where long paths wrap
     // most.
+    const QString last = question ? QStringLiteral("\n\n") + paragraphs.back() : QString();
     const auto shown = [&](int n) {
-        return WithBreaksInLongWords(paragraphs.mid(0, n).join("\n\n")) +
-               QStringLiteral("\n\n\u2026");
+        return WithBreaksInLongWords(paragraphs.mid(0, n).join("\n\n") +
+                                     QStringLiteral("\n\n\u2026") + last);
     };
     int n = kParagraphsShown;
     while (n > 1 && height(shown(n), screen->availableGeometry().width() / 3) > room) --n;
@@ -195,7 +197,8 @@ PromptAnswer QtUserPrompt::MessageTitled(std::string_view caption, std::string_v
     QMessageBox box(Parent());
     box.setWindowTitle(Qs(title));
     box.setText(WithBreaksInLongWords(Qs(text)));
-    FitTallText(box, Qs(text), Parent() ? Parent()->screen() : QGuiApplication::primaryScreen());
+    FitTallText(box, Qs(text), Parent() ? Parent()->screen() : QGuiApplication::primaryScreen(),
+                buttons != PromptButtons::Ok);
     switch (icon) {
         case PromptIcon::Information:
             box.setIcon(QMessageBox::Information);

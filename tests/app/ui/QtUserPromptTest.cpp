@@ -149,6 +149,29 @@ TEST(QtUserPrompt, AMessageTallerThanTheScreenShowsItsWholeTextInItsDetails) {
     EXPECT_LE(height, screen);
 }
 
+// A question that tall keeps in sight what its buttons answer, its last paragraph, after the first
+// ones. Before, the question went into the details with the list, and the box showed Yes and No
+// under the first files of the list.
+TEST(QtUserPrompt, ATallQuestionKeepsItsQuestionInSight) {
+    test::EnvVar attended("MORVALEN_UNATTENDED", "");
+    QtUserPrompt prompt;
+    const std::string text = TallMessage() + "\n\nEnd the record of this save now?";
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        shown = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(prompt.Message(text, platform::PromptIcon::Warning,
+                             platform::PromptButtons::YesNoDefaultNo),
+              platform::PromptAnswer::No);
+    shown.remove(QChar(0x200B));
+    EXPECT_TRUE(shown.startsWith("A save could not be finished.\n\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("\u2026\n\nEnd the record of this save now?"))
+        << shown.toStdString();
+}
+
 // The same message on a small screen (800 by 600), the box dragged down to the screen's bottom
 // edge, its details opened: the box stays on the screen with its buttons, and the details
 // scroll within it. Before, the box grew off the screen's bottom edge and took its buttons and
