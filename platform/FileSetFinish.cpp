@@ -847,10 +847,13 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
     if (folder.empty()) return finished;
     const DiskSyncCalls calls = DiskCalls();
     struct stat st;
+    // No folder (or a file in its place, where no record can be) holds no record.
     if (calls.statPath(folder.c_str(), &st) != 0) {
-        if (errno != ENOENT) finished.unfinished.push_back(Unreadable(folder, errno));
+        if (errno != ENOENT && errno != ENOTDIR)
+            finished.unfinished.push_back(Unreadable(folder, errno));
         return finished;
     }
+    if (!S_ISDIR(st.st_mode)) return finished;
     // The records no running set holds, locked while the folder lock keeps new ones from being
     // made half way. Where a lock cannot be held, the records are only read, and told.
     std::vector<FileSetRecord> records;

@@ -194,6 +194,10 @@ std::string BuiltInText(int id) {
             return "%1\nWhich disk this folder lies on cannot be told: %2\nNothing was written: "
                    "the save cannot make sure that it writes on the disk this program was read "
                    "from. Save again once the folder can be reached, or choose Save As.";
+        case kMsgRecordsNotLookedAt:
+            return "The records of saves in %1 could not be looked at: %2\nA save that a crash "
+                   "cut short may not be finished. This is tried again at the next start, and "
+                   "whenever a program is opened or saved.";
         default:
             return {};
     }

@@ -73,6 +73,7 @@ enum AppMessageId : int {
     kMsgMayBeFileOfUnfinishedSave = 29159,
     kMsgReadFromAnotherDisk = 29160,
     kMsgDiskCannotBeTold = 29161,
+    kMsgRecordsNotLookedAt = 29162,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -188,6 +188,13 @@ std::string UnfinishedText(const std::vector<platform::UnfinishedFileSet>& sets)
             add(FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {folders}));
             // Where the save keeps what it has not put in place, on the disk that is away.
             if (!set.pending.empty()) add(NotRestoredText(set.pending));
+        } else if (set.unknownFiles && set.record.empty()) {
+            // The record folder itself (or its lock) could not be looked at.
+            const fs::path folder = set.failedAt.filename() == ".lock"
+                                        ? platform::FolderOf(set.failedAt)
+                                        : set.failedAt;
+            add(FillMessage(AppMessage(kMsgRecordsNotLookedAt),
+                            {folder.string(), CauseText(set.error, true)}));
         } else {
             // The cause, with the name the failed call was about.
             const bool recordDisk =

@@ -49,8 +49,17 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgRemovedWhileSaveWaited,
         kMsgOldBytesOfUnknownFile,
         kMsgNotFinishedYet,
+        kMsgOldBytesKeptHidden,
+        kMsgStagedNotInPlace,
+        kMsgNewBytesOldLost,
+        kMsgSaveRecordIs,
+        kMsgAskEndWaitingRecord,
+        kMsgForeignSaveRecord,
+        kMsgNoSpaceForRecord,
+        kMsgMayBeFileOfUnfinishedSave,
         kMsgReadFromAnotherDisk,
         kMsgDiskCannotBeTold,
+        kMsgRecordsNotLookedAt,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));

@@ -777,8 +777,13 @@ TEST_F(CutShortDoc, AStartThatCannotLookKeepsTheRecordAndSaysWhy) {
                 }
                 ASSERT_EQ(prompt.asked.size(), 1u);
                 const std::string text = prompt.asked[0].text;
+                // The save's file or record, or the record folder itself (or its lock).
+                const std::string folderNotLookedAt =
+                    FillMessage(AppMessage(kMsgRecordsNotLookedAt),
+                                {records.string(), CauseText(error, true)});
                 EXPECT_TRUE(text.starts_with(notFinishedHead + dir.string()) ||
-                            text.starts_with(notFinishedHead + records.string()))
+                            text.starts_with(notFinishedHead + records.string()) ||
+                            text.starts_with(folderNotLookedAt))
                     << text;
                 EXPECT_NE(text.find(": " + CauseText(error) + "\n"), std::string::npos) << text;
                 EXPECT_EQ(text.find(leftAlone), std::string::npos) << text;
