@@ -654,7 +654,11 @@ private:
             if (holdsNew) named_.push_back({e.target, {}, Holds::NewBytesOldLost});
             return;
         }
-        if (s.oldHere) return;
+        if (s.oldHere) {
+            // Its old bytes are back in it; a copy moved into sight before stays named.
+            if (!s.inSight.empty()) named_.push_back({e.target, s.inSight, Holds::Unknown});
+            return;
+        }
         named_.push_back({e.target, oldBytesAt, s.holds});
     }
 

@@ -144,11 +144,12 @@ void AfterDamage(std::string_view text, Parsed& record) {
         const std::optional<std::uint64_t> n = Number(f[1]);
         if (!n) continue;
         if (f[0] == "V" && f.size() == 4) {
+            // Which of the entry's kept names it moved (one a sound line gives, or one a later
+            // line gives) tells the bytes it holds: both are given it.
             if (*n < record.entries.size() && record.entries[*n].target == target &&
                 record.entries[*n].old)
                 record.entries[*n].inSight.push_back(UnescapeField(f[3]));
-            else
-                LateEntry(record, *n, target).inSight.push_back(UnescapeField(f[3]));
+            LateEntry(record, *n, target).inSight.push_back(UnescapeField(f[3]));
         } else if (f[0] == "S" && f.size() == 6 && Number(f[4]) && Number(f[5])) {
             Entry& e = LateEntry(record, *n, target);
             e.staged = UnescapeField(f[3]);
