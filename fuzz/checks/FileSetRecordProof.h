@@ -55,7 +55,10 @@ inline char WayOf(std::string_view text) {
     if (!r) return 0;
     if (r->version1) return 'Z';
     if (r->abandoned) return 'B';
-    const char way = r->damaged ? r->wayAfterDamage : r->way;
+    // A damaged record is left as it is, whatever way its later lines tell (a set whose files
+    // all hold one way's end, with no name of its own left, has nothing left to lose).
+    if (r->damaged) return 'Z';
+    const char way = r->way;
     return way == 'U' || way == 'B' ? 'B' : way == 'D' || way == 'A' ? 'A' : way == 'Z' ? 'Z' : 0;
 }
 
