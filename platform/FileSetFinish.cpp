@@ -747,9 +747,12 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
         return keep(HiddenNames(r), std::move(away), 0);
     Way way = WayOf(r, seen);
     // A damaged record whose files all hold the end of one way, with no name of the set left
-    // (nor one its lost lines gave), ended that way.
+    // (nor one its lost lines gave, nor one an earlier finishing moved into sight), ended that way.
     bool ended = false;
-    if (way == Way::Leave && r.damaged && !r.version1) {
+    const bool inSightBefore =
+        !r.orphansInSight.empty() ||
+        std::any_of(r.late.begin(), r.late.end(), [](const Entry& e) { return !e.inSight.empty(); });
+    if (way == Way::Leave && r.damaged && !r.version1 && !inSightBefore) {
         const std::optional<Way> end = EndState(r, seen);
         if (end && FindOrphans(r, recordFolder, look).empty() && !look.Failed()) {
             way = *end;
