@@ -492,10 +492,12 @@ public:
         // What an earlier finishing moved into sight is named again while it is there.
         for (const fs::path& name : record_.orphansInSight)
             if (look.Probe(name).exists) named_.push_back({name, {}, Holds::OfAnUnknownFile});
+        std::set<fs::path> inSight;
         for (const Entry& e : record_.late)
             for (const fs::path& name : e.inSight)
-                if (e.old && !told.count(e.target) && look.Probe(name).Holds(*e.old)) {
+                if (e.old && !inSight.count(name) && look.Probe(name).Holds(*e.old)) {
                     named_.push_back({e.target, name, LateHolding(e, look)});
+                    inSight.insert(name);
                     told.insert(e.target);
                 }
         for (const Orphan& o : orphans) {
