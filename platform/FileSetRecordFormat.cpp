@@ -94,17 +94,25 @@ char WayOf(const std::vector<std::string_view>& f) {
 
 // The way told by rest, where it is one whole line that proves itself: the twin of a damaged
 // line before it.
-char TwinWay(std::string_view rest) {
-    if (rest.empty() || rest.find('\n') != rest.size() - 1) return 0;
+// Every way line is as long, its line end not counted.
+size_t WayLineSize() {
+    return Line({"U"}).size() - 1;
+}
+
+// The way told by rest, where it is one whole way line and the damaged line before it is as long
+// as one: the twin of that line, one of whose bytes was changed.
+char TwinWay(std::string_view damaged, std::string_view rest) {
+    if (damaged.size() != WayLineSize() || rest.empty() || rest.find('\n') != rest.size() - 1)
+        return 0;
     const auto f = ProvenFields(rest.substr(0, rest.size() - 1));
     return f ? WayOf(*f) : 0;
 }
 
 // The way told by the last line of a record where its two lines ran into one (the line end
-// between them damaged): a whole way line at its start or at its end.
+// between them changed): a whole way line at its start or at its end, and no more than the two.
 char RunTogetherWay(std::string_view line) {
-    const size_t size = Line({"U"}).size() - 1;  // every way line is as long
-    if (line.size() <= size) return 0;
+    const size_t size = WayLineSize();
+    if (line.size() != 2 * size + 1) return 0;
     for (std::string_view part : {line.substr(0, size), line.substr(line.size() - size)})
         if (const auto f = ProvenFields(part); f && WayOf(*f)) return WayOf(*f);
     return 0;
@@ -316,8 +324,9 @@ std::optional<Parsed> Parse(std::string_view text) {
         if (!sound && !version1) {
             // The first of a way's two lines damaged: the second still tells it; the line end
             // between them damaged: either of them.
-            const char twin = next == text.size() ? RunTogetherWay(text.substr(pos, end - pos))
-                                                  : TwinWay(text.substr(next));
+            const std::string_view damaged = text.substr(pos, end - pos);
+            const char twin = next == text.size() ? RunTogetherWay(damaged)
+                                                  : TwinWay(damaged, text.substr(next));
             if (twin == 'X' && !record.committing) {
                 record.abandoned = true;
                 record.soundBytes = text.size();
