@@ -203,7 +203,7 @@ Cp932Encoding Utf8ToCp932(std::string_view utf8) {
         } else {
             // Find the character that does not convert, one at a time.
             for (size_t i = 0; i < run.size();) {
-                char32_t cp;
+                char32_t cp = 0;
                 size_t n = DecodeUtf8(run, i, cp);
                 if (cp < 0x80) {
                     result.bytes += run[i];
