@@ -752,8 +752,8 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
     // (nor one its lost lines gave, nor one an earlier finishing moved into sight), ended that way.
     bool ended = false;
     const bool inSightBefore =
-        !r.orphansInSight.empty() ||
-        std::any_of(r.late.begin(), r.late.end(), [](const Entry& e) { return !e.inSight.empty(); });
+        !r.orphansInSight.empty() || std::any_of(r.late.begin(), r.late.end(),
+                                                 [](const Entry& e) { return !e.inSight.empty(); });
     if (way == Way::Leave && r.damaged && !r.version1 && !inSightBefore) {
         const std::optional<Way> end = EndState(r, seen);
         if (end && FindOrphans(r, recordFolder, look).empty() && !look.Failed()) {
@@ -798,13 +798,6 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
        : way == Way::Ahead ? finished.completed
                            : finished.leftAlone);
     return true;
-}
-
-// A record this user's program made: a file of its own (one name, nobody else may write it, as
-// the program makes them), which alone may tell a finishing to rename or remove a file.
-bool OwnRecord(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
-           (st.st_mode & 022) == 0;
 }
 
 // A set whose record (or record folder) could not be looked at: which files it names cannot be

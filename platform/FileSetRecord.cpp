@@ -263,8 +263,7 @@ bool EndFileSetRecord(const fs::path& record) {
     struct stat st;
     // Only a record of this program's own, that no set or finishing holds now.
     bool ok = calls.statOpen(fd, &st) == 0 && calls.lock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (ok && !(S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
-                (st.st_mode & 022) == 0)) {
+    if (ok && !setrecord::OwnRecord(st)) {
         errno = EPERM;
         ok = false;
     }

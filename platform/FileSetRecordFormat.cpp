@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,8 +93,6 @@ char WayOf(const std::vector<std::string_view>& f) {
                : 0;
 }
 
-// The way told by rest, where it is one whole line that proves itself: the twin of a damaged
-// line before it.
 // Every way line is as long, its line end not counted.
 size_t WayLineSize() {
     return Line({"U"}).size() - 1;
@@ -174,6 +173,11 @@ void AfterDamage(std::string_view text, Parsed& record) {
 }
 
 }  // namespace
+
+bool OwnRecord(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+           (st.st_mode & 022) == 0;
+}
 
 std::string Line(const std::vector<std::string>& fields) {
     std::string line;
@@ -325,8 +329,8 @@ std::optional<Parsed> Parse(std::string_view text) {
             // The first of a way's two lines damaged: the second still tells it; the line end
             // between them damaged: either of them.
             const std::string_view damaged = text.substr(pos, end - pos);
-            const char twin = next == text.size() ? RunTogetherWay(damaged)
-                                                  : TwinWay(damaged, text.substr(next));
+            const char twin =
+                next == text.size() ? RunTogetherWay(damaged) : TwinWay(damaged, text.substr(next));
             if (twin == 'X' && !record.committing) {
                 record.abandoned = true;
                 record.soundBytes = text.size();

@@ -2,6 +2,8 @@
 // shared by the set that writes a record and the finishing that reads it after a crash.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -20,6 +22,10 @@ inline constexpr std::string_view kHeader = "MORVALEN FILE SET 2";
 inline constexpr std::string_view kHeaderVersion1 = "MORVALEN FILE SET 1";
 inline constexpr std::string_view kRecordPrefix = "set-";
 inline constexpr std::string_view kRecordSuffix = ".rec";
+
+// A record this user's program made: a file of its own (one name, nobody else may write it, as
+// the program makes them), which alone may tell a finishing to rename or remove a file.
+bool OwnRecord(const struct stat& st);
 
 // One line of fields, with the hash of its text as its last field and its line end.
 std::string Line(const std::vector<std::string>& fields);

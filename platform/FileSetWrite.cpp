@@ -77,8 +77,7 @@ void FileSetWrite::Abandon(std::vector<OldFile>* old) {
     // them for ever.
     if (record_ && !record_->Abandoning()) {
         Pending({}, true, errno, record_->Path());
-        for (Staged& s : staged_)
-            if (s.temp) s.temp->Keep();
+        KeepStaged();
         End();
         return;
     }
@@ -114,6 +113,11 @@ bool FileSetWrite::Remove(const fs::path& name) {
     Pending({name, {}, NotRestored::Holds::Leftover}, name.filename().string().starts_with('.'),
             errno, name);
     return false;
+}
+
+void FileSetWrite::KeepStaged() {
+    for (Staged& s : staged_)
+        if (s.temp) s.temp->Keep();
 }
 
 void FileSetWrite::RemoveStaged() {
@@ -466,12 +470,10 @@ bool FileSetWrite::Commit() {
     }
     if (marked) RemoveKept(old);
     syncFolders();
-    if (marked) {
+    if (marked)
         RemoveStaged();
-    } else {
-        for (Staged& s : staged_)
-            if (s.temp) s.temp->Keep();
-    }
+    else
+        KeepStaged();
     End();
     return ok;
 }

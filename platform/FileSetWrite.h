@@ -129,6 +129,8 @@ private:
     void Undo(size_t done, std::vector<OldFile>& old);
     void RemoveKept(std::vector<OldFile>& old);
     void RemoveStaged();
+    // Leaves the staged names for a later finishing, which the record lets remove them.
+    void KeepStaged();
     // Notes what the set leaves (hidden: a name its record gives, not told), the cause and the
     // name the failed call was about (left's file where none is given).
     void Pending(NotRestored left, bool hidden, int error, const std::filesystem::path& at = {});
