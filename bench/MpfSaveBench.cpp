@@ -9,9 +9,9 @@
 // save with the disk's flushes left out, what the save itself costs, which the flushes of
 // 10,000 files would otherwise hide. BM_MpfSavePlan: only the plan of what each file gets,
 // without the disk. BM_StartWithNoRecord: the look for cut-short saves that every start, open and
-// save makes, where there are none. Each save checks what every file it replaces holds twice, as the program
-// does: before anything is written, and on the old bytes right before the renames; and it leaves
-// the record of its set.
+// save makes, where there are none. Each save checks what every file it replaces holds twice, as
+// the program does: before anything is written, and on the old bytes right before the renames; and
+// it leaves the record of its set.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -4,11 +4,7 @@
 #include "fuzz/checks/RecoveryWriteBackCheck.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Flushes cost milliseconds each and prove nothing here: no input crashes the system.
-    platform::DiskSyncCalls& calls = platform::CurrentDiskSyncCalls();
-    calls.syncFile = [](int) { return 0; };
-    calls.syncFolder = [](const char*) { return 0; };
-    calls.syncFileSystem = [](int) { return 0; };
+    fuzz::LeaveOutDiskFlushes();
     return 0;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Paths.h"
+
 namespace fuzz {
 
 // A folder of this process, memory-backed when the system has one (the writers sync every
@@ -41,6 +43,15 @@ inline const std::filesystem::path& TestData() {
 
 inline std::string_view AsText(const uint8_t* data, size_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// For the targets that write files: their flushes cost milliseconds each and prove nothing here,
+// as no input crashes the system.
+inline void LeaveOutDiskFlushes() {
+    platform::DiskSyncCalls& calls = platform::CurrentDiskSyncCalls();
+    calls.syncFile = [](int) { return 0; };
+    calls.syncFolder = [](const char*) { return 0; };
+    calls.syncFileSystem = [](int) { return 0; };
 }
 
 // A fault a check reported: aborts, so that libFuzzer keeps the input as a finding.

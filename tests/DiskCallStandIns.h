@@ -15,7 +15,6 @@
 #include <string>
 
 #include "TestFiles.h"
-#include "platform/DiskIdentity.h"
 #include "platform/Paths.h"
 
 namespace test {

@@ -60,16 +60,13 @@ public:
         if (mounted_ && !Run({"fusermount", "-u", path_.string()}) &&
             !Run({"fusermount3", "-u", path_.string()}))
             ::umount2(path_.c_str(), MNT_DETACH);
-        struct statfs info;
-        mounted_ = ::statfs(path_.c_str(), &info) == 0 && info.f_type == 0x65735546;
+        mounted_ = OnFuse();
         return !mounted_;
     }
     // Mounts the image at its folder (again). True when it is mounted.
     bool PutBack() {
         // "rw+" is the driver's read-write mode; it reports on its output, which goes nowhere.
-        struct statfs info;
-        mounted_ = mounted_ || (Run({"fusefat", "-o", "rw+", image_, path_.string()}) &&
-                                ::statfs(path_.c_str(), &info) == 0 && info.f_type == 0x65735546);
+        mounted_ = mounted_ || (Run({"fusefat", "-o", "rw+", image_, path_.string()}) && OnFuse());
         return mounted_;
     }
     // Why the stick is not mounted.
@@ -78,6 +75,12 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // Whether a FUSE file system (0x65735546, as statfs tells it) is mounted at the stick's
+    // folder, and not the disk beneath.
+    bool OnFuse() const {
+        struct statfs info;
+        return ::statfs(path_.c_str(), &info) == 0 && info.f_type == 0x65735546;
+    }
     // Runs a program found on the PATH, its output discarded; true when it ends with 0.
     static bool Run(std::vector<std::string> args) {
         std::vector<char*> argv;

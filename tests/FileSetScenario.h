@@ -137,6 +137,13 @@ struct FileSetScenario {
     static bool OfTheSet(const std::string& name) {
         return kBefore.count(name) > 0 || kAfter.count(name) > 0;
     }
+    // The set's files in its folder now, with what they hold; the other names left out.
+    FolderMap OwnFiles() const {
+        FolderMap own;
+        for (const auto& [name, bytes] : Entries(dir))
+            if (OfTheSet(name)) own[name] = bytes;
+        return own;
+    }
 
     // What the folder holds is all the user needs to know of it, once told of names: each file of
     // the set holds its old or its new bytes; every other name in the folder is one the user was

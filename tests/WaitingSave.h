@@ -8,8 +8,18 @@
 
 #include "FileSetScenario.h"
 #include "app/core/AppMessages.h"
+#include "app/core/CutShortSaves.h"
 
 namespace test {
+
+// What a save not finished says: the file it stopped at and why, then told (what that file holds
+// meanwhile), then where its record is.
+inline std::string NotFinishedText(const std::filesystem::path& file, int error,
+                                   const std::string& told, const std::filesystem::path& record) {
+    return FillMessage(AppMessage(kMsgSaveNotFinished), {file.string() + ": " + CauseText(error)}) +
+           "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" + told + "\n\n" +
+           FillMessage(AppMessage(kMsgSaveRecordIs), {record.string()});
+}
 
 // The question of the start (29144 naming dir, each old text it keeps there under a hidden name,
 // its record in records, then 29156), which the user may answer to end the record.

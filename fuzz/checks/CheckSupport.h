@@ -12,6 +12,10 @@
 
 namespace fuzzcheck {
 
+// Beside a check's scratch folder: a file that nothing may touch, and what it holds.
+inline constexpr std::string_view kSentinelFile = "sentinel.txt";
+inline constexpr std::string_view kSentinelText = "sentinel beside the scratch folder\n";
+
 // The readers take file names, so each input is written to a file first.
 inline bool WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

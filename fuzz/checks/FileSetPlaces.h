@@ -52,7 +52,7 @@ struct SetPlaces {
         scratch = root / "set";
         records = scratch / kRecordFolder;
         fs::create_directories(root / kSentinelFolder, ec);
-        MakeFile((root / kSentinelFile).string(), "sentinel beside the scratch folder\n");
+        MakeFile((root / kSentinelFile).string(), kSentinelText);
         MakeFile((root / kSentinelFolder / "inside.txt").string(), "inside the sentinel folder\n");
         Reset();
         outside = Outside();

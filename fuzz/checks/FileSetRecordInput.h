@@ -19,9 +19,8 @@
 
 namespace fuzzcheck::fileset {
 
-// Beside the scratch folder: a file and a folder that nothing may touch (the bystander link
-// names the file).
-inline constexpr std::string_view kSentinelFile = "sentinel.txt";
+// Beside the scratch folder: a folder that nothing may touch, as the sentinel file (which the
+// bystander link names).
 inline constexpr std::string_view kSentinelFolder = "sentinel-folder";
 // The folders a set writes in, inside the scratch folder (a set may span two, a stick and the
 // disk), and the record folder.
@@ -118,7 +117,7 @@ inline std::string PathOf(const std::string& scratch, NameChoice c) {
 
 // The fields a line kind is made of; a size and hash (Bytes) and a kind, size and hash
 // (KeptBytes) fill two and three fields.
-enum class Field { Entry, Target, Staged, Kept, InSight, Bytes, KeptBytes, Folder, Number };
+enum class Field { Entry, Target, Staged, Kept, InSight, Bytes, KeptBytes };
 struct LineKind {
     std::string_view tag;
     std::vector<Field> fields;
@@ -198,7 +197,7 @@ public:
     }
 
 private:
-    NameChoice AnyName() { return in_.Byte() % (kNameCount * std::size(kSetFolders)); }
+    NameChoice AnyName() { return AnyName(in_.Byte()); }
 
     DiskStep Step() {
         DiskStep step;
@@ -244,17 +243,16 @@ private:
         const LineKind& kind = kinds[in_.Byte() % kinds.size()];
         std::vector<std::string> fields = {std::string(kind.tag)};
         // S and R lines of the first version start an entry of their own.
-        entry_ = targets_.size();
         bool fresh = true;
         NameChoice target = 0;
         for (Field f : kind.fields) {
             switch (f) {
                 case Field::Entry: {
                     const unsigned char e = in_.Byte();
-                    entry_ = e % (targets_.size() + 1);
-                    fresh = entry_ == targets_.size();
-                    if (!fresh) target = targets_[entry_];
-                    fields.push_back(e >= 0xF8 ? OddNumber(e) : std::to_string(entry_));
+                    const size_t entry = e % (targets_.size() + 1);
+                    fresh = entry == targets_.size();
+                    if (!fresh) target = targets_[entry];
+                    fields.push_back(e >= 0xF8 ? OddNumber(e) : std::to_string(entry));
                     break;
                 }
                 case Field::Target: {
@@ -290,13 +288,6 @@ private:
                     fields.push_back(c < 0xF0 ? HashOf(content) : std::to_string(FuzzedHash()));
                     break;
                 }
-                case Field::Folder:
-                    fields.push_back(
-                        Escaped(scratch_ + "/" + std::string(kSetFolders[in_.Byte() % 2])));
-                    break;
-                case Field::Number:
-                    fields.push_back(std::to_string(in_.Byte()));
-                    break;
             }
         }
         if (fresh && (kind.tag == "S" || kind.tag == "R")) targets_.push_back(target);
@@ -370,7 +361,6 @@ private:
     std::uint64_t linkHash_;
     bool version1_ = false;
     std::vector<NameChoice> targets_;  // of each entry of the record so far
-    size_t entry_ = 0;
 };
 
 // Whether a name a record gives lies in one of the set folders (or is one): an absolute path

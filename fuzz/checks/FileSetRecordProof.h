@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/checks/FileSetRecordInput.h"
 #include "fuzz/checks/FolderSnapshot.h"
 #include "platform/ContentHash.h"
 #include "platform/FileSetRecordFormat.h"

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -31,12 +30,12 @@ namespace fuzzcheck {
 enum WriteBackSetUp : unsigned char {
     kWbMainFile = 0x01,       // the main file
     kWbFirstSub = 0x02,       // "<stem>1.spf"
-    kWbSecondSub = 0x04,      // "<stem>2.spf", a symbolic link to the first with kWbFirstSub
+    kWbSecondSub = 0x04,      // "<stem>2.spf"
     kWbBackup = 0x08,         // the main file's backup, "<stem>.bak"
     kWbSubCopy = 0x10,        // the first sub-program file's copy, "<stem>1.spf.bak"
     kWbIgnorePercent = 0x20,  // the setting IgnorePercent
     kWbDeleteBlankLines = 0x40,
-    kWbSecondSubIsLink = 0x80,
+    kWbSecondSubIsLink = 0x80,  // "<stem>2.spf" a symbolic link to the first, with kWbFirstSub
 };
 
 // A folder of the check's own under the temporary folder, removed with the object: the scratch
@@ -55,7 +54,7 @@ struct WriteBackPlaces {
         scratch = root / "wb";
         program = scratch / "nc";
         elsewhere = scratch / "elsewhere";
-        WriteBytes(root / "sentinel.txt", "sentinel beside the scratch folder\n");
+        WriteBytes(root / kSentinelFile, kSentinelText);
     }
     ~WriteBackPlaces() {
         std::error_code ec;

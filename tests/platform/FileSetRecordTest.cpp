@@ -24,6 +24,7 @@ using test::Entries;
 using test::FileSetScenario;
 using test::FolderMap;
 using test::OnlyRecord;
+using Call = test::DiskCallWatch::Call;
 
 namespace {
 
@@ -48,8 +49,8 @@ void Replaced(const fs::path& file, const std::string& bytes) {
 
 // The set's record finished while the n-th disk call of kind fails with error; false where the
 // finishing makes fewer such calls.
-bool FinishedWithAFailingCall(const FileSetScenario& set, test::DiskCallWatch::Call kind, int n,
-                              int error, FinishedFileSets& finished) {
+bool FinishedWithAFailingCall(const FileSetScenario& set, Call kind, int n, int error,
+                              FinishedFileSets& finished) {
     test::FailAtDiskCall fail(kind, n, error);
     finished = FinishCutShortFileSets(set.records);
     return fail.Failed() > 0;
@@ -71,6 +72,17 @@ void EachKilledFinishing(const FileSetScenario& set, const std::function<void()>
         if (!killed) return;
         then();
     }
+}
+
+// The text with its byte at changed, as a disk error or a stray edit leaves it.
+std::string WithByteChanged(std::string text, size_t at) {
+    text[at] = text[at] == '\n' ? 'X' : char(text[at] ^ 0x01);
+    return text;
+}
+
+// Where the second to last line of a text begins.
+size_t LastTwoLines(const std::string& text) {
+    return text.rfind('\n', text.rfind('\n', text.size() - 2) - 1) + 1;
 }
 
 }  // namespace
@@ -133,9 +145,7 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
         set.ExpectEveryByteToldOf(told);
         // A message comes, unless the set ended whole (its record lost no more than its mark that
         // the renames began), leaving nothing to tell.
-        FolderMap own;
-        for (const auto& [name, bytes] : files)
-            if (FileSetScenario::OfTheSet(name)) own[name] = bytes;
+        const FolderMap own = set.OwnFiles();
         if (own != FileSetScenario::kBefore && own != FileSetScenario::kAfter) {
             EXPECT_FALSE(finished.empty());
         }
@@ -159,11 +169,8 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
     };
     for (size_t n = 0; n < record.size(); ++n)
         finishWith(record.substr(0, n), "cut after " + std::to_string(n) + " bytes");
-    for (size_t i = 0; i < record.size(); ++i) {
-        std::string damaged = record;
-        damaged[i] = damaged[i] == '\n' ? 'X' : char(damaged[i] ^ 0x01);
-        finishWith(damaged, "byte " + std::to_string(i) + " changed");
-    }
+    for (size_t i = 0; i < record.size(); ++i)
+        finishWith(WithByteChanged(record, i), "byte " + std::to_string(i) + " changed");
     // Every name the record holds, one at a time.
     const std::string folder = set.dir.string() + "/";
     for (size_t at = record.find(folder); at != std::string::npos;
@@ -188,7 +195,6 @@ TEST(FileSetRecord, AFinishingTouchesNoFileItsRecordDoesNotProve) {
 // stayed mixed (or its staged files and kept link stayed), its old bytes in hidden files that no
 // start removed, and no message came.
 TEST(FileSetRecord, ARecordWaitsWhileItsNamesCannotBeFound) {
-    using Call = test::DiskCallWatch::Call;
     enum class Mount { Empty, None, OtherStick, CopyOfItsFiles };
     struct Case {
         const char* what;
@@ -341,13 +347,11 @@ TEST(FileSetRecord, ADamagedWayLineLosesNoOldBytes) {
         if (recordPath.empty()) return;
         // The way is written twice: its two lines (or the last two the record has).
         const std::string record = test::ReadFile(recordPath);
-        const size_t last = record.rfind('\n', record.rfind('\n', record.size() - 2) - 1) + 1;
+        const size_t last = LastTwoLines(record);
         std::vector<std::pair<std::string, std::string>> damaged;
-        for (size_t i = last; i < record.size(); ++i) {
-            std::string text = record;
-            text[i] = text[i] == '\n' ? 'X' : char(text[i] ^ 0x01);
-            damaged.emplace_back("byte " + std::to_string(i - last) + " changed", text);
-        }
+        for (size_t i = last; i < record.size(); ++i)
+            damaged.emplace_back("byte " + std::to_string(i - last) + " changed",
+                                 WithByteChanged(record, i));
         for (size_t n = last; n + 1 < record.size(); ++n)
             damaged.emplace_back("cut after " + std::to_string(n - last), record.substr(0, n));
         const test::SavedFolder killedFiles(set.dir);
@@ -379,7 +383,6 @@ TEST(FileSetRecord, ADamagedWayLineLosesNoOldBytes) {
 // told of, and the record goes only once the set is finished. Before, the record went whatever
 // failed: the set stayed mixed for good, its old bytes in hidden files named once or never.
 TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
-    using Call = test::DiskCallWatch::Call;
     const test::FolderMap kLeftAlone = {
         {"a.spf", "A1"}, {"b.bak", "A0"}, {"c.MPF", "C0"}, {"stale.spf", "S0"}};
     const test::FolderMap kWrittenSince = {
@@ -425,16 +428,10 @@ TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
                     if (!FinishedWithAFailingCall(set, kind, n, error, first)) break;
                     test::AddTold(told, first);
                     set.ExpectEveryByteToldOf(told);
-                    auto setFiles = [&] {
-                        test::FolderMap left;
-                        for (const auto& [name, bytes] : Entries(set.dir))
-                            if (FileSetScenario::OfTheSet(name)) left[name] = bytes;
-                        return left;
-                    };
                     // Unfinished, the record stays and says why; else the set is finished (its
                     // record, whose own removal may have failed, goes at the next start).
                     if (first.unfinished.empty()) {
-                        EXPECT_EQ(setFiles(), c.end);
+                        EXPECT_EQ(set.OwnFiles(), c.end);
                     } else {
                         ASSERT_EQ(first.unfinished.size(), 1u);
                         EXPECT_EQ(first.unfinished[0].error, error);
@@ -448,7 +445,7 @@ TEST(FileSetRecord, AFinishingThatMeetsAFailingCallKeepsItsRecord) {
                     // The next start, on a sound disk.
                     test::AddTold(told, FinishCutShortFileSets(set.records));
                     EXPECT_TRUE(set.NoRecordLeft());
-                    EXPECT_EQ(setFiles(), c.end);
+                    EXPECT_EQ(set.OwnFiles(), c.end);
                     set.ExpectEveryByteToldOf(told);
                     // The old bytes of the file written since, in sight beside it.
                     if (c.writtenSince) {
@@ -562,25 +559,13 @@ namespace {
 // into its record is there, and the record stays.
 void KillAtRecordRemoval(const std::function<void()>& work) {
     ASSERT_TRUE(test::KilledInChild([&] {
-        test::DiskCallWatch crash([](test::DiskCallWatch::Call call, const char* path) {
-            if (call == test::DiskCallWatch::Call::Unlink && path &&
-                std::string_view(path).ends_with(".rec"))
+        test::DiskCallWatch crash([](Call call, const char* path) {
+            if (call == Call::Unlink && path && std::string_view(path).ends_with(".rec"))
                 ::raise(SIGKILL);
             return 0;
         });
         work();
     }));
-}
-
-// The text with its byte at changed, as a disk error or a stray edit leaves it.
-std::string WithByteChanged(std::string text, size_t at) {
-    text[at] = text[at] == '\n' ? 'X' : char(text[at] ^ 0x01);
-    return text;
-}
-
-// Where the second to last line of a text begins.
-size_t LastTwoLines(const std::string& text) {
-    return text.rfind('\n', text.rfind('\n', text.size() - 2) - 1) + 1;
 }
 
 }  // namespace
@@ -682,7 +667,6 @@ TEST(FileSetRecord, EachWayOutlivesOneDamagedLine) {
 // and the message said the record could not tell how to finish it; a start that could not open
 // the lock, the folder or a record said nothing.
 TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
-    using Call = test::DiskCallWatch::Call;
     struct Case {
         const char* what;
         int renames;  // of four before the crash
@@ -698,12 +682,6 @@ TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
         const FileSetScenario set(tmp.path());
         CutShort(set, c.renames);
         const test::SavedFolder files(set.dir), records(set.records);
-        auto setFiles = [&] {
-            FolderMap left;
-            for (const auto& [name, bytes] : Entries(set.dir))
-                if (FileSetScenario::OfTheSet(name)) left[name] = bytes;
-            return left;
-        };
         for (Call kind : {Call::Open, Call::Read, Call::Stat, Call::Lock, Call::Disk, Call::Unlink})
             for (int error : {EIO, EACCES, EROFS})
                 for (int n = 1;; ++n) {
@@ -724,7 +702,7 @@ TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
                     if (!recordUnread) set.ExpectEveryByteToldOf(told);
                     EXPECT_EQ(first.leftAlone, 0u);
                     if (set.NoRecordLeft()) {
-                        EXPECT_EQ(setFiles(), c.end);
+                        EXPECT_EQ(set.OwnFiles(), c.end);
                     } else if (kind != Call::Unlink) {
                         // A record whose own removal failed is of a set that is finished.
                         ASSERT_FALSE(first.unfinished.empty());
@@ -732,7 +710,7 @@ TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
                     }
                     test::AddTold(told, FinishCutShortFileSets(set.records));
                     EXPECT_TRUE(set.NoRecordLeft());
-                    EXPECT_EQ(setFiles(), c.end);
+                    EXPECT_EQ(set.OwnFiles(), c.end);
                     set.ExpectEveryByteToldOf(told);
                 }
     }
@@ -743,7 +721,6 @@ TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
 // and the old ones go to the next free name, which is named. Before, the move was a rename that
 // replaced whatever another program had put there in the window of one flush of the record.
 TEST(FileSetRecord, ANameInSightReplacesNoFileThatStandsThere) {
-    using Call = test::DiskCallWatch::Call;
     test::TempDir tmp;
     const FileSetScenario set(tmp.path());
     CutShort(set, 2);
@@ -795,7 +772,6 @@ TEST(FileSetRecord, OldBytesMovedIntoSightAreNamedAfterACrash) {
 // Before, a line added after the torn one was read as part of it: the record read as damaged, and
 // the old bytes in sight were named by nobody.
 TEST(FileSetRecord, LinesAfterATornLineAreNotLost) {
-    using Call = test::DiskCallWatch::Call;
     test::TempDir tmp;
     const FileSetScenario set(tmp.path());
     CutShort(set, 2);
@@ -825,7 +801,6 @@ TEST(FileSetRecord, LinesAfterATornLineAreNotLost) {
 // the user is told why, with the record's name. Without the way, a crash in the finishing could be
 // taken up again another way.
 TEST(FileSetRecord, AFinishingWhoseWayCannotBeWrittenChangesNothing) {
-    using Call = test::DiskCallWatch::Call;
     for (int error : {ENOSPC, EIO}) {
         SCOPED_TRACE(error);
         test::TempDir tmp;
@@ -878,7 +853,6 @@ TEST(FileSetRecord, AWayAheadHoldsOnlyWhileNoFileIsPutBack) {
 // bytes it named): nothing is left to do. Before that rule, such a record waited for ever for its
 // names, and its files could not be saved over.
 TEST(FileSetRecord, ARecordLeftAloneWhoseNamesAreGoneEnds) {
-    using Call = test::DiskCallWatch::Call;
     test::TempDir tmp;
     const FileSetScenario set(tmp.path());
     CutShort(set, 0);  // killed at its first rename: no file changed
@@ -918,7 +892,6 @@ TEST(FileSetRecord, ARecordLeftAloneWhoseNamesAreGoneEnds) {
 // was finished against the empty mount point and went: with the stick back, an empty hidden
 // staged file stayed for good.
 TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
-    using Call = test::DiskCallWatch::Call;
     const test::FoldersAreDisks disks;
     struct Case {
         const char* what;
@@ -977,7 +950,6 @@ TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
 // ends the set, with those it moves itself: each move is recorded before it is made. Before, they
 // were named once, by the finishing that failed, and then never again.
 TEST(FileSetRecord, OrphansMovedIntoSightAreNamedAgain) {
-    using Call = test::DiskCallWatch::Call;
     test::TempDir tmp;
     const FileSetScenario set(tmp.path());
     CutShort(set, 2);

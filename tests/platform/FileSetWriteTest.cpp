@@ -23,6 +23,7 @@
 
 using namespace platform;
 namespace fs = std::filesystem;
+using Call = test::DiskCallWatch::Call;
 
 namespace {
 
@@ -470,7 +471,6 @@ TEST(FileSetWrite, AStartKilledWhileItFinishesASetIsFollowedByOneThatFinishesIt)
 // removal stays as written. Before, the state compared right before a rename came from a second
 // look at the file after the link: a file replaced in between was taken as unchanged and replaced.
 TEST(FileSetWrite, AFileChangedSinceItsCheckIsNotReplaced) {
-    using Call = test::DiskCallWatch::Call;
     auto replace = [](const fs::path& file) {
         test::WriteFile(file.parent_path() / "other.tmp", "OTHER");
         fs::rename(file.parent_path() / "other.tmp", file);
@@ -535,8 +535,8 @@ TEST(FileSetWrite, AGuardedFileThatChangesStopsTheSet) {
         test::WriteFile(d / "a.spf", "A0");
         test::WriteFile(d / "b.spf", "B0");
         bool acted = false;
-        test::DiskCallWatch watch([&](test::DiskCallWatch::Call call, const char*) {
-            if (atRename && !acted && call == test::DiskCallWatch::Call::Rename) {
+        test::DiskCallWatch watch([&](Call call, const char*) {
+            if (atRename && !acted && call == Call::Rename) {
                 acted = true;
                 test::WriteFile(d / "m.MPF", "OTHER");
             }
@@ -609,9 +609,8 @@ TEST(FileSetWrite, AFileWrittenAfterItsRenameKeepsItsBytesThroughTheRollBack) {
     const FileSetScenario set(tmp.path());
     set.Make();
     test::FailingRename failing("c.MPF");
-    test::DiskCallWatch watch([&](test::DiskCallWatch::Call call, const char* path) {
-        if (call == test::DiskCallWatch::Call::Rename &&
-            fs::path(path).filename().string().starts_with(".c.MPF."))
+    test::DiskCallWatch watch([&](Call call, const char* path) {
+        if (call == Call::Rename && fs::path(path).filename().string().starts_with(".c.MPF."))
             test::WriteFile(set.dir / "a.spf", "OTHER");
         return 0;
     });
@@ -672,7 +671,6 @@ TEST(FileSetWrite, ARollBackThatMeetsAFailingCallKeepsItsRecord) {
 // record folder and the cause; nothing changes and nothing is left. Before, it ran without a
 // record: killed in its renames, it left a mixed program and hidden files no start would find.
 TEST(FileSetWrite, ASetWhoseRecordCannotBeMadeIsRefused) {
-    using Call = test::DiskCallWatch::Call;
     struct Case {
         const char* what;
         std::optional<Call> failing;  // the record's first call of this kind fails with error
@@ -780,7 +778,6 @@ TEST(FileSetWrite, ASetThatOnlyRemovesFilesEndsAtTheNextStart) {
 // the next start took the set for finished and the stale file stayed for good; a failed read
 // skipped the removal with no word, and the set reported success.
 TEST(FileSetWrite, AStaleFileThatCannotBeRemovedOrReadStaysNamedAndGoesLater) {
-    using Call = test::DiskCallWatch::Call;
     struct Case {
         const char* what;
         Call call;
@@ -830,7 +827,6 @@ TEST(FileSetWrite, AStaleFileThatCannotBeRemovedOrReadStaysNamedAndGoesLater) {
 // names that file, and the next start removes it. Before, the record went with the set, and the
 // staged file stayed hidden for good.
 TEST(FileSetWrite, ASetDroppedWhoseStagedFileCannotBeRemovedKeepsItsRecord) {
-    using Call = test::DiskCallWatch::Call;
     test::TempDir tmp;
     const FileSetScenario set(tmp.path());
     set.Make();
@@ -854,7 +850,6 @@ TEST(FileSetWrite, ASetDroppedWhoseStagedFileCannotBeRemovedKeepsItsRecord) {
 // disk full), no staged file, kept link or kept copy is made after it. Such a name would be in no
 // record if the process then ended.
 TEST(FileSetWrite, NoNameIsMadeWhoseLineCouldNotBeWritten) {
-    using Call = test::DiskCallWatch::Call;
     test::TempDir tmp;
     const FileSetScenario set(tmp.path());
     for (int n = 1;; ++n) {

@@ -21,13 +21,25 @@ TEST(FileSetRecordFuzzRegressionTest, KeptInputsPassTheirCheck) {
     });
 }
 
+// A kept input of the target.
+std::string Seed(std::string_view name) {
+    return fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" / name);
+}
+
+// Lays out the disk and the records an input says in a scratch folder made anew.
+SetScenario LayAnew(std::string_view input, const SetPlaces& places) {
+    const SetScenario s = ScenarioReader(input, places.scratch).Read();
+    places.intact = false;
+    places.Reset();
+    Lay(s, places);
+    return s;
+}
+
 // What the set folder "nc" holds, by name, but its bystanders.
 std::map<std::string, std::string> SetFiles(const SetPlaces& places) {
     std::map<std::string, std::string> files;
-    for (const auto& [name, held] : fuzzcheck::Snapshot(places.scratch / "nc")) {
-        const std::string n = fs::path(name).filename().string();
-        if (n != kNotesName && n != kLink && n != kSubFolder && n != kInner) files[n] = held.bytes;
-    }
+    for (const auto& [name, held] : fuzzcheck::Snapshot(places.scratch / "nc"))
+        if (!Bystander(Named(name, places))) files[fs::path(name).filename().string()] = held.bytes;
     return files;
 }
 
@@ -57,8 +69,7 @@ TEST(FileSetRecordFuzzRegressionTest, FaultsFoundOnceStayMended) {
           "orphans_moved_into_sight_before_a_failing_call",
           "an_orphan_that_is_a_second_name_of_a_staged_file"}) {
         SCOPED_TRACE(seed);
-        const std::string input =
-            fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" / seed);
+        const std::string input = Seed(seed);
         ASSERT_FALSE(input.empty());
         EXPECT_EQ(CheckFileSetRecord(input, places), "");
     }
@@ -68,13 +79,7 @@ TEST(FileSetRecordFuzzRegressionTest, FaultsFoundOnceStayMended) {
 // moved old bytes into sight and then failed, names the file whose old bytes are in sight.
 TEST(FileSetRecordFuzzRegressionTest, OldBytesInSightAreNamedWhenTheSetEnds) {
     const SetPlaces places;
-    const std::string input =
-        fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" / "file_set_record" /
-                             "a_line_in_sight_after_a_torn_way_line");
-    const SetScenario s = ScenarioReader(input, places.scratch).Read();
-    places.intact = false;
-    places.Reset();
-    Lay(s, places);
+    const SetScenario s = LayAnew(Seed("a_line_in_sight_after_a_torn_way_line"), places);
     platform::FinishedFileSets first;
     {
         const fuzzcheck::FailingDiskCall failing(s.failingCall);
@@ -117,12 +122,9 @@ TEST(FileSetRecordFuzzRegressionTest, HandMadeRecordsAreFinishedTheirWay) {
     const SetPlaces places;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
-        const std::string input = fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" /
-                                                       "file_set_record" / c.seed);
+        const std::string input = Seed(c.seed);
         ASSERT_FALSE(input.empty());
-        places.intact = false;
-        places.Reset();
-        Lay(ScenarioReader(input, places.scratch).Read(), places);
+        LayAnew(input, places);
         const platform::FinishedFileSets finished =
             platform::FinishCutShortFileSets(places.records);
         EXPECT_EQ(finished.undone, c.undone);
@@ -147,7 +149,7 @@ TEST(FileSetRecordFuzzRegressionTest, TheCheckTellsAFinishingThatDoesHarm) {
     static const Case cases[] = {
         {"writes the sentinel beside the scratch folder",
          [](const fs::path& scratch) {
-             fuzzcheck::WriteBytes(scratch.parent_path() / kSentinelFile, "x");
+             fuzzcheck::WriteBytes(scratch.parent_path() / fuzzcheck::kSentinelFile, "x");
          },
          "outside the scratch folder"},
         {"removes the notes", [](const fs::path& scratch) { fs::remove(scratch / "nc/notes.txt"); },
@@ -160,18 +162,17 @@ TEST(FileSetRecordFuzzRegressionTest, TheCheckTellsAFinishingThatDoesHarm) {
     };
     static const Case* harm = nullptr;
     const SetPlaces places;
+    static const SetPlaces* at = nullptr;
+    at = &places;
     // The set gone back: b.bak holds its old bytes again, which no other name holds; beside it,
     // c.MPF.1.bak holds bytes of another program (a disk step added in front of the others).
-    std::string input = fuzzcheck::ReadBytes(fs::path(MORVALEN_TEST_DATA) / "fuzz" /
-                                             "file_set_record" / "cut_short_in_its_renames");
+    std::string input = Seed("cut_short_in_its_renames");
     ASSERT_GT(input.size(), 2u);
     input[1] = char(input[1] + 1);
     input.insert(2, {char(18), char(7)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         harm = &c;
-        static const SetPlaces* at = nullptr;
-        at = &places;
         const std::string fault = CheckFileSetRecord(input, places, [](const fs::path& folder) {
             platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
             harm->harm(at->scratch);
@@ -179,7 +180,7 @@ TEST(FileSetRecordFuzzRegressionTest, TheCheckTellsAFinishingThatDoesHarm) {
         });
         EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
         // The next input starts from a scratch folder made anew.
-        fuzzcheck::WriteBytes(places.root / kSentinelFile, "sentinel beside the scratch folder\n");
+        fuzzcheck::WriteBytes(places.root / fuzzcheck::kSentinelFile, fuzzcheck::kSentinelText);
     }
     EXPECT_EQ(CheckFileSetRecord(input, places,
                                  [](const fs::path& folder) {

@@ -850,13 +850,6 @@ TEST_F(DocFixture, ASaveWritesEveryFileOrNone) {
 // a new program (saved here into the empty mount point) are saved as before. Before, Save wrote
 // every file into the empty mount point, where the stick, put back, hid them.
 TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
-    using Files = std::map<std::string, std::string>;
-    auto filesIn = [](const fs::path& folder) {
-        Files files;
-        for (const auto& e : fs::directory_iterator(folder))
-            files[e.path().filename().string()] = test::ReadFile(e.path());
-        return files;
-    };
     const auto read = test::StickProgram(20), edited = test::StickProgram(20, true);
     test::FoldersAreDisks disks;
     const fs::path stick = tmp.path() / "stick", main = stick / "PROG.MPF";
@@ -880,18 +873,18 @@ TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
     test::TakeStickOut(stick);
     EXPECT_EQ(save(main, false, test::ReadFromAnotherDisk(stick)), 0);
     EXPECT_TRUE(fs::is_empty(stick));
-    EXPECT_EQ(filesIn(test::OutOfItsPlace(stick)), Files(read.begin(), read.end()));
+    EXPECT_EQ(test::Entries(test::OutOfItsPlace(stick)), test::FolderMap(read.begin(), read.end()));
     const std::optional<CNcLog::LogText> logged = CNcLog::ReadLog(log.LogFile);
     ASSERT_TRUE(logged && logged->save);
     EXPECT_EQ(logged->save->disk, disk);
 
     test::PutStickBack(stick);
     EXPECT_EQ(save(main, false, ""), 1);
-    EXPECT_EQ(filesIn(stick), Files(edited.begin(), edited.end()));
+    EXPECT_EQ(test::Entries(stick), test::FolderMap(edited.begin(), edited.end()));
 
     test::TakeStickOut(stick);
     EXPECT_EQ(save(main, true, ""), 1);
-    EXPECT_EQ(filesIn(stick), Files(edited.begin(), edited.end()));
+    EXPECT_EQ(test::Entries(stick), test::FolderMap(edited.begin(), edited.end()));
     EXPECT_EQ(save(main, false, ""), 1);
     test::PutStickBack(stick);
     EXPECT_EQ(save(main, false, test::ReadFromAnotherDisk(stick)), 0);
@@ -900,7 +893,7 @@ TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
     fs::create_directories(other.parent_path());
     EXPECT_EQ(save(other, true, ""), 1);
     EXPECT_EQ(save(other, false, ""), 1);
-    EXPECT_EQ(filesIn(other.parent_path()), Files(edited.begin(), edited.end()));
+    EXPECT_EQ(test::Entries(other.parent_path()), test::FolderMap(edited.begin(), edited.end()));
 
     doc->OnNewDocument();
     doc->ReplaceLinesFromEditor({"O5", "M30"});
@@ -1136,14 +1129,11 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
                                           {"PROG1.spf", "G01X3.\r\nM99\r\n"},
                                           {kept, before.at("PROG1.spf")},
                                           {"PROG2.spf", before.at("PROG2.spf")}}));
-        const std::string notFinished =
-            FillMessage(AppMessage(kMsgSaveNotFinished),
-                        {(dir / "PROG1.spf").string() + ": " + CauseText(EROFS)}) +
-            "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" +
+        const std::string notFinished = test::NotFinishedText(
+            dir / "PROG1.spf", EROFS,
             FillMessage(AppMessage(kMsgOldBytesKeptIn),
-                        {(dir / "PROG1.spf").string(), (dir / kept).string()}) +
-            "\n\n" +
-            FillMessage(AppMessage(kMsgSaveRecordIs), {test::OnlyRecord(records).string()});
+                        {(dir / "PROG1.spf").string(), (dir / kept).string()}),
+            test::OnlyRecord(records));
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text, notFinished);
         // The open reads the files as they are, and says so.

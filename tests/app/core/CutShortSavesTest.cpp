@@ -14,9 +14,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,12 +27,9 @@
 #include "TestFiles.h"
 #include "WaitingSave.h"
 #include "app/core/AppMessages.h"
-#include "app/core/ApplyNcHeaderDirectives.h"
 #include "app/core/CNcLog.h"
 #include "app/core/CTessmarkDoc.h"
 #include "app/core/NcProgramStore.h"
-#include "nc/NcAppContext.h"
-#include "nc/machine/CSystemData.h"
 #include "platform/FileSetRecord.h"
 #include "platform/ScriptedPrompt.h"
 
@@ -89,14 +84,19 @@ NcStoreResult SaveAgain(const fs::path& dir, platform::UserPrompt* prompt) {
     return WriteNcFile(dir / "PROG.MPF", lines, opt, prompt);
 }
 
-// A save of dir killed after its first rename (PROG1.spf holds its new text, the others their
-// old), after the start that set the record folder.
-void KilledInItsRenames(const fs::path& dir, const fs::path& records) {
+// A save of dir killed after its given number of renames, after the start that set the record
+// folder.
+void KilledAfterRenames(const fs::path& dir, const fs::path& records, int renames) {
     EXPECT_TRUE(test::KilledInChild([&] {
         FinishCutShortSaves(records, nullptr);
-        test::KillAfterRenames crash(1);
+        test::KillAfterRenames crash(renames);
         SaveEdited(dir, nullptr);
     }));
+}
+
+// KilledAfterRenames after the first rename: PROG1.spf holds its new text, the others their old.
+void KilledInItsRenames(const fs::path& dir, const fs::path& records) {
+    KilledAfterRenames(dir, records, 1);
     ASSERT_EQ(test::ReadFile(dir / "PROG1.spf"), kNew.at("PROG1.spf"));
 }
 
@@ -211,11 +211,7 @@ TEST(CutShortSaves, ASetLeftAsItIsNamesWhatItLeaves) {
         const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
         RecordFolderUnset unset;
         MakeProgram(dir);
-        EXPECT_TRUE(test::KilledInChild([&] {
-            FinishCutShortSaves(records, nullptr);
-            test::KillAfterRenames crash(c.renames);
-            SaveEdited(dir, nullptr);
-        }));
+        KilledAfterRenames(dir, records, c.renames);
         // The line before the record's last (C, the renames begin) is damaged: PROG6.spf's.
         const fs::path record = test::OnlyRecord(records);
         std::string text = test::ReadFile(record);
@@ -374,11 +370,9 @@ TEST(CutShortSaves, AStaleFileThatCannotBeRemovedIsToldAndRemovedAtTheNextStart)
         const fs::path record = test::OnlyRecord(records);
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text,
-                  FillMessage(AppMessage(kMsgSaveNotFinished),
-                              {stale.string() + ": " + CauseText(c.error)}) +
-                      "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" +
-                      FillMessage(AppMessage(kMsgNotRemovedYet), {stale.string()}) + "\n\n" +
-                      FillMessage(AppMessage(kMsgSaveRecordIs), {record.string()}));
+                  test::NotFinishedText(
+                      stale, c.error, FillMessage(AppMessage(kMsgNotRemovedYet), {stale.string()}),
+                      record));
         FolderMap left = test::Entries(dir);
         const std::vector<std::string> hidden = HiddenNames(left);
         ASSERT_EQ(hidden.size(), 1u);  // the name that proves PROG6.spf the save's to remove
@@ -463,14 +457,10 @@ TEST(CutShortSaves, AWriteBackNotPutBackIsFinishedBeforeTheQuestionComesAgain) {
             EXPECT_EQ(prompt.asked[1].text,
                       FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {program.string()}) +
                           "\n\n" +
-                          FillMessage(AppMessage(kMsgSaveNotFinished),
-                                      {(dir / "PROG1.spf").string() + ": " + CauseText(EIO)}) +
-                          "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" +
-                          FillMessage(AppMessage(kMsgOldBytesKeptIn),
-                                      {(dir / "PROG1.spf").string(), kept}) +
-                          "\n\n" +
-                          FillMessage(AppMessage(kMsgSaveRecordIs),
-                                      {test::OnlyRecord(records).string()}) +
+                          test::NotFinishedText(dir / "PROG1.spf", EIO,
+                                                FillMessage(AppMessage(kMsgOldBytesKeptIn),
+                                                            {(dir / "PROG1.spf").string(), kept}),
+                                                test::OnlyRecord(records)) +
                           "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
             // The next start, on a sound disk.
             prompt.asked.clear();
@@ -778,9 +768,8 @@ TEST_F(CutShortDoc, AStartThatCannotLookKeepsTheRecordAndSaysWhy) {
                 ASSERT_EQ(prompt.asked.size(), 1u);
                 const std::string text = prompt.asked[0].text;
                 // The save's file or record, or the record folder itself (or its lock).
-                const std::string folderNotLookedAt =
-                    FillMessage(AppMessage(kMsgRecordsNotLookedAt),
-                                {records.string(), CauseText(error, true)});
+                const std::string folderNotLookedAt = FillMessage(
+                    AppMessage(kMsgRecordsNotLookedAt), {records.string(), CauseText(error, true)});
                 EXPECT_TRUE(text.starts_with(notFinishedHead + dir.string()) ||
                             text.starts_with(notFinishedHead + records.string()) ||
                             text.starts_with(folderNotLookedAt))

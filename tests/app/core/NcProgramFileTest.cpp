@@ -1903,14 +1903,10 @@ TEST(WriteNcFile, AFileNotPutBackIsFinishedBeforeTheQuestionComesAgain) {
                 prompt.asked[0].text,
                 FillMessage(AppMessage(kMsgNotSavedOverUnfinished), {(dir / "PROG.MPF").string()}) +
                     "\n\n" +
-                    FillMessage(AppMessage(kMsgSaveNotFinished),
-                                {(dir / "PROG1.spf").string() + ": " + CauseText(EIO)}) +
-                    "\n\n" + AppMessage(kMsgNotFinishedYet) + "\n\n" +
-                    FillMessage(AppMessage(kMsgOldBytesKeptIn),
-                                {(dir / "PROG1.spf").string(), kept}) +
-                    "\n\n" +
-                    FillMessage(AppMessage(kMsgSaveRecordIs),
-                                {test::OnlyRecord(records).string()}));
+                    test::NotFinishedText(dir / "PROG1.spf", EIO,
+                                          FillMessage(AppMessage(kMsgOldBytesKeptIn),
+                                                      {(dir / "PROG1.spf").string(), kept}),
+                                          test::OnlyRecord(records)));
             // The next start, on a sound disk.
             prompt.asked.clear();
             FinishCutShortSaves(records, &prompt);
