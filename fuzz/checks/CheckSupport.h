@@ -43,7 +43,9 @@ public:
     }
     // A text whose length (at most max) is given by the byte in front of it.
     std::string Text(size_t max) {
-        const size_t n = std::min<size_t>(Byte() % (max + 1), rest_.size());
+        // The length byte is taken first: the order of a call's arguments is the compiler's.
+        const size_t wanted = Byte() % (max + 1);
+        const size_t n = std::min(wanted, rest_.size());
         std::string s(rest_.substr(0, n));
         rest_.remove_prefix(n);
         return s;
