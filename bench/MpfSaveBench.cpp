@@ -19,6 +19,7 @@
 
 #include "BenchSupport.h"
 #include "app/core/NcProgramStore.h"
+#include "app/core/ProgramDisk.h"
 #include "platform/FileSetRecord.h"
 #include "platform/Paths.h"
 
@@ -39,6 +40,8 @@ struct MpfFolder {
         options.isMpf = true;
         options.stamped = true;
         options.knownSubPrograms = MergeSubPrograms(Main(), lines);
+        // As the document keeps it: each save checks that its files go where they were read from.
+        options.disk = DiskOfProgram(Main());
     }
     ~MpfFolder() { platform::SetFileSetRecordFolder({}); }
     fs::path Main() const { return folder.path() / "PROG.MPF"; }

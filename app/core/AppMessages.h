@@ -74,6 +74,8 @@ enum AppMessageId : int {
     kMsgReadFromAnotherDisk = 29160,
     kMsgDiskCannotBeTold = 29161,
     kMsgRecordsNotLookedAt = 29162,
+    kMsgLinkReadFromAnotherDisk = 29163,
+    kMsgLinkDiskCannotBeTold = 29164,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

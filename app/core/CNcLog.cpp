@@ -326,10 +326,13 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     if (text->recovered)
         return notWritten(FillMessage(AppMessage(kMsgLogOfARecoveredText), {path}));
     // A folder on another disk than the files were read from is told before anything else.
-    if (const std::string refusal =
-            OtherDiskRefusal(path, text->save ? text->save->disk : std::nullopt);
-        !refusal.empty())
-        return notWritten(refusal);
+    if (text->save) {
+        FileDisks disks;
+        if (const std::string refusal =
+                OtherDiskRefusal(PlanNcStore(path, text->lines, *text->save), *text->save, disks);
+            !refusal.empty())
+            return notWritten(refusal);
+    }
     // Everything is checked before anything is written: what changes, that each file can take
     // it, and that the user still wants it over a file changed after the log. A file that
     // changes while a question waits is checked and asked about again.

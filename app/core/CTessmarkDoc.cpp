@@ -50,6 +50,7 @@ int CTessmarkDoc::OnNewDocument() {
     SubPrograms.clear();
     saveKnown_ = true;
     disk_.reset();
+    mainDisk_.reset();
     modified_ = false;
     return 1;
 }
@@ -68,10 +69,12 @@ int CTessmarkDoc::Load(const std::string& path) {
     // The disk is told before the read too: a stick changed meanwhile holds a later save back
     // instead of letting it write onto a disk the text was not read from.
     std::optional<std::string> disk = DiskOfProgram(path);
+    std::optional<std::string> mainDisk = FileDisks().OfLink(path);
     auto loaded = ReadNcFile(path, ignorePercent);
     if (!loaded) return 0;
     TakeText(path, std::move(loaded->lines), std::move(loaded->frame), readTime, &*loaded);
     disk_ = std::move(disk);
+    mainDisk_ = std::move(mainDisk);
     if (!unfinished.empty() && Prompt()) {
         std::vector<std::filesystem::path> files{path};
         for (const NcSubProgram& sub : SubPrograms) files.push_back(sub.path);
@@ -99,6 +102,7 @@ int CTessmarkDoc::OpenRecovered(const std::string& path, std::vector<std::string
     // Without a record the frame is made up: no later log may pass it off as the file's.
     saveKnown_ = save != nullptr;
     disk_ = save ? save->disk : std::nullopt;
+    mainDisk_ = save ? save->mainDisk : std::nullopt;
     modified_ = true;
     return 1;
 }
@@ -172,6 +176,7 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
     // Each sub-program carries what was read of its file; one without it was not read.
     options.stamped = true;
     options.disk = disk_;
+    options.mainDisk = mainDisk_;
     return options;
 }
 
@@ -181,6 +186,12 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
     if (chosen) options.disk.reset();
     NcStoreResult result = WriteNcFile(path, Lines, options, Prompt(), backup);
     if (result.split && result.ok) SubPrograms = std::move(result.subPrograms);
+    // The disks the files went onto, told before they were written: a stick changed meanwhile
+    // holds the next save back.
+    if (result.ok) {
+        disk_ = std::move(result.disk);
+        mainDisk_ = std::move(result.mainDisk);
+    }
     if (!result.droppedLines.empty() && Prompt())
         Prompt()->Message(FillMessage(AppMessage(kMsgLostLinesOnSave),
                                       {DroppedLinesText(Lines, result.droppedLines)}),
@@ -193,8 +204,6 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
     // file), after it says so of a save that could not be finished over its files.
     // The backup is asked for: the file is not replaced without it (the store says why).
     const bool backup = modified_ && services_.SystemData && services_.SystemData->CreateBackupFile;
-    // Told before the write, as at a load: a stick changed meanwhile holds the next save back.
-    std::optional<std::string> disk = DiskOfProgram(path);
     int ok = Store(path, backup ? BackupPathFor(path).string() : std::string(), chosen);
     // A save that fails changes no file, and a Save As that fails leaves the document on its own
     // file: the time of another path would pass that file off as changed on disk.
@@ -205,7 +214,6 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
         pathName_ = path;
         recoveredFrom_.clear();
         saveKnown_ = true;
-        disk_ = std::move(disk);
         if (services_.Ctx) services_.Ctx->NcFileName = path;
         modified_ = false;
     }

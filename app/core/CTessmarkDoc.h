@@ -169,6 +169,9 @@ private:
     // The disk the program's folder lay on when its files were read or last saved
     // (NcStoreOptions::disk); none for a new program or where it could not be told.
     std::optional<std::string> disk_;
+    // Where the main file's name is a symbolic link: the disk of the folder it led to then
+    // (NcStoreOptions::mainDisk).
+    std::optional<std::string> mainDisk_;
     bool modified_ = false;
     bool loading_ = false;
 };

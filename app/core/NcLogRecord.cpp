@@ -119,12 +119,22 @@ std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
             AppendLine(body, {"disk", *options->disk});
             ++count;
         }
+        // Where a file's name is a link, the disk it led to: a last field of its own line.
+        if (options->mainDisk) {
+            AppendLine(body, {"main-disk", *options->mainDisk});
+            ++count;
+        }
         for (const NcSubProgram& s : options->knownSubPrograms) {
             const std::string size = s.seen ? std::to_string(s.seen->size) : std::string();
             const std::string hash = s.seen ? Hex(s.seen->hash) : std::string();
-            AppendLine(body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated),
-                              Flag(s.frame.bom), Flag(s.frame.lfOnly), Flag(s.frame.lastLineEnded),
-                              s.frame.rest, size, hash});
+            if (s.disk)
+                AppendLine(body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated),
+                                  Flag(s.frame.bom), Flag(s.frame.lfOnly),
+                                  Flag(s.frame.lastLineEnded), s.frame.rest, size, hash, *s.disk});
+            else
+                AppendLine(body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated),
+                                  Flag(s.frame.bom), Flag(s.frame.lfOnly),
+                                  Flag(s.frame.lastLineEnded), s.frame.rest, size, hash});
         }
         count += 2 + options->knownSubPrograms.size();
     }
@@ -176,17 +186,26 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
             auto disk = Unescaped(f[1]);
             if (!disk) return result;
             save.disk = std::move(*disk);
-        } else if (f[0] == "sub" && (f.size() == 9 || f.size() == 11)) {
+        } else if (f[0] == "main-disk" && f.size() == 2 && !save.mainDisk) {
+            auto disk = Unescaped(f[1]);
+            if (!disk) return result;
+            save.mainDisk = std::move(*disk);
+        } else if (f[0] == "sub" && (f.size() == 9 || f.size() == 11 || f.size() == 12)) {
             NcSubProgram sub;
             auto marker = Unescaped(f[1]), suffix = Unescaped(f[2]), path = Unescaped(f[3]);
             auto separated = FlagOf(f[4]);
             if (!marker || !suffix || !path || !separated || !FrameOf(f, 5, sub.frame))
                 return result;
-            if (f.size() == 11 && !(f[9].empty() && f[10].empty())) {
+            if (f.size() >= 11 && !(f[9].empty() && f[10].empty())) {
                 NcFileStamp stamp;
                 if (!NumberOf(f[9], 10, stamp.size) || !NumberOf(f[10], 16, stamp.hash))
                     return result;
                 sub.seen = stamp;
+            }
+            if (f.size() == 12) {
+                auto disk = Unescaped(f[11]);
+                if (!disk) return result;
+                sub.disk = std::move(*disk);
             }
             sub.marker = std::move(*marker);
             sub.suffix = std::move(*suffix);
@@ -201,7 +220,7 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
     // recovered text may say; "disk" and "sub" lines belong to them.
     const bool known = store && frame;
     if (known != (store || frame) ||
-        (!known && (!recovered || save.disk || !save.knownSubPrograms.empty())))
+        (!known && (!recovered || save.disk || save.mainDisk || !save.knownSubPrograms.empty())))
         return result;
     result.damaged = false;
     result.lineCount = count + 1;

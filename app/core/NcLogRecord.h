@@ -11,7 +11,8 @@
 // The record's lines (each ended by CR LF), written between a log's header and its text: the
 // frame of the file as it was read, the blank-line setting, the .MPF split, the sub-programs the
 // document knows, each with the stamp of what its file held when the text was taken from it, and
-// the disk the program's files were read from where it is known (options; none when the document
+// the disk the program's files were read from where it is known, and of each file whose name is a
+// symbolic link the disk it led to (options; none when the document
 // does not know them: a text recovered from a log of an older version), and whether the text is
 // a recovered one that no save has written into its file yet (a save of it asks where to write
 // it). Its first line starts with a 0x1A byte, which no line read from an NC file holds, so a log

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/core/NcSubProgramNames.h"
+#include "app/core/ProgramDisk.h"
 #include "platform/ContentHash.h"
 #include "platform/FileNameCase.h"
 #include "platform/FileRead.h"
@@ -275,6 +276,7 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
     if (frame) frame->closedAfterSections = closed;
     size_t end = lines.size() - (closed ? 1 : 0);
     std::set<long long> seen;
+    FileDisks disks;
     // Lines appended here are examined too: sub-programs named inside merged ones are merged.
     for (size_t i = 0; i < lines.size(); ++i) {
         std::optional<SubProgramCall> call = CallOf(lines[i], name, folder, seen);
@@ -282,6 +284,9 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
         NcSubProgram record;
         record.marker = Marker(call->number);
         const auto held = inText.find(record.marker);
+        // Where a save writes it, told before it is read: a stick changed meanwhile holds that
+        // save back.
+        record.disk = disks.OfLink(call->path);
         platform::FileReadResult read =
             platform::ReadRegularFile(call->path, platform::kDocumentFileLimit);
         if (!read.ok() && held == inText.end()) continue;

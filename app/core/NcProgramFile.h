@@ -103,6 +103,10 @@ struct NcSubProgram {
     // What path held when the section's text was taken from it (merged, or written by a save);
     // none when the text was not read from it (a section the main file held, a recovered text).
     std::optional<NcFileStamp> seen;
+    // Where path is a symbolic link: the disk of the folder it led to when the text was taken from
+    // it (FileDisks::OfLink). None: it lay on the disk of the main program's folder
+    // (NcStoreOptions::disk).
+    std::optional<std::string> disk;
 };
 
 // Appends the sub-programs of an .MPF main program: every line (merged ones too) that starts
@@ -116,7 +120,8 @@ struct NcSubProgram {
 // the next open still reads them. Returns the sub-programs merged or so recorded. With frame (the
 // main file's, as read), its closedAfterSections tells whether the text has such a closing line.
 // With hiddenAfterLine, a sub-program whose text a 0x1A byte ended early (see SplitNcText) sets
-// it, when still 0, to the 1-based line of lines that holds the byte.
+// it, when still 0, to the 1-based line of lines that holds the byte. A file whose name is a
+// symbolic link carries the disk the link led to, told right before it was read (disk).
 std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath,
                                            std::vector<std::string>& lines,
                                            NcFileFrame* frame = nullptr,
@@ -147,6 +152,9 @@ struct NcStoreOptions {
     // A save into that folder writes nothing while it lies on another disk (a stick taken out
     // leaves its empty mount point on the system disk).
     std::optional<std::string> disk;
+    // Where the main file's name is a symbolic link: the disk of the folder it led to then, where
+    // a save writes it (as each sub-program's NcSubProgram::disk). None: it lay on disk.
+    std::optional<std::string> mainDisk;
 };
 
 // The user's settings that decide how a program's file is read and written.

@@ -108,7 +108,10 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
         const size_t end = EndBeforeMarker(lines, begin, e, known);
         sub.path = SectionFile(mainPath, name + sub.suffix, k, folder);
         // What was read of the file it was merged from says nothing of another file.
-        if (k && sub.path != k->path) sub.seen.reset();
+        if (k && sub.path != k->path) {
+            sub.seen.reset();
+            sub.disk.reset();
+        }
         if (!SafeFileNamePart(sub.suffix) || sub.suffix.empty()) {
             plan.refused = sub.path;
             return;
@@ -576,6 +579,21 @@ std::vector<NcFileChange> AnsweredFiles::ToAsk(const std::vector<NcFileChange>& 
     return ask;
 }
 
+std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& options,
+                             FileDisks& disks) {
+    if (!options.disk) return {};
+    // Each file goes where its name leads, through its links: onto the disk it was read from
+    // (one that was no link, or a new one, into the main program's folder).
+    auto refused = [&](const fs::path& file, const std::optional<std::string>& disk) {
+        return FileDiskRefusal(file, disk ? disk : options.disk, disks);
+    };
+    std::string refusal = OtherDiskRefusal(plan.mainFile.path, options.disk);
+    if (refusal.empty()) refusal = refused(plan.mainFile.path, options.mainDisk);
+    for (size_t i = 0; i < plan.subFiles.size() && refusal.empty(); ++i)
+        refusal = refused(plan.subFiles[i].path, plan.subPrograms[i].disk);
+    return refusal;
+}
+
 NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& lines,
                           const NcStoreOptions& options, platform::UserPrompt* prompt,
                           const fs::path& backup) {
@@ -585,16 +603,26 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         if (prompt) prompt->Message(text, icon, platform::PromptButtons::Ok);
         return result;
     };
-    // The files go only onto the disk they were read from: where their folder now lies on
-    // another one (a stick taken out leaves its empty mount point on the system disk), the
-    // save would hide them where nobody looks, and it must not finish, ask or write anything.
-    if (const std::string refusal = OtherDiskRefusal(file, options.disk); !refusal.empty())
+    // The files go only onto the disk they were read from: where their folder (or the folder a
+    // file's link leads to) now lies on another one (a stick taken out leaves its empty mount
+    // point on the system disk), the save would hide them where nobody looks, and it must not
+    // finish, ask or write anything.
+    FileDisks disks;
+    result.disk = DiskOfProgram(file);
+    if (const std::string refusal =
+            OtherDiskRefusal(PlanNcStore(file, lines, options), options, disks);
+        !refusal.empty())
         return tell(refusal, PromptIcon::Error);
     // A save cut short by a crash is finished before this one plans over its files; one that
     // cannot be finished yet keeps its files from being saved over, and says so before anything
     // else (a read-only stick is one cause).
     std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(prompt);
     const NcStorePlan plan = PlanNcStore(file, lines, options);
+    // Where each file goes, told before it is written: the program's disks after the save.
+    result.mainDisk = disks.OfLink(file);
+    std::vector<std::optional<std::string>> subDisks;
+    subDisks.reserve(plan.subFiles.size());
+    for (const NcFileWrite& w : plan.subFiles) subDisks.push_back(disks.OfLink(w.path));
     result.split = plan.split;
     result.droppedLines = plan.droppedLines;
     const std::vector<fs::path> planned = PlannedFiles(plan, backup);
@@ -656,8 +684,10 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     if (plan.split) {
         // What each sub-program file now holds is what the text shows.
         result.subPrograms = plan.subPrograms;
-        for (size_t i = 0; i < plan.subFiles.size(); ++i)
+        for (size_t i = 0; i < plan.subFiles.size(); ++i) {
             result.subPrograms[i].seen = StampOf(plan.subFiles[i].bytes);
+            result.subPrograms[i].disk = std::move(subDisks[i]);
+        }
     }
     return result;
 }

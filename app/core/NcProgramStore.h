@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/NcProgramFile.h"
+#include "app/core/ProgramDisk.h"
 #include "platform/FileSetWrite.h"
 #include "platform/UserPrompt.h"
 
@@ -20,6 +21,9 @@ struct NcStoreResult {
     // The sub-programs written, each with the stamp of the bytes its file now holds.
     std::vector<NcSubProgram> subPrograms;
     std::vector<size_t> droppedLines;  // 0-based non-blank rows after "M30" in no sub-program
+    // Told before the files were written: the disk of the main file's folder, and where its name
+    // is a symbolic link, of the folder it leads to (each sub-program's in subPrograms).
+    std::optional<std::string> disk, mainDisk;
 };
 
 // One file a store writes: where, and the bytes it gets.
@@ -199,15 +203,25 @@ private:
     std::vector<NcFileChange> agreed_;
 };
 
+// Why a planned store may not write now, where options.disk says the disk the program was read
+// from (none: a new program, Save As, where the user chose): the main file's folder lies on
+// another disk now, is gone, or its disk cannot be told (OtherDiskRefusal of the file), or a file
+// the store writes leads (through its symbolic links) into a folder that does not lie on the disk
+// it was read from (options.mainDisk, a sub-program's disk; a file that was no link, or a new one,
+// on options.disk): FileDiskRefusal. Empty where every file still goes where it was read from.
+std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& options,
+                             FileDisks& disks);
+
 // Stores the lines as PlanNcStore plans them, all files or none: CheckNcStore, then
 // CommitNcStore. Only the files whose bytes change are written; with backup, the main file is
 // kept there first when it changes (a save's ".bak"). Files the text was not taken from (with
 // stamped options) are replaced only when the user says Yes to the one question that names them
 // (no prompt: No), each kept as a copy of its own (UnseenCopyPathFor); a file that changes while
 // the question waits is asked about again, and a main file that does (in the store or not)
-// refuses it. Where options.disk is set and the file's folder now lies on another disk (or is
-// gone, or its disk cannot be told), nothing is asked, finished or written (OtherDiskRefusal:
-// 29160, 29161). Saves that a crash cut short are finished first (FinishCutShortSaves), and one
+// refuses it. Where options.disk is set and the file's folder, or the folder a file of the store
+// leads to through its links, now lies on another disk than it was read from (or is gone, or its
+// disk cannot be told), nothing is asked, finished or written (OtherDiskRefusal: 29160, 29161,
+// 29163, 29164). Saves that a crash cut short are finished first (FinishCutShortSaves), and one
 // that cannot be finished yet refuses a store over its files (29146). A file the user may not write
 // (the main file, even when it keeps its bytes) or a refused check writes nothing. Every failure
 // is told through prompt (20107, 29125, 29127, 29132, 29133, 29148, 29146, 29147, 29016, or 29121

@@ -1,4 +1,4 @@
-// The disk a program's folder lies on, and the refusal to write where it is another one.
+// The disks a program's files lie on, and the refusal to write where one is another now.
 #include "app/core/ProgramDisk.h"
 
 #include <cerrno>
@@ -14,16 +14,59 @@ std::optional<std::string> DiskOfProgram(const fs::path& file) {
     return platform::DiskOf(platform::FolderOf(file));
 }
 
+std::optional<std::string> FileDisks::Of(const fs::path& file) {
+    const fs::path folder = platform::FolderOf(platform::FileToReplace(file));
+    auto [at, fresh] = folders_.try_emplace(folder);
+    if (fresh) {
+        errno = 0;
+        at->second.disk = platform::DiskOf(folder);
+        at->second.error = at->second.disk ? 0 : errno ? errno : EIO;
+    }
+    errno = at->second.error;
+    return at->second.disk;
+}
+
+std::optional<std::string> FileDisks::OfLink(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_symlink(file, ec)) return std::nullopt;
+    return Of(file);
+}
+
+namespace {
+
+// The refusal where the folder that file's writes go to does not lie on disk now.
+std::string Refusal(const fs::path& file, const fs::path& folder,
+                    const std::optional<std::string>& now, int error, bool link) {
+    // No such folder: the disk it lay on is not there (a share gone, a stick whose mount point
+    // went with it).
+    const std::string cause = std::strerror(error ? error : EIO);
+    if (now || error == ENOENT)
+        return link ? FillMessage(AppMessage(kMsgLinkReadFromAnotherDisk),
+                                  {file.string(), folder.string()})
+                    : FillMessage(AppMessage(kMsgReadFromAnotherDisk), {folder.string()});
+    return link ? FillMessage(AppMessage(kMsgLinkDiskCannotBeTold),
+                              {file.string(), folder.string(), cause})
+                : FillMessage(AppMessage(kMsgDiskCannotBeTold), {folder.string(), cause});
+}
+
+}  // namespace
+
 std::string OtherDiskRefusal(const fs::path& file, const std::optional<std::string>& disk) {
     if (!disk) return {};
     errno = 0;
     const std::optional<std::string> now = DiskOfProgram(file);
     const int error = now ? 0 : errno;
     if (now == disk) return {};
-    const std::string folder = platform::FolderOf(file).string();
-    // No such folder: the disk it lay on is not there (a share gone, a stick whose mount point
-    // went with it).
-    if (now || error == ENOENT) return FillMessage(AppMessage(kMsgReadFromAnotherDisk), {folder});
-    return FillMessage(AppMessage(kMsgDiskCannotBeTold),
-                       {folder, std::strerror(error ? error : EIO)});
+    return Refusal(file, platform::FolderOf(file), now, error, false);
+}
+
+std::string FileDiskRefusal(const fs::path& file, const std::optional<std::string>& disk,
+                            FileDisks& disks) {
+    if (!disk) return {};
+    const std::optional<std::string> now = disks.Of(file);
+    const int error = now ? 0 : errno;
+    if (now == disk) return {};
+    std::error_code ec;
+    return Refusal(file, platform::FolderOf(platform::FileToReplace(file)), now, error,
+                   fs::is_symlink(file, ec));
 }

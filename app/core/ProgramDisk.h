@@ -1,13 +1,33 @@
-// Whether a program's folder still lies on the disk its files were read from: a save writes
-// only there (or where the user chose).
+// Whether a program's files still lie on the disks they were read from: a save writes only there
+// (or where the user chose).
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
 // The disk the folder of file lies on now (platform::DiskOf); nothing where it cannot be told.
 std::optional<std::string> DiskOfProgram(const std::filesystem::path& file);
+
+// The disks files lie on, each folder looked up once: the sub-program files of a program share
+// the main program's folder, and the mount table is read once for all of them.
+class FileDisks {
+public:
+    // The disk of the folder file's name leads to through its symbolic links (where a write of it
+    // goes, platform::FileToReplace). Nothing, with errno set, where it cannot be told (ENOENT:
+    // no such folder).
+    std::optional<std::string> Of(const std::filesystem::path& file);
+    // Of a file whose name is a symbolic link; nothing for any other (it lies in its own folder).
+    std::optional<std::string> OfLink(const std::filesystem::path& file);
+
+private:
+    struct Told {
+        std::optional<std::string> disk;
+        int error = 0;
+    };
+    std::map<std::filesystem::path, Told> folders_;
+};
 
 // Why nothing may be written into the folder of file, whose program was read from (or last saved
 // onto) disk: the folder now lies on another disk or is gone (29160: a stick taken out leaves its
@@ -16,3 +36,8 @@ std::optional<std::string> DiskOfProgram(const std::filesystem::path& file);
 // is none (not known) or the folder still lies on it.
 std::string OtherDiskRefusal(const std::filesystem::path& file,
                              const std::optional<std::string>& disk);
+// The same for a file written through its symbolic links, where it was read from disk: a link that
+// leads into a folder on another disk now, or whose disk cannot be told, names the file and that
+// folder (29163, 29164); a file that is no link names its folder (29160, 29161).
+std::string FileDiskRefusal(const std::filesystem::path& file,
+                            const std::optional<std::string>& disk, FileDisks& disks);

@@ -35,14 +35,15 @@ RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
                                         const fs::path& ncPath, const NcFileSettings& settings,
                                         const std::vector<fs::path>& changedMeanwhile) {
     RecoveryWriteBack wb;
-    // As a save: only onto the disk the crashed run read the files from (a log of an older
-    // version, or of a program whose disk was not known, does not say).
-    if (save) {
-        wb.refusal = OtherDiskRefusal(ncPath, save->disk);
-        if (!wb.refusal.empty()) return wb;
-    }
     const NcStoreOptions options = save ? *save : StoreOptionsForText(ncPath, lines, settings);
     wb.plan = PlanNcStore(ncPath, lines, options);
+    // As a save: only onto the disks the crashed run read the files from (a log of an older
+    // version, or of a program whose disk was not known, does not say).
+    if (save) {
+        FileDisks disks;
+        wb.refusal = OtherDiskRefusal(wb.plan, *save, disks);
+        if (!wb.refusal.empty()) return wb;
+    }
     if (!save && !OlderLogIsSure(options, wb.plan, ncPath)) {
         wb.refusal = FillMessage(AppMessage(kMsgLogOfAnOlderVersion), {ncPath.string()});
         return wb;

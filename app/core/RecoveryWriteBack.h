@@ -31,9 +31,9 @@ struct RecoveryWriteBack {
 // elsewhere the write-back is refused. It is refused as well when the save would leave lines
 // out (after "M30", in no sub-program), or when CheckNcStore refuses it (a copy that would be
 // another name of a file of the plan among the reasons), and before anything else where ncPath's
-// folder now lies on another disk than the one the record says its files were read from
-// (OtherDiskRefusal). changedMeanwhile: files that changed while an earlier try's questions
-// waited (CheckNcStore).
+// folder, or the folder a file of the plan leads to through its links, now lies on another disk
+// than the one the record says it was read from (OtherDiskRefusal). changedMeanwhile: files that
+// changed while an earlier try's questions waited (CheckNcStore).
 RecoveryWriteBack PlanRecoveryWriteBack(
     const std::vector<std::string>& lines, const std::optional<NcStoreOptions>& save,
     const std::filesystem::path& ncPath, const NcFileSettings& settings,

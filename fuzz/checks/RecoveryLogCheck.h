@@ -13,14 +13,15 @@ namespace fuzzcheck {
 
 inline bool SameSave(const NcStoreOptions& a, const NcStoreOptions& b) {
     if (a.deleteBlankLines != b.deleteBlankLines || a.isMpf != b.isMpf || a.frame != b.frame ||
-        a.stamped != b.stamped || a.disk != b.disk ||
+        a.stamped != b.stamped || a.disk != b.disk || a.mainDisk != b.mainDisk ||
         a.knownSubPrograms.size() != b.knownSubPrograms.size())
         return false;
     for (size_t i = 0; i < a.knownSubPrograms.size(); ++i) {
         const NcSubProgram& x = a.knownSubPrograms[i];
         const NcSubProgram& y = b.knownSubPrograms[i];
         if (x.marker != y.marker || x.suffix != y.suffix || x.path != y.path ||
-            x.separated != y.separated || x.frame != y.frame || x.seen != y.seen)
+            x.separated != y.separated || x.frame != y.frame || x.seen != y.seen ||
+            x.disk != y.disk)
             return false;
     }
     return true;

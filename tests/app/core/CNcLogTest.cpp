@@ -11,6 +11,7 @@
 #include "BusyFile.h"
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "LinkedProgram.h"
 #include "LongSubProgram.h"
 #include "PulledStick.h"
 #include "SmallDisk.h"
@@ -704,8 +705,11 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     save.knownSubPrograms = {sub, sub};
     save.knownSubPrograms[1].separated = false;
     save.knownSubPrograms[1].seen = NcFileStamp{12, 0xFEDCBA9876543210ull};
+    // Read through links onto other disks: the main file, and one sub-program.
+    save.knownSubPrograms[0].disk = "fuseblk\tfusefat\t/media/s\t/";
     save.stamped = true;
     save.disk = "vfat\tUUID=1A2B-3C4D\t/media/\xe3\x82\xb5 %20\r\n\t/";
+    save.mainDisk = "ext4\t/dev/sdb1 %\x1a\t/mnt\t/";
     CNcLog log;
     InitLog(log);
     const Lines lines = {"O1", "", "\x1aMORVALEN SAVE 1", "M30"};
@@ -719,6 +723,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     EXPECT_EQ(read->save->stamped, true);
     EXPECT_EQ(read->save->frame, save.frame);
     EXPECT_EQ(read->save->disk, save.disk);
+    EXPECT_EQ(read->save->mainDisk, save.mainDisk);
     ASSERT_EQ(read->save->knownSubPrograms.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         const NcSubProgram& r = read->save->knownSubPrograms[i];
@@ -729,6 +734,7 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
         EXPECT_EQ(r.separated, w.separated);
         EXPECT_EQ(r.frame, w.frame);
         EXPECT_EQ(r.seen, w.seen);
+        EXPECT_EQ(r.disk, w.disk);
     }
     // Without a record the log reads as before.
     ASSERT_EQ(log.WriteLog(lines, "/nc/PROG.MPF"), 1);
@@ -749,8 +755,10 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     EXPECT_EQ(seedLog->lines.size(), 7u);
     EXPECT_FALSE(seedLog->save->stamped);
     EXPECT_FALSE(seedLog->save->disk);  // nor the disk: it is written back as before
+    EXPECT_FALSE(seedLog->save->mainDisk);
     ASSERT_FALSE(seedLog->save->knownSubPrograms.empty());
     EXPECT_FALSE(seedLog->save->knownSubPrograms[0].seen);
+    EXPECT_FALSE(seedLog->save->knownSubPrograms[0].disk);
 
     const std::string header = "Log file:/nc/a.nc\r\n";
     for (const char* damaged :
@@ -765,7 +773,13 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
           "\x1aMORVALEN SAVE 1\t4\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta\r\ndisk\ta\r\n",
           "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta\tb\r\n",
           "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\ndisk\ta%0\r\n",
-          "\x1aMORVALEN SAVE 1\t2\r\nrecovered\r\ndisk\ta\r\n"}) {
+          "\x1aMORVALEN SAVE 1\t2\r\nrecovered\r\ndisk\ta\r\n",
+          // A linked file's disk twice, with a broken escape, or without its save.
+          "\x1aMORVALEN SAVE 1\t4\r\nstore\t0\t0\r\nframe\t0\t0\t1\t\r\nmain-disk\ta\r\n"
+          "main-disk\ta\r\n",
+          "\x1aMORVALEN SAVE 1\t3\r\nstore\t0\t1\t1\r\nframe\t0\t0\t1\t\r\n"
+          "sub\t(*001)\t1\t/nc/P1.spf\t1\t0\t0\t1\t\t\t\ta%\r\n",
+          "\x1aMORVALEN SAVE 1\t2\r\nrecovered\r\nmain-disk\ta\r\n"}) {
         SCOPED_TRACE(damaged);
         test::WriteFile(tmp.path() / "bad.LOG", header + damaged + "O1\r\n");
         EXPECT_FALSE(CNcLog::ReadLog(tmp.path() / "bad.LOG"));
@@ -1223,6 +1237,57 @@ TEST_F(LogFixture, AWriteBackWritesOnlyOnTheDiskTheFilesWereReadFrom) {
                   test::ReadFromAnotherDisk(dir) + "\n\n" + AppMessage(kMsgRecoveredAsNewDocument));
         EXPECT_EQ(CNcLog::RestoreFile(log, program), 0);
         EXPECT_EQ(Snapshot(dir, true), there);
+    }
+}
+
+// The write-back of a program one of whose files the crashed run read through a symbolic link onto
+// a stick (a sub-program, or the main file) follows a save: the log's record carries the disk the
+// link led to, and with that stick taken out nothing is written, neither at the start nor by
+// RestoreFile: the user hears which file and which folder, and the text opens as a document without
+// a file name, its log kept. With the stick back it is written back, through the link. Before, the
+// write-back wrote the linked file into the stick's empty mount point.
+TEST_F(LogFixture, AWriteBackWritesALinkedFileOnlyOnTheDiskItLeadsTo) {
+    const Files read = test::StickProgram(2), edited = test::StickProgram(2, true);
+    test::FoldersAreDisks disks;
+    int number = 0;
+    for (const std::string linked : {"PROG2.spf", "PROG.MPF"}) {
+        SCOPED_TRACE(linked);
+        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
+                       stick = tmp.path() / ("stick" + std::to_string(number));
+        test::MakeLinkedProgram(nc, stick, read, linked);
+        fs::path program = nc / "PROG.MPF";
+        Lines lines;
+        NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+        held.disk = DiskOfProgram(program);
+        held.mainDisk = FileDisks().OfLink(program);
+        test::EditStickProgram(lines);
+        const fs::path log = CrashedRunsLog(lines, program, &held, nc);
+        test::TakeStickOut(stick);
+        const auto there = Snapshot(nc, true);
+
+        CNcLog recover;
+        InitLog(recover);
+        platform::ScriptedPrompt p;
+        p.answers = {PromptAnswer::Yes};
+        std::string path;
+        std::vector<std::string> text;
+        std::optional<NcStoreOptions> save;
+        ASSERT_EQ(recover.Recover(&path, p, &text, {}, &save), 2);
+        EXPECT_EQ(text, lines);
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->mainDisk, held.mainDisk);
+        EXPECT_TRUE(fs::exists(log));
+        ASSERT_EQ(p.asked.size(), 2u);
+        EXPECT_EQ(p.asked[1].text, test::LinkReadFromAnotherDisk(nc / linked) + "\n\n" +
+                                       AppMessage(kMsgRecoveredAsNewDocument));
+        EXPECT_EQ(CNcLog::RestoreFile(log, program), 0);
+        EXPECT_EQ(Snapshot(nc, true), there);
+        EXPECT_TRUE(fs::is_empty(stick));
+
+        test::PutStickBack(stick);
+        EXPECT_EQ(CNcLog::RestoreFile(log, program), 1);
+        EXPECT_TRUE(fs::is_symlink(nc / linked));
+        EXPECT_EQ(Snapshot(nc), (std::map<std::string, std::string>(edited.begin(), edited.end())));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "DiskCallStandIns.h"
 #include "DocOnAFolder.h"
 #include "FileSetScenario.h"
+#include "LinkedProgram.h"
 #include "PulledStick.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -23,6 +24,7 @@
 #include "app/core/ProgramDisk.h"
 #include "nc/NcAppContext.h"
 #include "nc/machine/CSystemData.h"
+#include "platform/DiskIdentity.h"
 #include "platform/FileSetRecord.h"
 #include "platform/ScriptedPrompt.h"
 
@@ -900,6 +902,61 @@ TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
     test::TakeStickOut(stick);
     EXPECT_EQ(save(stick / "NEW.NC", false, ""), 1);
     EXPECT_EQ(test::ReadFile(stick / "NEW.NC"), "O5\r\nM30\r\n");
+}
+
+// The document keeps, for a file of its program read through a symbolic link onto a stick (a
+// sub-program, or the main file), the disk the link led to, and its log carries it. With that stick
+// taken out, Save writes nothing, names the file and the folder its link leads into, and the
+// document stays changed; with the stick back it saves through the link, and a second save after
+// the stick is taken out again is held back as the first. Before, Save wrote the file through the
+// dangling link into the empty mount point and the title lost its mark.
+TEST_F(DocFixture, AFileReadThroughALinkIsSavedOnlyOntoTheDiskItLeadsTo) {
+    const auto read = test::StickProgram(2), edited = test::StickProgram(2, true);
+    test::FoldersAreDisks disks;
+    int number = 0;
+    for (const std::string linked : {"PROG2.spf", "PROG.MPF"}) {
+        SCOPED_TRACE(linked);
+        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
+                       stick = tmp.path() / ("stick" + std::to_string(number)),
+                       main = nc / "PROG.MPF";
+        test::MakeLinkedProgram(nc, stick, read, linked);
+        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        const std::optional<std::string> stickDisk = platform::DiskOf(stick);
+        Lines lines = doc->Lines;
+        test::EditStickProgram(lines);
+        doc->ReplaceLinesFromEditor(lines);
+        ASSERT_EQ(doc->WriteRecoveryLog(), 1);
+        const std::optional<CNcLog::LogText> logged = CNcLog::ReadLog(log.LogFile);
+        ASSERT_TRUE(logged && logged->save);
+        if (linked == "PROG.MPF") {
+            EXPECT_EQ(logged->save->mainDisk, stickDisk);
+        } else {
+            ASSERT_EQ(logged->save->knownSubPrograms.size(), 2u);
+            EXPECT_EQ(logged->save->knownSubPrograms[1].disk, stickDisk);
+            EXPECT_FALSE(logged->save->knownSubPrograms[0].disk);
+        }
+        const std::string told = test::LinkReadFromAnotherDisk(nc / linked);
+        auto save = [&] {
+            prompt.asked.clear();
+            const int saved = doc->OnSaveDocument(main.string());
+            EXPECT_EQ(doc->IsModified(), saved == 0);
+            return saved;
+        };
+        for (int round = 0; round < 2; ++round) {
+            test::TakeStickOut(stick);
+            EXPECT_EQ(save(), 0);
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, told);
+            EXPECT_TRUE(fs::is_empty(stick));
+            test::PutStickBack(stick);
+            doc->SetModifiedFlag();
+            EXPECT_EQ(save(), 1);
+            EXPECT_TRUE(prompt.asked.empty());
+            EXPECT_TRUE(fs::is_symlink(nc / linked));
+            for (const auto& [name, bytes] : edited) EXPECT_EQ(test::ReadFile(nc / name), bytes);
+            doc->SetModifiedFlag();
+        }
+    }
 }
 
 // A save never replaces a sub-program file whose present text the document was not taken from

@@ -16,6 +16,7 @@
 #include "DiskCallStandIns.h"
 #include "FatStick.h"
 #include "FileSetScenario.h"
+#include "LinkedProgram.h"
 #include "LoadedMpf.h"
 #include "LongSubProgram.h"
 #include "PulledStick.h"
@@ -1533,6 +1534,76 @@ TEST(WriteNcFile, ASaveWaitsForTheStickItsFilesWereReadFrom) {
     EXPECT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
     EXPECT_EQ(FilesIn(dir), AsMap(test::StickProgram(20, true)));
     EXPECT_EQ(prompt.asked.size(), 1u);
+}
+
+// Reads the program of test::StickProgram(2) from dir, its file linked a symbolic link onto stick,
+// edits it, takes the stick out (takeOut, false where it cannot) and saves: nothing is written,
+// the file and the folder its link leads into are named; puts it back and saves: every file is
+// written, the linked one through its link onto the stick.
+void ExpectALinkedFileWaitsForItsStick(const fs::path& dir, const fs::path& stick,
+                                       const std::string& linked,
+                                       const std::function<bool()>& takeOut,
+                                       const std::function<void()>& putBack) {
+    const Files read = test::StickProgram(2), saved = test::StickProgram(2, true);
+    const fs::path main = dir / "PROG.MPF", link = dir / linked;
+    test::MakeLinkedProgram(dir, stick, read, linked);
+    Lines lines;
+    NcStoreOptions opt = LoadMpf(main, lines);
+    opt.disk = DiskOfProgram(main);
+    opt.mainDisk = FileDisks().OfLink(main);
+    ASSERT_TRUE(opt.disk);
+    test::EditStickProgram(lines);
+    const std::string told = test::LinkReadFromAnotherDisk(link);
+    if (!takeOut()) GTEST_SKIP() << "the stick cannot be taken out here";
+    platform::ScriptedPrompt prompt;
+    EXPECT_FALSE(WriteNcFile(main, lines, opt, &prompt).ok);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text, told);
+    EXPECT_TRUE(fs::is_empty(stick));
+    EXPECT_TRUE(fs::is_symlink(link));
+    putBack();
+    EXPECT_EQ(FilesIn(dir), AsMap(read));
+    prompt.asked.clear();
+    EXPECT_TRUE(WriteNcFile(main, lines, opt, &prompt).ok);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(FilesIn(dir), AsMap(saved));
+    EXPECT_EQ(FilesIn(stick), AsMap({{linked, AsMap(saved).at(linked)}}));
+}
+
+// A file the program reads through a symbolic link onto a stick goes only onto that stick, a
+// sub-program or the main file: with the stick taken out, its link leads into the empty mount
+// point, and the save writes nothing there nor anywhere else, naming the file and the folder its
+// link leads into; with the stick back it writes every file, the linked one through its link.
+// Before, the save checked only the disk of the program's folder and wrote the linked file into
+// the empty mount point, where the stick, put back, hid it.
+TEST(WriteNcFile, AFileReadThroughALinkIsWrittenOnlyOnTheDiskItLeadsTo) {
+    test::FoldersAreDisks disks;
+    for (const char* linked : {"PROG2.spf", "PROG.MPF"}) {
+        SCOPED_TRACE(linked);
+        test::TempDir tmp;
+        const fs::path stick = tmp.path() / "stick";
+        ExpectALinkedFileWaitsForItsStick(
+            tmp.path() / "nc", stick, linked,
+            [&] {
+                test::TakeStickOut(stick);
+                return true;
+            },
+            [&] { test::PutStickBack(stick); });
+    }
+}
+
+// The same with a real FAT stick, unmounted and mounted again from its image.
+TEST(WriteNcFile, AFileReadThroughALinkWaitsForItsFatStick) {
+    for (const char* linked : {"PROG2.spf", "PROG.MPF"}) {
+        SCOPED_TRACE(linked);
+        test::FatStick stick(1024);
+        if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+        test::TempDir tmp;
+        ExpectALinkedFileWaitsForItsStick(
+            tmp.path() / "nc", stick.path(), linked, [&] { return stick.TakeOut(); },
+            [&] { ASSERT_TRUE(stick.PutBack()); });
+    }
 }
 
 // A save whose main file cannot be put in place at the end (a file mounted on it: the rename
