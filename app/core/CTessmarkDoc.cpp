@@ -183,7 +183,11 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
 int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool chosen) {
     WriteRecoveryLog();
     NcStoreOptions options = StoreOptions();
+    // The user chose the folder; a main file of another name was read from no disk at all.
     if (chosen) options.disk.reset();
+    const std::string& program = pathName_.empty() ? recoveredFrom_ : pathName_;
+    if (fs::path(path).lexically_normal() != fs::path(program).lexically_normal())
+        options.mainDisk.reset();
     NcStoreResult result = WriteNcFile(path, Lines, options, Prompt(), backup);
     if (result.split && result.ok) SubPrograms = std::move(result.subPrograms);
     // The disks the files went onto, told before they were written: a stick changed meanwhile

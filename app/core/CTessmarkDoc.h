@@ -145,7 +145,9 @@ public:
     // time as it was when the text was read.
     int Load(const std::string& path);
     // backup: where the file's present bytes are copied first when it changes; none when empty.
-    // chosen: the user picked path, so no disk the program was read from holds it back.
+    // chosen: the user picked path, so the disk its folder was read from does not hold it back;
+    // a file read through a symbolic link still goes only where its link led then (the user chose
+    // its name, not a stick's empty mount point it leads into now).
     int Store(const std::string& path, const std::string& backup = {}, bool chosen = false);
     // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split, the
     // known sub-programs and the disk the program was read from.

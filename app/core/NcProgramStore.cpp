@@ -581,9 +581,10 @@ std::vector<NcFileChange> AnsweredFiles::ToAsk(const std::vector<NcFileChange>& 
 
 std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& options,
                              FileDisks& disks) {
-    if (!options.disk) return {};
     // Each file goes where its name leads, through its links: onto the disk it was read from
-    // (one that was no link, or a new one, into the main program's folder).
+    // (one that was no link, or a new one, into the main program's folder). A folder the user
+    // chose (no options.disk) holds back only a file read through a link that leads elsewhere
+    // now: the user chose its name, not the empty mount point it leads into.
     auto refused = [&](const fs::path& file, const std::optional<std::string>& disk) {
         return FileDiskRefusal(file, disk ? disk : options.disk, disks);
     };

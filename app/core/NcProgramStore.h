@@ -203,12 +203,13 @@ private:
     std::vector<NcFileChange> agreed_;
 };
 
-// Why a planned store may not write now, where options.disk says the disk the program was read
-// from (none: a new program, Save As, where the user chose): the main file's folder lies on
-// another disk now, is gone, or its disk cannot be told (OtherDiskRefusal of the file), or a file
-// the store writes leads (through its symbolic links) into a folder that does not lie on the disk
-// it was read from (options.mainDisk, a sub-program's disk; a file that was no link, or a new one,
-// on options.disk): FileDiskRefusal. Empty where every file still goes where it was read from.
+// Why a planned store may not write now: where options.disk says the disk the program was read
+// from, the main file's folder lies on another disk now, is gone, or its disk cannot be told
+// (OtherDiskRefusal of the file); or a file the store writes leads (through its symbolic links)
+// into a folder that does not lie on the disk it was read from (options.mainDisk, a sub-program's
+// disk; a file that was no link, or a new one, on options.disk): FileDiskRefusal. Without
+// options.disk (a new program, or Save As where the user chose the folder) only the files read
+// through links are held to their disks. Empty where every file still goes where it was read from.
 std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& options,
                              FileDisks& disks);
 

@@ -907,9 +907,10 @@ TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
 // The document keeps, for a file of its program read through a symbolic link onto a stick (a
 // sub-program, or the main file), the disk the link led to, and its log carries it. With that stick
 // taken out, Save writes nothing, names the file and the folder its link leads into, and the
-// document stays changed; with the stick back it saves through the link, and a second save after
-// the stick is taken out again is held back as the first. Before, Save wrote the file through the
-// dangling link into the empty mount point and the title lost its mark.
+// document stays changed; with the stick back it saves through the link. Save As onto the same
+// name is held back the same way: the user chose that name, not the empty mount point its link
+// leads into. Before, Save wrote the file through the dangling link into the empty mount point and
+// the title lost its mark.
 TEST_F(DocFixture, AFileReadThroughALinkIsSavedOnlyOntoTheDiskItLeadsTo) {
     const auto read = test::StickProgram(2), edited = test::StickProgram(2, true);
     test::FoldersAreDisks disks;
@@ -936,15 +937,15 @@ TEST_F(DocFixture, AFileReadThroughALinkIsSavedOnlyOntoTheDiskItLeadsTo) {
             EXPECT_FALSE(logged->save->knownSubPrograms[0].disk);
         }
         const std::string told = test::LinkReadFromAnotherDisk(nc / linked);
-        auto save = [&] {
+        auto save = [&](bool chosen = false) {
             prompt.asked.clear();
-            const int saved = doc->OnSaveDocument(main.string());
+            const int saved = doc->OnSaveDocument(main.string(), chosen);
             EXPECT_EQ(doc->IsModified(), saved == 0);
             return saved;
         };
-        for (int round = 0; round < 2; ++round) {
+        for (const bool chosen : {false, true}) {
             test::TakeStickOut(stick);
-            EXPECT_EQ(save(), 0);
+            EXPECT_EQ(save(chosen), 0);
             ASSERT_EQ(prompt.asked.size(), 1u);
             EXPECT_EQ(prompt.asked[0].text, told);
             EXPECT_TRUE(fs::is_empty(stick));
