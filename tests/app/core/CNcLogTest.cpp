@@ -53,6 +53,22 @@ struct LogFixture : ::testing::Test {
                                 fs::last_write_time(crashed.LogFile) - std::chrono::seconds(60));
         return crashed.LogFile;
     }
+
+    // A start whose restore question is answered Yes: Recover's result, with what it gives back,
+    // and the run's log (a log it adopts stays while the run does).
+    struct Start {
+        int result = 0;
+        std::string path;
+        std::vector<std::string> text;
+        std::optional<NcStoreOptions> save;
+        platform::ScriptedPrompt prompt;
+        CNcLog log;
+    };
+    void StartAnsweringYes(Start& start) {
+        InitLog(start.log);
+        start.prompt.answers = {PromptAnswer::Yes};
+        start.result = start.log.Recover(&start.path, start.prompt, &start.text, {}, &start.save);
+    }
 };
 
 }  // namespace
@@ -1209,14 +1225,10 @@ TEST_F(LogFixture, AWriteBackWritesOnlyOnTheDiskTheFilesWereReadFrom) {
         const bool written = c.there == edited;
         const auto there = Snapshot(dir, true);
 
-        CNcLog recover;
-        InitLog(recover);
-        platform::ScriptedPrompt p;
-        p.answers = {PromptAnswer::Yes};
-        std::string path;
-        std::vector<std::string> text;
-        std::optional<NcStoreOptions> save;
-        ASSERT_EQ(recover.Recover(&path, p, &text, {}, &save), written ? 1 : 2);
+        Start start;
+        StartAnsweringYes(start);
+        const auto& [result, path, text, save, p, run] = start;
+        ASSERT_EQ(result, written ? 1 : 2);
         EXPECT_EQ(path, program.string());
         EXPECT_EQ(Snapshot(dir),
                   (std::map<std::string, std::string>(c.there.begin(), c.there.end())));
@@ -1265,14 +1277,10 @@ TEST_F(LogFixture, AWriteBackWritesALinkedFileOnlyOnTheDiskItLeadsTo) {
         test::TakeStickOut(stick);
         const auto there = Snapshot(nc, true);
 
-        CNcLog recover;
-        InitLog(recover);
-        platform::ScriptedPrompt p;
-        p.answers = {PromptAnswer::Yes};
-        std::string path;
-        std::vector<std::string> text;
-        std::optional<NcStoreOptions> save;
-        ASSERT_EQ(recover.Recover(&path, p, &text, {}, &save), 2);
+        Start start;
+        StartAnsweringYes(start);
+        const auto& [result, path, text, save, p, run] = start;
+        ASSERT_EQ(result, 2);
         EXPECT_EQ(text, lines);
         ASSERT_TRUE(save);
         EXPECT_EQ(save->mainDisk, held.mainDisk);
