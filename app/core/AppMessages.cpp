@@ -198,6 +198,23 @@ std::string BuiltInText(int id) {
             return "The records of saves in %1 could not be looked at: %2\nA save that a crash "
                    "cut short may not be finished. This is tried again at the next start, and "
                    "whenever a program is opened or saved.";
+        case kMsgCallsRenamed:
+            return "The lines that call the sub-programs now begin with the name of %1, under "
+                   "which their files were saved:\n%2The files of the program it was read from are "
+                   "unchanged.";
+        case kMsgCallsCannotTakeName:
+            return "%1\nThe lines that call the program's sub-programs begin with the program's "
+                   "name, and they cannot begin with this one: it holds characters that an NC "
+                   "program cannot hold, or a call would then name no file of its folder.\nNothing "
+                   "was written. Choose another name.";
+        case kMsgSectionIntoFileOfOldProgram:
+            return "%1\nThe sub-program %3 would be saved into this file, which belongs to %2, the "
+                   "program this one was read from: that program would change.\nNothing was "
+                   "written. Choose another name or folder.";
+        case kMsgAskCallsNotShown:
+            return "When %1 is opened again, it reads these lines as calls of sub-programs that "
+                   "this window does not show, and the text of each file after an arrow is added "
+                   "to it:\n%2Do you want to save it under this name?";
         default:
             return {};
     }

@@ -74,6 +74,10 @@ enum AppMessageId : int {
     kMsgReadFromAnotherDisk = 29160,
     kMsgDiskCannotBeTold = 29161,
     kMsgRecordsNotLookedAt = 29162,
+    kMsgCallsRenamed = 29165,
+    kMsgCallsCannotTakeName = 29166,
+    kMsgSectionIntoFileOfOldProgram = 29167,
+    kMsgAskCallsNotShown = 29168,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

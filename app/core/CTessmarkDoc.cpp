@@ -8,6 +8,7 @@
 #include "app/core/CNcLog.h"
 #include "app/core/CutShortSaves.h"
 #include "app/core/FileTimes.h"
+#include "app/core/MpfSaveAs.h"
 #include "app/core/NcProgramStore.h"
 #include "app/core/ProgramDisk.h"
 #include "nc/NcAppContext.h"
@@ -175,15 +176,21 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
     return options;
 }
 
-int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool chosen) {
+int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool chosen,
+                        const MpfSaveAs* saveAs) {
     WriteRecoveryLog();
     NcStoreOptions options = StoreOptions();
     if (chosen) options.disk.reset();
-    NcStoreResult result = WriteNcFile(path, Lines, options, Prompt(), backup);
-    if (result.split && result.ok) SubPrograms = std::move(result.subPrograms);
+    if (saveAs) saveAs->ApplyTo(options);
+    const std::vector<std::string>& lines = saveAs && saveAs->lines ? *saveAs->lines : Lines;
+    NcStoreResult result = WriteNcFile(path, lines, options, Prompt(), backup);
+    if (result.split && result.ok)
+        SubPrograms = std::move(result.subPrograms);
+    else if (result.ok && saveAs)
+        SubPrograms = options.knownSubPrograms;
     if (!result.droppedLines.empty() && Prompt())
         Prompt()->Message(FillMessage(AppMessage(kMsgLostLinesOnSave),
-                                      {DroppedLinesText(Lines, result.droppedLines)}),
+                                      {DroppedLinesText(lines, result.droppedLines)}),
                           PromptIcon::Warning, PromptButtons::Ok);
     return result.ok ? 1 : 0;
 }
@@ -195,7 +202,17 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
     const bool backup = modified_ && services_.SystemData && services_.SystemData->CreateBackupFile;
     // Told before the write, as at a load: a stick changed meanwhile holds the next save back.
     std::optional<std::string> disk = DiskOfProgram(path);
-    int ok = Store(path, backup ? BackupPathFor(path).string() : std::string(), chosen);
+    // An .MPF program saved as another file calls its sub-programs by that file's name.
+    std::optional<MpfSaveAs> saveAs;
+    if (chosen && IsMpf) {
+        const bool ignorePercent =
+            services_.SystemData && services_.SystemData->NcReadInfo.IgnorePercent != 0;
+        saveAs = PlanMpfSaveAs(pathName_.empty() ? recoveredFrom_ : pathName_, path, Lines,
+                               StoreOptions(), ignorePercent);
+        if (saveAs && !MayWriteMpfSaveAs(*saveAs, Prompt())) return 0;
+    }
+    int ok = Store(path, backup ? BackupPathFor(path).string() : std::string(), chosen,
+                   saveAs ? &*saveAs : nullptr);
     // A save that fails changes no file, and a Save As that fails leaves the document on its own
     // file: the time of another path would pass that file off as changed on disk.
     if (ok) {
@@ -208,8 +225,20 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
         disk_ = std::move(disk);
         if (services_.Ctx) services_.Ctx->NcFileName = path;
         modified_ = false;
+        if (saveAs) TakeSavedAs(std::move(*saveAs));
     }
     return ok;
+}
+
+void CTessmarkDoc::TakeSavedAs(MpfSaveAs saveAs) {
+    if (saveAs.lines) {
+        Lines = std::move(*saveAs.lines);
+        // Their records would bring the old calls back.
+        if (services_.DropEditRecords) services_.DropEditRecords();
+    }
+    if (saveAs.rebuild) RebuildElements();
+    if (const std::string told = RenamedCallsMessage(saveAs, pathName_); !told.empty() && Prompt())
+        Prompt()->Message(told, PromptIcon::Information, PromptButtons::Ok);
 }
 
 bool CTessmarkDoc::SaveModified() {

@@ -18,6 +18,7 @@
 
 class CNcLog;
 class CSystemData;
+struct MpfSaveAs;
 struct NcAppContext;
 struct NcHeaderHost;
 
@@ -110,7 +111,10 @@ public:
     // sub-program file (20107), two sections of one file (29125), or a folder that now lies on
     // another disk than the one the program's files were read from (29160, 29161). chosen: the
     // user picked path (Save As), which is written wherever it lies. After a save the program's
-    // disk is the one its folder lies on then.
+    // disk is the one its folder lies on then. A Save As of an .MPF program into another file
+    // writes what PlanMpfSaveAs plans (its calls renamed with their files, or its text whole in a
+    // file that is no main program); once every file is written the document takes that text
+    // and name, its elements are made again and the renamed calls are told (29165).
     int OnSaveDocument(const std::string& path, bool chosen = false);
     // The question before the document is closed or replaced; false cancels. After the DDE
     // command CLOSE only Yes and No are offered and the close always goes on.
@@ -146,7 +150,9 @@ public:
     int Load(const std::string& path);
     // backup: where the file's present bytes are copied first when it changes; none when empty.
     // chosen: the user picked path, so no disk the program was read from holds it back.
-    int Store(const std::string& path, const std::string& backup = {}, bool chosen = false);
+    // saveAs: what a Save As of an .MPF program writes instead of the lines as they are.
+    int Store(const std::string& path, const std::string& backup = {}, bool chosen = false,
+              const MpfSaveAs* saveAs = nullptr);
     // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split, the
     // known sub-programs and the disk the program was read from.
     NcStoreOptions StoreOptions() const;
@@ -159,6 +165,8 @@ private:
     // recovered text of path, which gets no file name.
     void TakeText(const std::string& path, std::vector<std::string> lines, NcFileFrame frame,
                   std::int64_t fileTime, const NcLoadResult* read);
+    // After a Save As of an .MPF program into another file: its text, form and elements as saved.
+    void TakeSavedAs(MpfSaveAs saveAs);
     Services services_;
     std::string pathName_;
     std::string recoveredFrom_;

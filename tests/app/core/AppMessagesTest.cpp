@@ -60,6 +60,10 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgReadFromAnotherDisk,
         kMsgDiskCannotBeTold,
         kMsgRecordsNotLookedAt,
+        kMsgCallsRenamed,
+        kMsgCallsCannotTakeName,
+        kMsgSectionIntoFileOfOldProgram,
+        kMsgAskCallsNotShown,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));
