@@ -215,6 +215,11 @@ std::string BuiltInText(int id) {
             return "When %1 is opened again, it reads these lines as calls of sub-programs that "
                    "this window does not show, and the text of each file after an arrow is added "
                    "to it:\n%2Do you want to save it under this name?";
+        case kMsgAskSaveWholeCutShort:
+            return "%1 is not an .MPF main program: its whole text, its sub-programs included, "
+                   "goes into this one file. Opened again, it shows only its first %2 lines (a "
+                   "\"%\" line or an end mark ends its text there); the rest stays in the "
+                   "file.\nDo you want to save it under this name?";
         default:
             return {};
     }

@@ -78,6 +78,7 @@ enum AppMessageId : int {
     kMsgCallsCannotTakeName = 29166,
     kMsgSectionIntoFileOfOldProgram = 29167,
     kMsgAskCallsNotShown = 29168,
+    kMsgAskSaveWholeCutShort = 29169,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -236,6 +236,11 @@ void CTessmarkDoc::TakeSavedAs(MpfSaveAs saveAs) {
         // Their records would bring the old calls back.
         if (services_.DropEditRecords) services_.DropEditRecords();
     }
+    if (!saveAs.mainProgram) {
+        IsMpf = 0;
+        SubPrograms.clear();
+        FileFrame.closedAfterSections = false;
+    }
     if (saveAs.rebuild) RebuildElements();
     if (const std::string told = RenamedCallsMessage(saveAs, pathName_); !told.empty() && Prompt())
         Prompt()->Message(told, PromptIcon::Information, PromptButtons::Ok);

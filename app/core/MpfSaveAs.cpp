@@ -88,6 +88,21 @@ std::vector<std::string> CallsNotShown(const fs::path& to, const std::vector<std
     return listed;
 }
 
+// How many lines the next open shows of the whole text saved into to, where that is fewer than it
+// holds (the "%" rule, or an end mark, ends it early); nothing where it shows them all.
+std::optional<size_t> ShownLinesOfWhole(const fs::path& to, const std::vector<std::string>& lines,
+                                        const NcStoreOptions& options, bool ignorePercent) {
+    const NcStorePlan plan = PlanNcStore(to, lines, options);
+    const size_t shown = SplitNcText(plan.mainFile.bytes, !ignorePercent).lines.size();
+    const size_t saved =
+        options.deleteBlankLines
+            ? size_t(std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return !l.empty(); }))
+            : lines.size();
+    if (shown >= saved) return std::nullopt;
+    return shown;
+}
+
 }  // namespace
 
 void MpfSaveAs::ApplyTo(NcStoreOptions& options) const {
@@ -97,15 +112,27 @@ void MpfSaveAs::ApplyTo(NcStoreOptions& options) const {
 
 std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
                                        const std::vector<std::string>& lines,
-                                       const NcStoreOptions& options, bool /*ignorePercent*/) {
+                                       const NcStoreOptions& options, bool ignorePercent) {
     const std::string oldName = MainNameInText(from);
     const std::string newName = MainNameInText(to);
     // The program's own file (also under a name in another case on a file system that folds
     // cases): its files are this save's to replace.
     const bool ownFile = platform::IdentityOf(from) == platform::IdentityOf(to);
-    if (!IsMpfPath(to) || (ownFile && oldName == newName)) return std::nullopt;
+    const bool toMain = IsMpfPath(to);
+    if (toMain && ownFile && oldName == newName) return std::nullopt;
     MpfSaveAs as;
-    as.rebuild = oldName != newName;
+    as.mainProgram = toMain;
+    as.rebuild = !toMain || oldName != newName;
+    if (!toMain) {
+        // No open reads it as a main program: the sections stay in its text, and no
+        // sub-program file is written or removed.
+        NcStoreOptions whole = options;
+        as.ApplyTo(whole);
+        if (const std::optional<size_t> shown = ShownLinesOfWhole(to, lines, whole, ignorePercent))
+            as.question = FillMessage(AppMessage(kMsgAskSaveWholeCutShort),
+                                      {to.string(), std::to_string(*shown)});
+        return as;
+    }
 
     // The calls take the new name.
     std::set<size_t> renamedRows;

@@ -64,6 +64,7 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgCallsCannotTakeName,
         kMsgSectionIntoFileOfOldProgram,
         kMsgAskCallsNotShown,
+        kMsgAskSaveWholeCutShort,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));

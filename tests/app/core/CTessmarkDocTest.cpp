@@ -1216,6 +1216,71 @@ TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
     }
 }
 
+// An .MPF program saved as a file that is no main program keeps its whole text in that file: no
+// sub-program file is written or removed, the document is no main program any more (its elements
+// made again as the reader takes such a file) and opened again the file shows the same text.
+// Where the "%" rule would end that text early (a main file closed by "%" before its sections),
+// the user is asked first: No writes nothing, Yes saves it, and it then opens with those lines.
+// Before, the sections went into the old program's sub-program files and the file held the main
+// program alone.
+TEST_F(DocFixture, AnMpfProgramSavedAsAnotherKindOfFileKeepsItsTextWhole) {
+    struct Case {
+        const char* name;
+        std::string main;  // PROG.MPF, calling PROG1
+        Lines reopened;    // empty: the lines as the window shows them
+    };
+    const Case cases[] = {
+        {"a program without percent lines", "O1\r\nPROG1\r\nM30\r\n", {}},
+        {"a program the percent rule ends",
+         "%\r\nO1\r\nPROG1\r\nM30\r\n%\r\n",
+         {"%", "O1", "PROG1", "M30", "%"}},
+    };
+    // A laser program: the reader takes an .MPF main program's calls for sub-program calls.
+    sd->NcReadInfo.LaserPunch = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        test::WriteFile(dir / "PROG.MPF", c.main);
+        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+        ASSERT_EQ(doc->OnOpenDocument((dir / "PROG.MPF").string()), 1);
+        Lines edited = doc->Lines;
+        edited.back() = "M99(EDITED)";
+        doc->ReplaceLinesFromEditor(edited);
+        const std::int64_t blocksAsMain = doc->LastRun.Blocks;
+        const test::FolderMap before = test::Entries(dir);
+        const fs::path target = dir / "PROG.nc";
+        const std::string question =
+            FillMessage(AppMessage(kMsgAskSaveWholeCutShort),
+                        {target.string(), std::to_string(c.reopened.size())});
+        if (!c.reopened.empty()) {
+            prompt.asked.clear();
+            EXPECT_EQ(doc->OnSaveDocument(target.string(), true), 0);
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, question);
+            EXPECT_EQ(test::Entries(dir), before);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->IsMpf, 1);
+            prompt.answers = {PromptAnswer::Yes};
+        }
+        prompt.asked.clear();
+        ASSERT_EQ(doc->OnSaveDocument(target.string(), true), 1);
+        EXPECT_EQ(prompt.asked.size(), c.reopened.empty() ? 0u : 1u);
+        EXPECT_EQ(doc->Lines, edited);
+        EXPECT_EQ(doc->IsMpf, 0);
+        EXPECT_TRUE(doc->SubPrograms.empty());
+        test::FolderMap after = before;
+        after["PROG.nc"] = test::ReadFile(target);
+        EXPECT_EQ(test::Entries(dir), after);
+        EXPECT_EQ(test::ReadLines(target), edited);
+
+        CTessmarkDoc again(Plain());
+        ASSERT_EQ(again.OnOpenDocument(target.string()), 1);
+        EXPECT_EQ(again.Lines, c.reopened.empty() ? edited : c.reopened);
+        EXPECT_EQ(again.LastRun.Blocks, doc->LastRun.Blocks);
+        EXPECT_NE(doc->LastRun.Blocks, blocksAsMain);
+    }
+}
+
 // A save cut short on a stick whose files could not be reached at the next start (the stick was
 // out, its mount point left empty) is finished before the program is read again: it opens as it
 // was before that save, and the next save is never undone by the older record. Before, the open
