@@ -239,7 +239,6 @@ void CTessmarkDoc::TakeSavedAs(MpfSaveAs saveAs) {
     if (!saveAs.mainProgram) {
         IsMpf = 0;
         SubPrograms.clear();
-        FileFrame.closedAfterSections = false;
     }
     if (saveAs.rebuild) RebuildElements();
     if (const std::string told = RenamedCallsMessage(saveAs, pathName_); !told.empty() && Prompt())

@@ -137,8 +137,7 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     // The calls take the new name.
     std::set<size_t> renamedRows;
     if (oldName != newName && !oldName.empty()) {
-        const bool newNameFits = platform::Utf8ToCp932(to.stem().string()).ok() &&
-                                 !newName.empty() && SafeFileNamePart(newName);
+        const bool newNameFits = platform::Utf8ToCp932(to.stem().string()).ok();
         std::set<std::string_view> told;
         for (size_t row = 0; row < lines.size(); ++row) {
             const std::string& line = lines[row];

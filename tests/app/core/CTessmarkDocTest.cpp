@@ -1119,11 +1119,12 @@ TEST_F(DocFixture, ASaveAsUnderAnotherNameCallsItsSubProgramsByThatName) {
 
 // A Save As of an .MPF program that cannot be made, or that the user declines, changes nothing:
 // the lines, the name and every file stay as they were. A sub-program file of the new name that
-// cannot be written (20107); a name that the calls cannot begin with (29166); a name whose calls
-// would go into a file of the program it was read from (PROG2.MPF, whose PROG21 is the old PROG21;
-// PROG.mpf beside PROG.MPF) (29167); and lines that the program opened again would read as calls
-// of files the window does not show (a call of PROG7, which had no file, renamed NEW7 in a folder
-// that holds NEW7.spf; a line NEWS that starts with the new name only), declined (29168).
+// cannot be written (20107); a name that the calls cannot begin with (no CP932 form, or ".." in
+// it, which no call may name) (29166); a name whose calls would go into a file of the program it
+// was read from (PROG2.MPF, whose PROG21 is the old PROG21; PROG.mpf beside PROG.MPF) (29167);
+// and lines that the program opened again would read as calls of files the window does not show
+// (a call of PROG7, which had no file, renamed NEW7 in a folder that holds NEW7.spf; a line NEWS
+// that starts with the new name only), declined (29168).
 TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
     const fs::path other = tmp.path() / "other";
     struct Case {
@@ -1152,6 +1153,14 @@ TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
          [&] {
              return FillMessage(AppMessage(kMsgCallsCannotTakeName),
                                 {(other / "NEW\U0001F600.MPF").string()});
+         }},
+        {"a name whose calls would name no file",
+         two,
+         {},
+         other / "NEW..1.MPF",
+         [&] {
+             return FillMessage(AppMessage(kMsgCallsCannotTakeName),
+                                {(other / "NEW..1.MPF").string()});
          }},
         {"a call into a file of the old program",
          {{"PROG.MPF", "O1\r\nPROG1\r\nPROG21\r\nM30\r\n"},
