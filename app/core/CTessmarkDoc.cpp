@@ -241,8 +241,12 @@ void CTessmarkDoc::TakeSavedAs(MpfSaveAs saveAs) {
         SubPrograms.clear();
     }
     if (saveAs.rebuild) RebuildElements();
-    if (const std::string told = RenamedCallsMessage(saveAs, pathName_); !told.empty() && Prompt())
+    // The window shows the renamed calls before the user reads of them.
+    if (const std::string told = RenamedCallsMessage(saveAs, pathName_);
+        !told.empty() && Prompt()) {
+        if (services_.ViewsUpdate) services_.ViewsUpdate();
         Prompt()->Message(told, PromptIcon::Information, PromptButtons::Ok);
+    }
 }
 
 bool CTessmarkDoc::SaveModified() {

@@ -47,7 +47,8 @@ public:
         // The editor's change records refer to lines that are gone: drop them (a new
         // document, a load, a change made outside the editor).
         std::function<void()> DropEditRecords;
-        std::function<void()> ViewsUpdate;  // after a reload of a file changed on disk
+        // After a reload of a file changed on disk, and before a Save As tells of renamed calls.
+        std::function<void()> ViewsUpdate;
         // The frame's save command; true when saved. Unset: OnSaveDocument on the path.
         std::function<bool()> SaveCommand;
         // Progress of a load or a rebuild in percent: 0 when it starts, now and then while the

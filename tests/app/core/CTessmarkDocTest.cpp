@@ -39,13 +39,17 @@ void Touch(const fs::path& p, int seconds) {
 
 struct DocFixture : ::testing::Test, test::DocOnAFolder {
     int loads = 0, updates = 0, saves = 0, drops = 0;
+    size_t askedBeforeUpdate = 0;  // the questions and messages before the last ViewsUpdate
     fs::path dir = tmp.path() / "nc";
 
     void SetUp() override {
         CTessmarkDoc::Services s = Services();
         s.AfterLoad = [this] { ++loads; };
         s.DropEditRecords = [this] { ++drops; };
-        s.ViewsUpdate = [this] { ++updates; };
+        s.ViewsUpdate = [this] {
+            ++updates;
+            askedBeforeUpdate = prompt.asked.size();
+        };
         doc = std::make_unique<CTessmarkDoc>(s);
     }
     // The services of another document on the same settings, which opens a program again.
@@ -1082,7 +1086,7 @@ TEST_F(DocFixture, ASaveAsUnderAnotherNameCallsItsSubProgramsByThatName) {
             doc->OpenRecovered((dir / "PROG.MPF").string(), edited);
         else
             doc->ReplaceLinesFromEditor(edited);
-        const int dropped = drops;
+        const int dropped = drops, updated = updates;
         prompt.asked.clear();
 
         ASSERT_EQ(doc->OnSaveDocument(c.target.string(), true), 1);
@@ -1100,6 +1104,9 @@ TEST_F(DocFixture, ASaveAsUnderAnotherNameCallsItsSubProgramsByThatName) {
         EXPECT_EQ(ctx.NcFileName, c.target);
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(drops - dropped, renamed ? 1 : 0);
+        // The window showed the renamed calls before the message came.
+        EXPECT_EQ(updates - updated, renamed ? 1 : 0);
+        EXPECT_EQ(askedBeforeUpdate, 0u);
         test::FolderMap inTarget = files(name);
         if (c.target.parent_path() == dir) inTarget.insert(program.begin(), program.end());
         EXPECT_EQ(test::Entries(c.target.parent_path()), inTarget);
