@@ -198,6 +198,38 @@ std::string BuiltInText(int id) {
             return "The records of saves in %1 could not be looked at: %2\nA save that a crash "
                    "cut short may not be finished. This is tried again at the next start, and "
                    "whenever a program is opened or saved.";
+        case kMsgLinkReadFromAnotherDisk:
+            return "%1\nThis file is a link to a file in %2. The disk it was read from is not "
+                   "there: that folder now lies on another disk (a stick taken out, another stick "
+                   "in its place, or a network share gone). Nothing was written. Put the disk back "
+                   "and save again, or choose Save As.";
+        case kMsgLinkDiskCannotBeTold:
+            return "%1\nThis file is a link to a file in %2. Which disk that folder lies on cannot "
+                   "be told: %3\nNothing was written: the save cannot make sure that it writes on "
+                   "the disk this file was read from. Save again once the folder can be reached, "
+                   "or choose Save As.";
+        case kMsgCallsRenamed:
+            return "The lines that call the sub-programs now begin with the name of %1, under "
+                   "which their files were saved:\n%2The files of the program it was read from are "
+                   "unchanged.";
+        case kMsgCallsCannotTakeName:
+            return "%1\nThe lines that call the program's sub-programs begin with the program's "
+                   "name, and they cannot begin with this one: it holds characters that an NC "
+                   "program cannot hold, or a call would then name no file of its folder.\nNothing "
+                   "was written. Choose another name.";
+        case kMsgSectionIntoFileOfOldProgram:
+            return "%1\nThe sub-program %3 would be saved into this file, which belongs to %2, the "
+                   "program this one was read from: that program would change.\nNothing was "
+                   "written. Choose another name or folder.";
+        case kMsgAskCallsNotShown:
+            return "When %1 is opened again, it reads these lines as calls of sub-programs that "
+                   "this window does not show, and the text of each file after an arrow is added "
+                   "to it:\n%2Do you want to save it under this name?";
+        case kMsgAskSaveWholeCutShort:
+            return "%1 is not an .MPF main program: its whole text, its sub-programs included, "
+                   "goes into this one file. Opened again, it shows only its first %2 lines (a "
+                   "\"%\" line or an end mark ends its text there); the rest stays in the "
+                   "file.\nDo you want to save it under this name?";
         default:
             return {};
     }

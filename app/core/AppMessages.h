@@ -76,6 +76,11 @@ enum AppMessageId : int {
     kMsgRecordsNotLookedAt = 29162,
     kMsgLinkReadFromAnotherDisk = 29163,
     kMsgLinkDiskCannotBeTold = 29164,
+    kMsgCallsRenamed = 29165,
+    kMsgCallsCannotTakeName = 29166,
+    kMsgSectionIntoFileOfOldProgram = 29167,
+    kMsgAskCallsNotShown = 29168,
+    kMsgAskSaveWholeCutShort = 29169,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -8,6 +8,7 @@
 #include "app/core/CNcLog.h"
 #include "app/core/CutShortSaves.h"
 #include "app/core/FileTimes.h"
+#include "app/core/MpfSaveAs.h"
 #include "app/core/NcProgramStore.h"
 #include "app/core/ProgramDisk.h"
 #include "nc/NcAppContext.h"
@@ -180,7 +181,8 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
     return options;
 }
 
-int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool chosen) {
+int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool chosen,
+                        const MpfSaveAs* saveAs) {
     WriteRecoveryLog();
     NcStoreOptions options = StoreOptions();
     // The user chose the folder; a main file of another name was read from no disk at all.
@@ -188,8 +190,13 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
     const std::string& program = pathName_.empty() ? recoveredFrom_ : pathName_;
     if (fs::path(path).lexically_normal() != fs::path(program).lexically_normal())
         options.mainDisk.reset();
-    NcStoreResult result = WriteNcFile(path, Lines, options, Prompt(), backup);
-    if (result.split && result.ok) SubPrograms = std::move(result.subPrograms);
+    if (saveAs) saveAs->ApplyTo(options);
+    const std::vector<std::string>& lines = saveAs && saveAs->lines ? *saveAs->lines : Lines;
+    NcStoreResult result = WriteNcFile(path, lines, options, Prompt(), backup);
+    if (result.split && result.ok)
+        SubPrograms = std::move(result.subPrograms);
+    else if (result.ok && saveAs)
+        SubPrograms = options.knownSubPrograms;
     // The disks the files went onto, told before they were written: a stick changed meanwhile
     // holds the next save back.
     if (result.ok) {
@@ -198,7 +205,7 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
     }
     if (!result.droppedLines.empty() && Prompt())
         Prompt()->Message(FillMessage(AppMessage(kMsgLostLinesOnSave),
-                                      {DroppedLinesText(Lines, result.droppedLines)}),
+                                      {DroppedLinesText(lines, result.droppedLines)}),
                           PromptIcon::Warning, PromptButtons::Ok);
     return result.ok ? 1 : 0;
 }
@@ -208,7 +215,17 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
     // file), after it says so of a save that could not be finished over its files.
     // The backup is asked for: the file is not replaced without it (the store says why).
     const bool backup = modified_ && services_.SystemData && services_.SystemData->CreateBackupFile;
-    int ok = Store(path, backup ? BackupPathFor(path).string() : std::string(), chosen);
+    // An .MPF program saved as another file calls its sub-programs by that file's name.
+    std::optional<MpfSaveAs> saveAs;
+    if (chosen && IsMpf) {
+        const bool ignorePercent =
+            services_.SystemData && services_.SystemData->NcReadInfo.IgnorePercent != 0;
+        saveAs = PlanMpfSaveAs(pathName_.empty() ? recoveredFrom_ : pathName_, path, Lines,
+                               StoreOptions(), ignorePercent);
+        if (saveAs && !MayWriteMpfSaveAs(*saveAs, Prompt())) return 0;
+    }
+    int ok = Store(path, backup ? BackupPathFor(path).string() : std::string(), chosen,
+                   saveAs ? &*saveAs : nullptr);
     // A save that fails changes no file, and a Save As that fails leaves the document on its own
     // file: the time of another path would pass that file off as changed on disk.
     if (ok) {
@@ -220,8 +237,28 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
         saveKnown_ = true;
         if (services_.Ctx) services_.Ctx->NcFileName = path;
         modified_ = false;
+        if (saveAs) TakeSavedAs(std::move(*saveAs));
     }
     return ok;
+}
+
+void CTessmarkDoc::TakeSavedAs(MpfSaveAs saveAs) {
+    if (saveAs.lines) {
+        Lines = std::move(*saveAs.lines);
+        // Their records would bring the old calls back.
+        if (services_.DropEditRecords) services_.DropEditRecords();
+    }
+    if (!saveAs.mainProgram) {
+        IsMpf = 0;
+        SubPrograms.clear();
+    }
+    if (saveAs.rebuild) RebuildElements();
+    // The window shows the renamed calls before the user reads of them.
+    if (const std::string told = RenamedCallsMessage(saveAs, pathName_);
+        !told.empty() && Prompt()) {
+        if (services_.ViewsUpdate) services_.ViewsUpdate();
+        Prompt()->Message(told, PromptIcon::Information, PromptButtons::Ok);
+    }
 }
 
 bool CTessmarkDoc::SaveModified() {

@@ -18,6 +18,7 @@
 
 class CNcLog;
 class CSystemData;
+struct MpfSaveAs;
 struct NcAppContext;
 struct NcHeaderHost;
 
@@ -46,7 +47,8 @@ public:
         // The editor's change records refer to lines that are gone: drop them (a new
         // document, a load, a change made outside the editor).
         std::function<void()> DropEditRecords;
-        std::function<void()> ViewsUpdate;  // after a reload of a file changed on disk
+        // After a reload of a file changed on disk, and before a Save As tells of renamed calls.
+        std::function<void()> ViewsUpdate;
         // The frame's save command; true when saved. Unset: OnSaveDocument on the path.
         std::function<bool()> SaveCommand;
         // Progress of a load or a rebuild in percent: 0 when it starts, now and then while the
@@ -110,7 +112,10 @@ public:
     // sub-program file (20107), two sections of one file (29125), or a folder that now lies on
     // another disk than the one the program's files were read from (29160, 29161). chosen: the
     // user picked path (Save As), which is written wherever it lies. After a save the program's
-    // disk is the one its folder lies on then.
+    // disk is the one its folder lies on then. A Save As of an .MPF program into another file
+    // writes what PlanMpfSaveAs plans (its calls renamed with their files, or its text whole in a
+    // file that is no main program); once every file is written the document takes that text
+    // and name, its elements are made again and the renamed calls are told (29165).
     int OnSaveDocument(const std::string& path, bool chosen = false);
     // The question before the document is closed or replaced; false cancels. After the DDE
     // command CLOSE only Yes and No are offered and the close always goes on.
@@ -148,7 +153,9 @@ public:
     // chosen: the user picked path, so the disk its folder was read from does not hold it back;
     // a file read through a symbolic link still goes only where its link led then (the user chose
     // its name, not a stick's empty mount point it leads into now).
-    int Store(const std::string& path, const std::string& backup = {}, bool chosen = false);
+    // saveAs: what a Save As of an .MPF program writes instead of the lines as they are.
+    int Store(const std::string& path, const std::string& backup = {}, bool chosen = false,
+              const MpfSaveAs* saveAs = nullptr);
     // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split, the
     // known sub-programs and the disk the program was read from.
     NcStoreOptions StoreOptions() const;
@@ -161,6 +168,8 @@ private:
     // recovered text of path, which gets no file name.
     void TakeText(const std::string& path, std::vector<std::string> lines, NcFileFrame frame,
                   std::int64_t fileTime, const NcLoadResult* read);
+    // After a Save As of an .MPF program into another file: its text, form and elements as saved.
+    void TakeSavedAs(MpfSaveAs saveAs);
     Services services_;
     std::string pathName_;
     std::string recoveredFrom_;

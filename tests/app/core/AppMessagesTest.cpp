@@ -60,6 +60,13 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgReadFromAnotherDisk,
         kMsgDiskCannotBeTold,
         kMsgRecordsNotLookedAt,
+        kMsgLinkReadFromAnotherDisk,
+        kMsgLinkDiskCannotBeTold,
+        kMsgCallsRenamed,
+        kMsgCallsCannotTakeName,
+        kMsgSectionIntoFileOfOldProgram,
+        kMsgAskCallsNotShown,
+        kMsgAskSaveWholeCutShort,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));

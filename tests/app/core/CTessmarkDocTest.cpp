@@ -41,14 +41,25 @@ void Touch(const fs::path& p, int seconds) {
 
 struct DocFixture : ::testing::Test, test::DocOnAFolder {
     int loads = 0, updates = 0, saves = 0, drops = 0;
+    size_t askedBeforeUpdate = 0;  // the questions and messages before the last ViewsUpdate
     fs::path dir = tmp.path() / "nc";
 
     void SetUp() override {
         CTessmarkDoc::Services s = Services();
         s.AfterLoad = [this] { ++loads; };
         s.DropEditRecords = [this] { ++drops; };
-        s.ViewsUpdate = [this] { ++updates; };
+        s.ViewsUpdate = [this] {
+            ++updates;
+            askedBeforeUpdate = prompt.asked.size();
+        };
         doc = std::make_unique<CTessmarkDoc>(s);
+    }
+    // The services of another document on the same settings, which opens a program again.
+    CTessmarkDoc::Services Plain() {
+        CTessmarkDoc::Services s;
+        s.Ctx = &ctx;
+        s.SystemData = sd.get();
+        return s;
     }
 };
 
@@ -1079,6 +1090,268 @@ TEST_F(DocFixture, ASaveAsksBeforeReplacingAFileItDidNotRead) {
         EXPECT_FALSE(doc->IsModified());
         ASSERT_EQ(prompt.asked.size(), 1u);
         EXPECT_EQ(prompt.asked[0].text, question);
+    }
+}
+
+// A program saved under another name calls its sub-programs by that name. PROG.MPF calls PROG1,
+// whose section calls PROG2; with the PROG1 section edited, Save As NEW.MPF writes NEW1.spf and
+// NEW2.spf, renames the calls with them and says which; opened again, NEW.MPF shows just what the
+// window showed after the Save As, and the files of PROG.MPF keep every byte. So too into another
+// folder, under a name that the old one begins (PROG2.MPF: PROG21.spf beside the old PROG2.spf),
+// under a name in another case (its own files beside the old ones), and for a recovered text;
+// under the same name in another folder the calls stay. Before, NEW.MPF still called PROG1 and
+// PROG2 and opened without a section, the edit in a NEW1.spf that nothing called.
+TEST_F(DocFixture, ASaveAsUnderAnotherNameCallsItsSubProgramsByThatName) {
+    struct Case {
+        const char* name;
+        fs::path target;
+        bool recovered = false;  // the edited text recovered from a log, not read from its file
+    };
+    const fs::path other = tmp.path() / "other";
+    const Case cases[] = {
+        {"another name, the same folder", dir / "NEW.MPF"},
+        {"another name, another folder", other / "NEW.MPF"},
+        {"the same name, another folder", other / "PROG.MPF"},
+        {"a name the old one begins", dir / "PROG2.MPF"},
+        {"a name in another case", dir / "prog.MPF"},
+        {"a recovered text, another name", dir / "NEW.MPF", true},
+    };
+    // The program as the window shows it and its files, calling by name.
+    auto shown = [](const std::string& name) {
+        return Lines{"O1",       name + "1", "M30", "",       "(*001)", "G01X5.",
+                     name + "2", "M99",      "",    "(*002)", "G01X2.", "M99"};
+    };
+    auto files = [](const std::string& name) {
+        return test::FolderMap{{name + ".MPF", "O1\r\n" + name + "1\r\nM30\r\n"},
+                               {name + "1.spf", "G01X5.\r\n" + name + "2\r\nM99\r\n"},
+                               {name + "2.spf", "G01X2.\r\nM99\r\n"}};
+    };
+    const test::FolderMap program = {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                                     {"PROG1.spf", "G01X1.\r\nPROG2\r\nM99\r\n"},
+                                     {"PROG2.spf", "G01X2.\r\nM99\r\n"}};
+    // A laser program: the reader takes the calls for sub-program calls.
+    sd->NcReadInfo.LaserPunch = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::remove_all(other);
+        fs::create_directories(other);
+        for (const auto& [name, bytes] : program) test::WriteFile(dir / name, bytes);
+        ASSERT_EQ(doc->OnOpenDocument((dir / "PROG.MPF").string()), 1);
+        Lines edited = doc->Lines;
+        edited.at(5) = "G01X5.";
+        if (c.recovered)
+            doc->OpenRecovered((dir / "PROG.MPF").string(), edited);
+        else
+            doc->ReplaceLinesFromEditor(edited);
+        const int dropped = drops, updated = updates;
+        prompt.asked.clear();
+
+        ASSERT_EQ(doc->OnSaveDocument(c.target.string(), true), 1);
+        const std::string name = c.target.stem().string();
+        const bool renamed = name != "PROG";
+        std::vector<std::string> told;
+        for (const auto& asked : prompt.asked) told.push_back(asked.text);
+        EXPECT_EQ(told,
+                  renamed ? Lines{FillMessage(AppMessage(kMsgCallsRenamed),
+                                              {c.target.string(),
+                                               "PROG1 -> " + name + "1\nPROG2 -> " + name + "2\n"})}
+                          : Lines{});
+        EXPECT_EQ(doc->Lines, shown(name));
+        EXPECT_EQ(doc->GetPathName(), c.target.string());
+        EXPECT_EQ(ctx.NcFileName, c.target);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(drops - dropped, renamed ? 1 : 0);
+        // The window showed the renamed calls before the message came.
+        EXPECT_EQ(updates - updated, renamed ? 1 : 0);
+        EXPECT_EQ(askedBeforeUpdate, 0u);
+        test::FolderMap inTarget = files(name);
+        if (c.target.parent_path() == dir) inTarget.insert(program.begin(), program.end());
+        EXPECT_EQ(test::Entries(c.target.parent_path()), inTarget);
+        for (const auto& [file, bytes] : program) EXPECT_EQ(test::ReadFile(dir / file), bytes);
+
+        // Opened again, as the window showed it; and the program it was read from as before.
+        CTessmarkDoc again(Plain());
+        ASSERT_EQ(again.OnOpenDocument(c.target.string()), 1);
+        EXPECT_EQ(again.Lines, doc->Lines);
+        EXPECT_EQ(again.LastRun.Blocks, doc->LastRun.Blocks);
+        ASSERT_EQ(again.OnOpenDocument((dir / "PROG.MPF").string()), 1);
+        EXPECT_EQ(again.Lines.at(5), "G01X1.");
+        EXPECT_EQ(again.Lines, (Lines{"O1", "PROG1", "M30", "", "(*001)", "G01X1.", "PROG2", "M99",
+                                      "", "(*002)", "G01X2.", "M99"}));
+    }
+}
+
+// A Save As of an .MPF program that cannot be made, or that the user declines, changes nothing:
+// the lines, the name and every file stay as they were. A sub-program file of the new name that
+// cannot be written (20107); a name that the calls cannot begin with (no CP932 form, or ".." in
+// it, which no call may name) (29166); a name whose calls would go into a file of the program it
+// was read from (PROG2.MPF, whose PROG21 is the old PROG21; PROG.mpf beside PROG.MPF) (29167);
+// and lines that the program opened again would read as calls of files the window does not show
+// (a call of PROG7, which had no file, renamed NEW7 in a folder that holds NEW7.spf; a line NEWS
+// that starts with the new name only), declined (29168).
+TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
+    const fs::path other = tmp.path() / "other";
+    struct Case {
+        const char* name;
+        test::FolderMap program;  // in dir: PROG.MPF and its sub-programs
+        test::FolderMap there;    // in other, before
+        fs::path target;
+        std::function<std::string()> told;
+    };
+    const test::FolderMap two = {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                                 {"PROG1.spf", "G01X1.\r\nPROG2\r\nM99\r\n"},
+                                 {"PROG2.spf", "G01X2.\r\nM99\r\n"}};
+    const Case cases[] = {
+        {"a sub-program file that cannot be written",
+         two,
+         {{"NEW2.spf", "READ ONLY\r\n"}},
+         other / "NEW.MPF",
+         [&] {
+             return FillMessage(AppMessage(kMsgSubProgramSaveFailed),
+                                {(other / "NEW2.spf").string()});
+         }},
+        {"a name the calls cannot begin with",
+         two,
+         {},
+         other / "NEW\U0001F600.MPF",
+         [&] {
+             return FillMessage(AppMessage(kMsgCallsCannotTakeName),
+                                {(other / "NEW\U0001F600.MPF").string()});
+         }},
+        {"a name whose calls would name no file",
+         two,
+         {},
+         other / "NEW..1.MPF",
+         [&] {
+             return FillMessage(AppMessage(kMsgCallsCannotTakeName),
+                                {(other / "NEW..1.MPF").string()});
+         }},
+        {"a call into a file of the old program",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG21\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG21.spf", "G01X21.\r\nM99\r\n"}},
+         {},
+         dir / "PROG2.MPF",
+         [&] {
+             return FillMessage(
+                 AppMessage(kMsgSectionIntoFileOfOldProgram),
+                 {(dir / "PROG21.spf").string(), (dir / "PROG.MPF").string(), "(*001)"});
+         }},
+        {"the same name beside it",
+         two,
+         {},
+         dir / "PROG.mpf",
+         [&] {
+             return FillMessage(
+                 AppMessage(kMsgSectionIntoFileOfOldProgram),
+                 {(dir / "PROG1.spf").string(), (dir / "PROG.MPF").string(), "(*001)"});
+         }},
+        {"calls of files the window does not show",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG7\r\nNEWS\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
+         {{"NEW7.spf", "FOREIGN\r\n"}},
+         other / "NEW.MPF",
+         [&] {
+             return FillMessage(AppMessage(kMsgAskCallsNotShown),
+                                {(other / "NEW.MPF").string(),
+                                 "NEW7 -> " + (other / "NEW7.spf").string() + "\nNEWS\n"});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::remove_all(other);
+        fs::create_directories(other);
+        for (const auto& [name, bytes] : c.program) test::WriteFile(dir / name, bytes);
+        for (const auto& [name, bytes] : c.there) {
+            test::WriteFile(other / name, bytes);
+            fs::permissions(other / name, fs::perms::owner_read);
+        }
+        ASSERT_EQ(doc->OnOpenDocument((dir / "PROG.MPF").string()), 1);
+        Lines edited = doc->Lines;
+        edited.at(0) = "O2";
+        doc->ReplaceLinesFromEditor(edited);
+        const test::FolderMap here = test::Entries(dir), there = test::Entries(other);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument(c.target.string(), true), 0);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, c.told());
+        EXPECT_EQ(doc->Lines, edited);
+        EXPECT_EQ(doc->GetPathName(), (dir / "PROG.MPF").string());
+        EXPECT_EQ(ctx.NcFileName, dir / "PROG.MPF");
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->IsMpf, 1);
+        EXPECT_FALSE(doc->FileChangedOnDisk());
+        EXPECT_EQ(test::Entries(dir), here);
+        EXPECT_EQ(test::Entries(other), there);
+        for (const auto& [name, bytes] : c.there)
+            fs::permissions(other / name, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+// An .MPF program saved as a file that is no main program keeps its whole text in that file: no
+// sub-program file is written or removed, the document is no main program any more (its elements
+// made again as the reader takes such a file) and opened again the file shows the same text.
+// Where the "%" rule would end that text early (a main file closed by "%" before its sections),
+// the user is asked first: No writes nothing, Yes saves it, and it then opens with those lines.
+// Before, the sections went into the old program's sub-program files and the file held the main
+// program alone.
+TEST_F(DocFixture, AnMpfProgramSavedAsAnotherKindOfFileKeepsItsTextWhole) {
+    struct Case {
+        const char* name;
+        std::string main;  // PROG.MPF, calling PROG1
+        Lines reopened;    // empty: the lines as the window shows them
+    };
+    const Case cases[] = {
+        {"a program without percent lines", "O1\r\nPROG1\r\nM30\r\n", {}},
+        {"a program the percent rule ends",
+         "%\r\nO1\r\nPROG1\r\nM30\r\n%\r\n",
+         {"%", "O1", "PROG1", "M30", "%"}},
+    };
+    // A laser program: the reader takes an .MPF main program's calls for sub-program calls.
+    sd->NcReadInfo.LaserPunch = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        test::WriteFile(dir / "PROG.MPF", c.main);
+        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+        ASSERT_EQ(doc->OnOpenDocument((dir / "PROG.MPF").string()), 1);
+        Lines edited = doc->Lines;
+        edited.back() = "M99(EDITED)";
+        doc->ReplaceLinesFromEditor(edited);
+        const std::int64_t blocksAsMain = doc->LastRun.Blocks;
+        const test::FolderMap before = test::Entries(dir);
+        const fs::path target = dir / "PROG.nc";
+        const std::string question =
+            FillMessage(AppMessage(kMsgAskSaveWholeCutShort),
+                        {target.string(), std::to_string(c.reopened.size())});
+        if (!c.reopened.empty()) {
+            prompt.asked.clear();
+            EXPECT_EQ(doc->OnSaveDocument(target.string(), true), 0);
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, question);
+            EXPECT_EQ(test::Entries(dir), before);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->IsMpf, 1);
+            prompt.answers = {PromptAnswer::Yes};
+        }
+        prompt.asked.clear();
+        ASSERT_EQ(doc->OnSaveDocument(target.string(), true), 1);
+        EXPECT_EQ(prompt.asked.size(), c.reopened.empty() ? 0u : 1u);
+        EXPECT_EQ(doc->Lines, edited);
+        EXPECT_EQ(doc->IsMpf, 0);
+        EXPECT_TRUE(doc->SubPrograms.empty());
+        test::FolderMap after = before;
+        after["PROG.nc"] = test::ReadFile(target);
+        EXPECT_EQ(test::Entries(dir), after);
+        EXPECT_EQ(test::ReadLines(target), edited);
+
+        CTessmarkDoc again(Plain());
+        ASSERT_EQ(again.OnOpenDocument(target.string()), 1);
+        EXPECT_EQ(again.Lines, c.reopened.empty() ? edited : c.reopened);
+        EXPECT_EQ(again.LastRun.Blocks, doc->LastRun.Blocks);
+        EXPECT_NE(doc->LastRun.Blocks, blocksAsMain);
     }
 }
 

@@ -1,0 +1,113 @@
+// A Save As of an .MPF main program: which lines are calls that take the new name.
+#include "app/core/MpfSaveAs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDir.h"
+#include "app/core/AppMessages.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using Renamed = std::vector<std::pair<std::string, std::string>>;
+
+// Every line that starts with the old name, after its blanks (as the reader takes a call; the
+// merge takes those without blanks), in the main program and in its sections, starts with the
+// new name instead, and nothing else changes; each renamed line is named once. A name that begins
+// the old one or that the old one begins is renamed the same way.
+TEST(MpfSaveAs, TheLinesThatCallByTheOldNameTakeTheNewOne) {
+    test::TempDir tmp;
+    const fs::path from = tmp.path() / "PROG.MPF";
+    const Lines text = {"O1",     "PROG1",   "  PROG3", "PROGRAM", "M30", "",
+                        "(*001)", "X1PROG1", "\tPROG1", "PROG1",   "M99"};
+    struct Case {
+        const char* name;
+        std::string to;  // in tmp
+        Lines lines;     // empty: the text as it is
+        Renamed renamed;
+    };
+    const Case cases[] = {
+        {"another name",
+         "NEW.MPF",
+         {"O1", "NEW1", "  NEW3", "NEWRAM", "M30", "", "(*001)", "X1PROG1", "\tNEW1", "NEW1",
+          "M99"},
+         {{"PROG1", "NEW1"}, {"  PROG3", "  NEW3"}, {"PROGRAM", "NEWRAM"}, {"\tPROG1", "\tNEW1"}}},
+        {"a name the old one begins",
+         "PROG2.MPF",
+         {"O1", "PROG21", "  PROG23", "PROG2RAM", "M30", "", "(*001)", "X1PROG1", "\tPROG21",
+          "PROG21", "M99"},
+         {{"PROG1", "PROG21"},
+          {"  PROG3", "  PROG23"},
+          {"PROGRAM", "PROG2RAM"},
+          {"\tPROG1", "\tPROG21"}}},
+        {"a name that begins the old one",
+         "PRO.MPF",
+         {"O1", "PRO1", "  PRO3", "PRORAM", "M30", "", "(*001)", "X1PROG1", "\tPRO1", "PRO1",
+          "M99"},
+         {{"PROG1", "PRO1"}, {"  PROG3", "  PRO3"}, {"PROGRAM", "PRORAM"}, {"\tPROG1", "\tPRO1"}}},
+        {"the same name elsewhere", "other/PROG.MPF", {}, {}},
+    };
+    NcStoreOptions options;
+    options.isMpf = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<MpfSaveAs> as =
+            PlanMpfSaveAs(from, tmp.path() / c.to, text, options, false);
+        ASSERT_TRUE(as);
+        EXPECT_EQ(as->refusal, "");
+        EXPECT_EQ(as->question, "");
+        EXPECT_TRUE(as->mainProgram);
+        EXPECT_EQ(as->lines.value_or(Lines{}), c.lines);
+        EXPECT_EQ(as->renamed, c.renamed);
+        EXPECT_EQ(as->rebuild, !c.renamed.empty());
+    }
+    // Its own file is a plain save.
+    EXPECT_FALSE(PlanMpfSaveAs(from, from, text, options, false));
+}
+
+// The user hears of the first ten renamed lines, then "...".
+TEST(MpfSaveAs, TheRenamedCallsAreToldUpToTen) {
+    MpfSaveAs as;
+    std::string list;
+    for (int i = 1; i <= 11; ++i) {
+        as.renamed.emplace_back("PROG" + std::to_string(i), "NEW" + std::to_string(i));
+        if (i <= 10) list += "PROG" + std::to_string(i) + " -> NEW" + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(RenamedCallsMessage(as, "/nc/NEW.MPF"),
+              FillMessage(AppMessage(kMsgCallsRenamed), {"/nc/NEW.MPF", list + "...\n"}));
+    EXPECT_EQ(RenamedCallsMessage(MpfSaveAs{}, "/nc/NEW.MPF"), "");
+}
+
+// The store takes the known sub-programs whose sections the text still holds, each with the file
+// of the new program its section goes to and nothing of what was read of the old file: never a
+// file of the program it was read from, also where the new name finds one in another case. A
+// known sub-program whose section is gone is left out, so that the store removes no file of the
+// new name as stale.
+TEST(MpfSaveAs, TheKnownSubProgramsGoToFilesOfTheNewProgram) {
+    test::TempDir tmp;
+    const fs::path from = tmp.path() / "PROG.MPF";
+    NcStoreOptions options;
+    options.isMpf = true;
+    for (const char* n : {"1", "2"}) {
+        NcSubProgram sub;
+        sub.marker = std::string("(*00") + n + ")";
+        sub.suffix = n;
+        sub.path = tmp.path() / ("PROG" + sub.suffix + ".spf");
+        sub.seen = NcFileStamp{7, 7};
+        options.knownSubPrograms.push_back(sub);
+        std::ofstream(sub.path) << "M99\r\n";
+    }
+    const Lines text = {"O1", "PROG1", "M30", "", "(*001)", "G01X1.", "M99"};
+    for (const fs::path& to :
+         {tmp.path() / "NEW.MPF", tmp.path() / "prog.MPF", tmp.path() / "other" / "PROG.MPF"}) {
+        SCOPED_TRACE(to.string());
+        const std::optional<MpfSaveAs> as = PlanMpfSaveAs(from, to, text, options, false);
+        ASSERT_TRUE(as);
+        ASSERT_EQ(as->knownSubPrograms.size(), 1u);
+        const NcSubProgram& sub = as->knownSubPrograms[0];
+        EXPECT_EQ(sub.marker, "(*001)");
+        EXPECT_EQ(sub.path, to.parent_path() / (to.stem().string() + "1.spf"));
+        EXPECT_FALSE(sub.seen);
+    }
+}
