@@ -80,7 +80,8 @@ TEST(MpfSaveAs, TheRenamedCallsAreToldUpToTen) {
 }
 
 // The store takes the known sub-programs whose sections the text still holds, each with the file
-// of the new program its section goes to and nothing of what was read of the old file: never a
+// of the new program its section goes to and nothing of what was read of the old file (nor of the
+// disk its link led to, which would hold the new file to another disk): never a
 // file of the program it was read from, also where the new name finds one in another case. A
 // known sub-program whose section is gone is left out, so that the store removes no file of the
 // new name as stale.
@@ -95,6 +96,7 @@ TEST(MpfSaveAs, TheKnownSubProgramsGoToFilesOfTheNewProgram) {
         sub.suffix = n;
         sub.path = tmp.path() / ("PROG" + sub.suffix + ".spf");
         sub.seen = NcFileStamp{7, 7};
+        sub.disk = "vfat\tUUID=1A2B-3C4D\t/media/stick\t/";
         options.knownSubPrograms.push_back(sub);
         std::ofstream(sub.path) << "M99\r\n";
     }
@@ -109,5 +111,6 @@ TEST(MpfSaveAs, TheKnownSubProgramsGoToFilesOfTheNewProgram) {
         EXPECT_EQ(sub.marker, "(*001)");
         EXPECT_EQ(sub.path, to.parent_path() / (to.stem().string() + "1.spf"));
         EXPECT_FALSE(sub.seen);
+        EXPECT_FALSE(sub.disk);
     }
 }
