@@ -14,21 +14,31 @@ std::optional<std::string> DiskOfProgram(const fs::path& file) {
     return platform::DiskOf(platform::FolderOf(file));
 }
 
-std::optional<std::string> FileDisks::Of(const fs::path& file) {
-    const fs::path folder = platform::FolderOf(platform::FileToReplace(file));
-    auto [at, fresh] = folders_.try_emplace(folder);
-    if (fresh) {
+const FileDisks::File& FileDisks::Look(const fs::path& file) {
+    auto [at, fresh] = files_.try_emplace(file.native());
+    if (!fresh) return at->second;
+    std::error_code ec;
+    at->second.link = fs::is_symlink(file, ec);
+    const fs::path folder =
+        platform::FolderOf(at->second.link ? platform::FileToReplace(file) : file);
+    auto [told, unknown] = folders_.try_emplace(folder.native());
+    if (unknown) {
         errno = 0;
-        at->second.disk = platform::DiskOf(folder);
-        at->second.error = at->second.disk ? 0 : errno ? errno : EIO;
+        told->second.disk = platform::DiskOf(folder);
+        told->second.error = told->second.disk ? 0 : errno ? errno : EIO;
     }
-    errno = at->second.error;
-    return at->second.disk;
+    at->second.folder = &told->second;
+    return at->second;
+}
+
+std::optional<std::string> FileDisks::Of(const fs::path& file) {
+    const Told& told = *Look(file).folder;
+    errno = told.error;
+    return told.disk;
 }
 
 std::optional<std::string> FileDisks::OfLink(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_symlink(file, ec)) return std::nullopt;
+    if (!Look(file).link) return std::nullopt;
     return Of(file);
 }
 

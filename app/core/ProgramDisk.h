@@ -3,15 +3,17 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 // The disk the folder of file lies on now (platform::DiskOf); nothing where it cannot be told.
 std::optional<std::string> DiskOfProgram(const std::filesystem::path& file);
 
 // The disks files lie on, each folder looked up once: the sub-program files of a program share
-// the main program's folder, and the mount table is read once for all of them.
+// the main program's folder, and the mount table is read once for all of them. Each file is
+// looked at once too (whether its name is a link, and the folder it leads to).
 class FileDisks {
 public:
     // The disk of the folder file's name leads to through its symbolic links (where a write of it
@@ -26,7 +28,13 @@ private:
         std::optional<std::string> disk;
         int error = 0;
     };
-    std::map<std::filesystem::path, Told> folders_;
+    struct File {
+        bool link = false;
+        const Told* folder = nullptr;
+    };
+    const File& Look(const std::filesystem::path& file);
+    std::unordered_map<std::string, Told> folders_;
+    std::unordered_map<std::string, File> files_;
 };
 
 // Why nothing may be written into the folder of file, whose program was read from (or last saved
