@@ -393,6 +393,42 @@ std::optional<Way> EndState(const Parsed& r, const std::vector<Seen>& seen) {
     return std::nullopt;
 }
 
+// The folders that any line of a record names, sound or after a damaged one: of its files, of its
+// disks, and of old bytes it moved into sight.
+std::set<fs::path> FoldersNamed(const Parsed& r) {
+    std::set<fs::path> folders(r.folders.begin(), r.folders.end());
+    for (const Entry& e : r.entries) folders.insert(FolderOf(e.target));
+    for (const Entry& e : r.late) folders.insert(FolderOf(e.target));
+    for (const auto& [folder, disk] : r.disks) folders.insert(folder);
+    for (const fs::path& name : r.orphansInSight) folders.insert(FolderOf(name));
+    return folders;
+}
+
+// Whether folder shows the set was there: a name of its own that a line gives (sound or after a
+// damaged one), or a file holding the bytes a line records for it. Without the line of its disk,
+// this alone tells the disk the set wrote on from an empty mount point, or one gone.
+bool FoundIn(const Parsed& r, const std::vector<Seen>& seen, const fs::path& folder, Looker& look) {
+    for (size_t i = 0; i < r.entries.size(); ++i) {
+        const Entry& e = r.entries[i];
+        const Seen& s = seen[i];
+        if (FolderOf(e.target) == folder &&
+            (OwnNameFound(r, s) || (!e.removal && s.newHere) || (e.old && s.oldHere)))
+            return true;
+    }
+    for (const Entry& e : r.late) {
+        if (FolderOf(e.target) != folder) continue;
+        const Found target = look.Probe(e.target);
+        if (!e.staged.empty() && (target.Holds(e.New()) || look.Probe(e.staged).exists))
+            return true;
+        if (e.old && (target.Holds(*e.old) || look.Probe(e.kept).exists)) return true;
+        for (const fs::path& name : e.inSight)
+            if (look.Probe(name).exists) return true;
+    }
+    for (const fs::path& name : r.orphansInSight)
+        if (FolderOf(name) == folder && look.Probe(name).exists) return true;
+    return false;
+}
+
 // A name of the set's forms in one of its folders that no record gives: its record lost the line
 // (cut, or damaged) that gave it.
 struct Orphan {
@@ -406,10 +442,7 @@ struct Orphan {
 // before the records are read: a name a running set made after its listing was recorded before
 // it was made.
 std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFolder, Looker& look) {
-    std::set<fs::path> folders(record.folders.begin(), record.folders.end());
-    for (const Entry& e : record.entries) folders.insert(FolderOf(e.target));
-    for (const Entry& e : record.late) folders.insert(FolderOf(e.target));
-    for (const auto& [folder, disk] : record.disks) folders.insert(folder);
+    const std::set<fs::path> folders = FoldersNamed(record);
     struct Listing {
         fs::path folder;
         std::vector<std::string> names;
@@ -711,12 +744,6 @@ std::vector<NotRestoredFile> Mixed(const Parsed& r, const std::vector<Seen>& see
     return mixed;
 }
 
-// Whether the set's record gives a file in folder.
-bool WritesIn(const Parsed& r, const fs::path& folder) {
-    return std::any_of(r.entries.begin(), r.entries.end(),
-                       [&](const Entry& e) { return FolderOf(e.target) == folder; });
-}
-
 // Finishes one set; false where its record stays (its files are away, or a call failed).
 bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
                const fs::path& recordFolder, FinishedFileSets& finished) {
@@ -736,13 +763,18 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
     std::vector<Seen> seen;
     seen.reserve(r.entries.size());
     for (const Entry& e : r.entries) seen.push_back(Look(r, e, look));
-    // A folder that lies on another disk now than the one the set wrote on (or that is not there)
-    // holds none of its files.
+    // A folder that any line names holds none of the set's names where it is not there, or lies
+    // on another disk now than the one the set wrote on (its line of the disk tells). Where a
+    // damaged record lost that line, the disk is the set's only where its names are found there.
     std::vector<fs::path> otherDisk;
-    for (const auto& [folder, disk] : r.disks) {
-        if (!WritesIn(r, folder)) continue;
+    for (const fs::path& folder : FoldersNamed(r)) {
         const std::optional<std::string> now = look.Disk(folder);
-        if (now ? *now != disk : !look.Failed()) otherDisk.push_back(folder);
+        if (look.Failed()) break;
+        const auto disk = r.disks.find(folder);
+        if (!now ||
+            (disk != r.disks.end() ? *now != disk->second
+                                   : r.damaged && !r.version1 && !FoundIn(r, seen, folder, look)))
+            otherDisk.push_back(folder);
     }
     if (look.Failed()) return keep(HiddenNames(r), {}, look.Error(), look.Where());
     if (std::vector<fs::path> away = Away(r, seen, otherDisk); !away.empty())

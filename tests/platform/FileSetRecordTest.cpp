@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "FatStick.h"
 #include "FileSetScenario.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -33,6 +35,21 @@ void CutShort(const FileSetScenario& set, int renames) {
     set.Make();
     ASSERT_TRUE(test::KilledInChild([&] {
         test::KillAfterRenames crash(renames);
+        set.Run();
+    }));
+}
+
+// The set killed right after it made its first staged file, before a byte of it was written:
+// its record's last line names that file.
+void KilledOnceItsFirstStagedFileIsMade(const FileSetScenario& set) {
+    set.Make();
+    ASSERT_TRUE(test::KilledInChild([&] {
+        bool made = false;
+        test::DiskCallWatch crash([&](Call call, const char* path) {
+            if (made && call == Call::Write) ::raise(SIGKILL);
+            made = made || (call == Call::Create && !std::string_view(path).ends_with(".rec"));
+            return 0;
+        });
         set.Run();
     }));
 }
@@ -908,17 +925,7 @@ TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
         test::TempDir tmp;
         const FileSetScenario set(tmp.path());
         if (c.firstName) {
-            set.Make();
-            ASSERT_TRUE(test::KilledInChild([&] {
-                bool made = false;
-                test::DiskCallWatch crash([&](Call call, const char* path) {
-                    if (made && call == Call::Write) ::raise(SIGKILL);
-                    made =
-                        made || (call == Call::Create && !std::string_view(path).ends_with(".rec"));
-                    return 0;
-                });
-                set.Run();
-            }));
+            KilledOnceItsFirstStagedFileIsMade(set);
         } else {
             CutShort(set, 2);
         }
@@ -943,6 +950,119 @@ TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
         EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
         EXPECT_TRUE(set.NoRecordLeft());
     }
+}
+
+namespace {
+
+// The stick a set lies on, taken out and put back: a FAT stick where one can be mounted (the set
+// in a folder of it, gone while the stick is out), else a folder standing for a disk of its own
+// (test::FoldersAreDisks), its mount point left empty while it is out.
+class SetStick {
+public:
+    SetStick(FileSetScenario& set, const fs::path& root, bool real) : fat_(real ? 2048 : 0) {
+        if (real) {
+            set.dir = fat_.path() / "nc";
+        } else {
+            disks_.emplace();
+            set.dir = root / "stick";
+        }
+        dir_ = set.dir;
+    }
+    // Why a real stick is not there; empty where the stick can be used.
+    std::string Why() const { return disks_ || fat_.Mounted() ? "" : fat_.Why(); }
+    void TakeOut() {
+        if (!disks_) {
+            ASSERT_TRUE(fat_.TakeOut());
+            return;
+        }
+        fs::rename(dir_, Out());
+        fs::create_directory(dir_);
+    }
+    void PutBack() {
+        if (!disks_) {
+            ASSERT_TRUE(fat_.PutBack());
+            return;
+        }
+        fs::remove(dir_);
+        fs::rename(Out(), dir_);
+    }
+    // What the set's folder holds while the stick is out: the empty mount point, or nothing.
+    FolderMap Beneath() const { return fs::exists(dir_) ? Entries(dir_) : FolderMap{{"", "-"}}; }
+
+private:
+    fs::path Out() const { return dir_.string() + ".out"; }
+
+    test::FatStick fat_;
+    std::optional<test::FoldersAreDisks> disks_;
+    fs::path dir_;
+};
+
+}  // namespace
+
+// A save cut short on a stick, whose record is then damaged in its first lines (the line of its
+// folder's disk, or its first staged line), or cut right after its disk line (killed once its
+// first staged file was made, the line naming that file lost). With the stick out at the next
+// start, the record waits: it and the stick's mount point are left as they are. With the stick
+// back, the set is finished as with the stick in: every name it leaves is named, and the record
+// goes. On a real FAT stick and on a folder standing for one. Before, no sound line named a file
+// in the stick's folder (or the disk line's folder was passed over for it), so the start found
+// none of the set's names in the empty mount point and ended the record in silence: the old bytes
+// of b.bak stayed in a hidden file no start would name, or the staged file stayed hidden for good.
+TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
+    enum class Damage { DiskLine, FirstStagedLine, AllButTheDiskLine };
+    struct Case {
+        const char* what;
+        Damage damage;
+    };
+    const Case cases[] = {
+        {"its disk line damaged", Damage::DiskLine},
+        {"its first staged line damaged", Damage::FirstStagedLine},
+        {"its first staged file made, the line naming it lost", Damage::AllButTheDiskLine},
+    };
+    for (bool real : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (real ? ", a FAT stick" : ", a folder for a stick"));
+            test::TempDir tmp;
+            FileSetScenario set(tmp.path());
+            SetStick stick(set, tmp.path(), real);
+            if (!stick.Why().empty()) GTEST_SKIP() << stick.Why();
+            if (c.damage == Damage::AllButTheDiskLine)
+                KilledOnceItsFirstStagedFileIsMade(set);
+            else
+                CutShort(set, 2);  // b.bak and a.spf in place
+            const fs::path record = OnlyRecord(set.records);
+            std::string text = test::ReadFile(record);
+            const size_t diskLine = text.find('\n') + 1;
+            ASSERT_EQ(text.substr(diskLine, 2), "F\t");
+            const size_t stagedLine = text.find('\n', diskLine) + 1;
+            ASSERT_EQ(text.substr(stagedLine, 2), "S\t");
+            if (c.damage == Damage::DiskLine) text = WithByteChanged(text, diskLine + 2);
+            if (c.damage == Damage::FirstStagedLine) text = WithByteChanged(text, stagedLine + 2);
+            if (c.damage == Damage::AllButTheDiskLine) text.resize(stagedLine);
+            test::WriteFile(record, text);
+            const FolderMap left = Entries(set.dir);
+
+            stick.TakeOut();
+            const FolderMap beneath = stick.Beneath();
+            const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
+            EXPECT_EQ(test::ReadFile(record), text);
+            EXPECT_EQ(stick.Beneath(), beneath);
+            EXPECT_EQ(waiting.undone + waiting.completed + waiting.leftAlone, 0u);
+            ASSERT_EQ(waiting.unfinished.size(), 1u);
+            const UnfinishedFileSet& waits = waiting.unfinished[0];
+            EXPECT_EQ(waits.error, 0);
+            EXPECT_EQ(waits.away, std::vector<fs::path>{set.dir});
+
+            stick.PutBack();
+            EXPECT_EQ(Entries(set.dir), left);
+            const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+            EXPECT_TRUE(finished.unfinished.empty());
+            EXPECT_FALSE(finished.empty());
+            EXPECT_TRUE(set.NoRecordLeft());
+            std::set<std::string> told;
+            test::AddTold(told, finished);
+            set.ExpectEveryByteToldOf(told);
+        }
 }
 
 // Old bytes that a finishing moved into sight from kept names no record gives (its record lost
