@@ -713,16 +713,24 @@ std::vector<fs::path> FilesOf(const Parsed& r) {
     return files;
 }
 
-// Where the set keeps what it has not put in place, as its record gives it: each file's old bytes
-// (hidden, or in sight), and its staged files that may still be there.
+// Where the set keeps what it has not put in place, as any line of its record gives it (also one
+// after a damaged line): each file's old bytes (hidden, or in sight), old bytes of files no line
+// gives any more, moved into sight, and its staged files that may still be there; each name once.
 std::vector<NotRestoredFile> HiddenNames(const Parsed& r) {
     std::vector<NotRestoredFile> names;
-    for (const Entry& e : r.entries) {
-        if (!e.kept.empty()) names.push_back({e.target, e.kept, Holds::Unknown});
-        for (const fs::path& name : e.inSight) names.push_back({e.target, name, Holds::Unknown});
-        // Staged files not yet renamed into place (before the renames, every one).
-        if (!e.removal && !e.staged.empty()) names.push_back({e.staged, {}, Holds::Staged});
-    }
+    std::set<fs::path> given;
+    auto add = [&](NotRestoredFile n) {
+        const fs::path& name = n.kept.empty() ? n.file : n.kept;
+        if (given.insert(name.lexically_normal()).second) names.push_back(std::move(n));
+    };
+    for (const std::vector<Entry>* entries : {&r.entries, &r.late})
+        for (const Entry& e : *entries) {
+            if (!e.kept.empty()) add({e.target, e.kept, Holds::Unknown});
+            for (const fs::path& name : e.inSight) add({e.target, name, Holds::Unknown});
+            // Staged files not yet renamed into place (before the renames, every one).
+            if (!e.removal && !e.staged.empty()) add({e.staged, {}, Holds::Staged});
+        }
+    for (const fs::path& name : r.orphansInSight) add({name, {}, Holds::OfAnUnknownFile});
     return names;
 }
 

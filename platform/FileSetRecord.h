@@ -219,8 +219,8 @@ struct FinishedFileSets {
 // renames is finished only where its own names are found (else the stick it lies on is out, or
 // another stick took its mount point), and so is one that made names before them; none is
 // finished while a folder that any line of its record names (also after a damaged line) is gone
-// or lies on another disk than the one it wrote on. A set whose
-// finishing meets a failing call keeps its record and is finished at a later call.
+// or lies on another disk than the one it wrote on. A set whose finishing meets a failing call
+// keeps its record and is finished at a later call.
 FinishedFileSets FinishCutShortFileSets(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -1000,16 +1000,20 @@ private:
 }  // namespace
 
 // A save cut short on a stick, whose record is then damaged in its first lines (the line of its
-// folder's disk, or its first staged line), or cut right after its disk line (killed once its
-// first staged file was made, the line naming that file lost). With the stick out at the next
-// start, the record waits: it and the stick's mount point are left as they are. With the stick
-// back, the set is finished as with the stick in: every name it leaves is named, and the record
-// goes. On a real FAT stick and on a folder standing for one. Before, no sound line named a file
-// in the stick's folder (or the disk line's folder was passed over for it), so the start found
-// none of the set's names in the empty mount point and ended the record in silence: the old bytes
-// of b.bak stayed in a hidden file no start would name, or the staged file stayed hidden for good.
+// folder's disk, or its first staged line) or in its last kept line (after which a start that
+// failed moved old bytes into sight), or cut right after its disk line (killed once its first
+// staged file was made, the line naming that file lost). With the stick out at the next start,
+// the record waits: it and the stick's mount point are left as they are, and each name of the
+// set on the stick that any line gives is named once, old bytes with their file where a line
+// tells it. With the stick back, the set is finished as with the stick in: every name it leaves
+// is named, and the record goes. On a real FAT stick and on a folder standing for one. Before, no
+// sound line named a file in the stick's folder (or the disk line's folder was passed over for
+// it), so the start found none of the set's names in the empty mount point and ended the record
+// in silence: the old bytes of b.bak stayed in a hidden file no start would name, or the staged
+// file stayed hidden for good. Where the record waited, only the names its sound lines gave were
+// named, some twice.
 TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
-    enum class Damage { DiskLine, FirstStagedLine, AllButTheDiskLine };
+    enum class Damage { DiskLine, FirstStagedLine, AllButTheDiskLine, LastKeptLine };
     struct Case {
         const char* what;
         Damage damage;
@@ -1018,6 +1022,8 @@ TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
         {"its disk line damaged", Damage::DiskLine},
         {"its first staged line damaged", Damage::FirstStagedLine},
         {"its first staged file made, the line naming it lost", Damage::AllButTheDiskLine},
+        {"its last kept line damaged, old bytes moved into sight by a start that then failed",
+         Damage::LastKeptLine},
     };
     for (bool real : {false, true})
         for (const Case& c : cases) {
@@ -1039,7 +1045,16 @@ TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
             if (c.damage == Damage::DiskLine) text = WithByteChanged(text, diskLine + 2);
             if (c.damage == Damage::FirstStagedLine) text = WithByteChanged(text, stagedLine + 2);
             if (c.damage == Damage::AllButTheDiskLine) text.resize(stagedLine);
+            if (c.damage == Damage::LastKeptLine)
+                text = WithByteChanged(text, text.rfind("\nK\t") + 3);
             test::WriteFile(record, text);
+            if (c.damage == Damage::LastKeptLine) {
+                // Its lines after the damage now give names in sight of entries that sound lines
+                // give as well.
+                test::FailAtDiskCall failing(Call::Unlink, 1, EIO);
+                ASSERT_FALSE(FinishCutShortFileSets(set.records).unfinished.empty());
+                text = test::ReadFile(record);
+            }
             const FolderMap left = Entries(set.dir);
 
             stick.TakeOut();
@@ -1052,6 +1067,34 @@ TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
             const UnfinishedFileSet& waits = waiting.unfinished[0];
             EXPECT_EQ(waits.error, 0);
             EXPECT_EQ(waits.away, std::vector<fs::path>{set.dir});
+            // Each name of the set on the stick that a line gives is named once: old bytes with
+            // the file whose old bytes they are, or as those of a file no line gives; a staged
+            // file as one.
+            using Holds = NotRestoredFile::Holds;
+            std::multiset<fs::path> named;
+            for (const NotRestoredFile& n : waits.pending)
+                named.insert(n.kept.empty() ? n.file : n.kept);
+            for (const fs::path& name : named) EXPECT_EQ(named.count(name), 1u) << name;
+            for (const auto& [name, bytes] : left) {
+                if (FileSetScenario::OfTheSet(name) ||
+                    text.find("/" + name + "\t") == std::string::npos)
+                    continue;
+                const auto at = std::find_if(
+                    waits.pending.begin(), waits.pending.end(), [&](const NotRestoredFile& n) {
+                        return (n.kept.empty() ? n.file : n.kept) == set.dir / name;
+                    });
+                ASSERT_NE(at, waits.pending.end()) << name << " is not named";
+                Holds holds = Holds::Staged;
+                if (name.ends_with(".bak") || (name[0] == '.' && name.ends_with(".old")))
+                    holds = Holds::Unknown;
+                else if (name.ends_with(".old"))
+                    holds = Holds::OfAnUnknownFile;
+                EXPECT_EQ(at->holds, holds) << name;
+                if (at->holds != Holds::Unknown) continue;
+                const std::string file = at->file.filename().string();
+                ASSERT_TRUE(FileSetScenario::kBefore.count(file)) << name << " of " << file;
+                EXPECT_EQ(bytes, FileSetScenario::kBefore.at(file)) << name << " of " << file;
+            }
 
             stick.PutBack();
             EXPECT_EQ(Entries(set.dir), left);

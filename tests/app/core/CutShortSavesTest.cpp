@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -643,6 +644,85 @@ TEST(CutShortSaves, ARecordWaitsForItsStickWithItsFirstStagedFile) {
     FinishCutShortSaves(records, &prompt);
     EXPECT_TRUE(prompt.asked.empty());
     EXPECT_EQ(test::Entries(dir), kOld);
+    EXPECT_EQ(test::Entries(records), kJustTheLock);
+}
+
+// A save cut short on a stick after two of its renames, whose record is damaged in its second
+// staged line and in the line that kept PROG1.spf's old text, with PROG.MPF replaced by another
+// program since; a first start, the stick in, moves old texts into sight (the one no line gives
+// any more, and PROG.MPF's) but cannot move PROG2.spf's. With the stick out, the start asks
+// whether to end the record, and the question names once each hidden name on the stick that any
+// line of the record gives, also after the damage: an old text with its file, hidden or in sight
+// (29152), a staged file (29153), old text of a file no line gives any more (29149). With the
+// stick back, the set is finished and its record goes. Before, the question named only what the
+// lines before the damage gave, so that Yes left the old texts the later lines gave hidden for
+// good.
+TEST(CutShortSaves, TheQuestionToEndAWaitingRecordNamesEveryHiddenNameItsLinesGive) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "stick", records = tmp.path() / "records";
+    const fs::path away = tmp.path() / "away";
+    RecordFolderUnset unset;
+    test::FoldersAreDisks disks;
+    MakeProgram(dir);
+    KilledAfterRenames(dir, records, 2);
+    const fs::path record = test::OnlyRecord(records);
+    std::string text = test::ReadFile(record);
+    const size_t secondStaged = text.find("\nS\t1\t"), firstKept = text.find("\nK\t0\t");
+    const size_t keptOfProg2 = text.find("\t", text.find("\nK\t1\t") + 5) + 1;
+    ASSERT_TRUE(secondStaged != std::string::npos && firstKept != std::string::npos);
+    const std::string kept2 = text.substr(keptOfProg2, text.find('\t', keptOfProg2) - keptOfProg2);
+    text[secondStaged + 4] ^= 0x01;
+    text[firstKept + 4] ^= 0x01;
+    WriteRecord(record, text);
+    test::WriteFile(dir / "PROG.MPF.new", "O9\r\nM30\r\n");
+    fs::rename(dir / "PROG.MPF.new", dir / "PROG.MPF");
+    {
+        test::DiskCallWatch failing([&](Call call, const char* path) {
+            return call == Call::Rename && path == kept2 ? EIO : 0;
+        });
+        FinishCutShortSaves(records, nullptr);
+    }
+    ASSERT_EQ(test::OnlyRecord(records), record);
+    text = test::ReadFile(record);
+
+    fs::rename(dir, away);
+    fs::create_directory(dir);
+    platform::ScriptedPrompt prompt;
+    FinishCutShortSaves(records, &prompt);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    const std::string question = prompt.asked[0].text;
+    EXPECT_TRUE(question.starts_with(
+        FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string()}) + "\n\n"))
+        << question;
+    EXPECT_TRUE(question.ends_with(AppMessage(kMsgAskEndWaitingRecord))) << question;
+    // What each name on the stick that a line gives is told as; the file of an old text is the
+    // one whose old bytes it holds.
+    std::set<std::string> kinds;
+    for (const auto& [name, bytes] : test::Entries(away)) {
+        if (kOld.count(name) || text.find("/" + name + "\t") == std::string::npos) continue;
+        int message = kMsgOldBytesKeptHidden;
+        if (name.starts_with('.') && !name.ends_with(".old")) message = kMsgStagedNotInPlace;
+        if (name.starts_with("Morv")) message = kMsgOldBytesOfUnknownFile;
+        std::string file;
+        for (const auto& [f, old] : kOld)
+            if (old == bytes) file = (dir / f).string();
+        const std::string told =
+            message == kMsgOldBytesKeptHidden
+                ? FillMessage(AppMessage(message), {file, (dir / name).string()})
+                : FillMessage(AppMessage(message), {(dir / name).string()});
+        size_t times = 0;
+        for (size_t at = question.find(told); at != std::string::npos;
+             at = question.find(told, at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << name << " in:\n" << question;
+        kinds.insert(name.ends_with(".bak") ? "in sight" : std::to_string(message));
+    }
+    EXPECT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(test::ReadFile(record), text);
+
+    fs::remove(dir);
+    fs::rename(away, dir);
+    FinishCutShortSaves(records, nullptr);
     EXPECT_EQ(test::Entries(records), kJustTheLock);
 }
 
