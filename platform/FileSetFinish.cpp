@@ -80,6 +80,7 @@ public:
     // What stands at a name, its bytes read once.
     struct Found {
         bool exists = false;
+        bool failed = false;  // a call failed: what stands there is not known
         struct stat st {};
         std::optional<OldBytes> bytes;  // of a regular file or a symbolic link
         bool Regular() const { return exists && S_ISREG(st.st_mode); }
@@ -93,7 +94,7 @@ public:
         Found f;
         if (name.empty()) return f;
         if (calls_.statName(name.c_str(), &f.st) != 0) {
-            Note(name, errno);
+            Missed(f, name, errno);
             return f;
         }
         f.exists = true;
@@ -101,7 +102,7 @@ public:
             std::string text(size_t(f.st.st_size) + 1, '\0');
             const ssize_t n = calls_.readLink(name.c_str(), text.data(), text.size());
             if (n < 0) {
-                Note(name, errno);
+                Missed(f, name, errno);
                 return f;
             }
             text.resize(size_t(n));
@@ -110,7 +111,7 @@ public:
             const int fd = calls_.open(
                 name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
             if (fd < 0) {
-                Note(name, errno);
+                Missed(f, name, errno);
                 return f;
             }
             const FileReadResult read =
@@ -118,10 +119,11 @@ public:
             const int error = errno;
             ::close(fd);
             // A file past the bound holds no bytes of a set.
-            if (read.ok())
+            if (read.ok()) {
                 f.bytes = OldBytes{false, read.bytes.size(), ContentHash(read.bytes)};
-            else if (read.status != FileReadStatus::TooLarge)
-                Note(name, error);
+            } else if (read.status != FileReadStatus::TooLarge) {
+                Missed(f, name, error);
+            }
         }
         return f;
     }
@@ -168,6 +170,12 @@ public:
         if (read.status != FileReadStatus::Missing) Note(path, errno ? errno : EIO);
         return std::nullopt;
     }
+    // What stands at a name could not be examined: gone where the name is not there, else not
+    // known, and noted.
+    void Missed(Found& f, const fs::path& name, int error) {
+        f.failed = error != ENOENT && error != ENOTDIR;
+        Note(name, error);
+    }
     void Note(const fs::path& name, int error) {
         if (error == ENOENT || error == ENOTDIR || error_ != 0) return;
         error_ = error ? error : EIO;
@@ -211,8 +219,10 @@ bool StagedBySet(const Parsed& r, const Entry& e, const Found& staged) {
     return std::uint64_t(staged.st.st_size) < e.size || staged.Holds(e.New());
 }
 
-// What stands at a name, told from the set's new bytes (none: any bytes are another's).
+// What stands at a name, told from the set's new bytes (none: any bytes are another's); not known
+// where a call failed, never gone.
 Holds HoldingOf(const Found& file, const OldBytes* newBytes) {
+    if (file.failed) return Holds::Unknown;
     if (!file.exists) return Holds::Gone;
     if (S_ISLNK(file.st.st_mode)) return Holds::Link;
     if (!S_ISREG(file.st.st_mode)) return Holds::NotAFile;
@@ -522,13 +532,16 @@ public:
         const std::vector<Orphan> orphans = FindOrphans(record_, recordFolder, look);
         if (look.Failed()) return Failed({}, look.Error(), look.Where());
         std::set<fs::path> told;
-        // What an earlier finishing moved into sight is named again while it is there.
+        // What an earlier finishing moved into sight is named again while it is there, or may be
+        // (it cannot be looked at).
         for (const fs::path& name : record_.orphansInSight)
-            if (look.Probe(name).exists) named_.push_back({name, {}, Holds::OfAnUnknownFile});
+            if (const Found found = look.Probe(name); found.exists || found.failed)
+                named_.push_back({name, {}, Holds::OfAnUnknownFile});
         std::set<fs::path> inSight;
         for (const Entry& e : record_.late)
             for (const fs::path& name : e.inSight)
-                if (e.old && !inSight.count(name) && look.Probe(name).Holds(*e.old)) {
+                if (const Found found = look.Probe(name);
+                    e.old && !inSight.count(name) && (found.Holds(*e.old) || found.failed)) {
                     named_.push_back({e.target, name, LateHolding(e, look)});
                     inSight.insert(name);
                     told.insert(e.target);

@@ -733,6 +733,47 @@ TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
     }
 }
 
+// A finishing that cannot examine a file (its stat fails: a failing disk, a refusal) never takes
+// it for one that is gone: where a damaged record's later lines name a.spf, whose old bytes the
+// finishing moves into sight, a.spf is told as not known (not as gone), with where its old bytes
+// are now, and the record stays; a start on a sound disk then names every name the set leaves.
+// Before, a.spf was told as no longer there.
+TEST(FileSetRecord, AFileThatCannotBeExaminedIsNotTakenForGone) {
+    for (int error : {EIO, EACCES}) {
+        SCOPED_TRACE(error);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, 2);
+        const fs::path record = OnlyRecord(set.records);
+        const std::string text = test::ReadFile(record);
+        test::WriteFile(record, WithByteChanged(text, text.find("\nS\t") + 3));
+        FinishedFileSets first;
+        {
+            test::DiskCallWatch failing(
+                [&](Call call, const char* path) {
+                    return call == Call::Stat && path && fs::path(path) == set.dir / "a.spf" ? error
+                                                                                             : 0;
+                },
+                true);
+            first = FinishCutShortFileSets(set.records);
+        }
+        ASSERT_EQ(first.unfinished.size(), 1u);
+        EXPECT_EQ(first.unfinished[0].error, error);
+        const auto& pending = first.unfinished[0].pending;
+        const auto a = std::find_if(pending.begin(), pending.end(),
+                                    [&](const auto& n) { return n.file == set.dir / "a.spf"; });
+        ASSERT_NE(a, pending.end());
+        EXPECT_EQ(a->holds, NotRestoredFile::Holds::Unknown);
+        EXPECT_EQ(test::ReadFile(a->kept), "A0");
+        EXPECT_FALSE(set.NoRecordLeft());
+        std::set<std::string> told;
+        test::AddTold(told, first);
+        test::AddTold(told, FinishCutShortFileSets(set.records));
+        EXPECT_TRUE(set.NoRecordLeft());
+        set.ExpectEveryByteToldOf(told);
+    }
+}
+
 // Old bytes that a finishing moves into sight go to a name where nothing stands, and never take the
 // place of a file made there meanwhile (between the look and the move): that file keeps its bytes,
 // and the old ones go to the next free name, which is named. Before, the move was a rename that

@@ -666,6 +666,75 @@ TEST(FileSetWrite, ARollBackThatMeetsAFailingCallKeepsItsRecord) {
         }
 }
 
+// A file the set cannot examine (its stat fails: a failing disk, a refusal) is never taken for no
+// file. Before the renames, the copy b.bak whose stat fails refuses the set, naming the file and
+// the cause, and nothing changes. In a roll-back, new.spf (put in place, then not examined) stays
+// with the record, told as not known, and the next start removes it. What a name holds, asked of
+// a name that cannot be examined, is not known. Before, the copy was taken for a new file, its old
+// bytes not kept, and the roll-back left new.spf with the save's bytes, untold, its record gone.
+TEST(FileSetWrite, AFileThatCannotBeExaminedIsNotTakenForNone) {
+    for (int error : {EIO, EACCES}) {
+        SCOPED_TRACE(error);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        {
+            // Before the renames: b.bak's old bytes cannot be kept.
+            test::DiskCallWatch failing(
+                [&](Call call, const char* path) {
+                    return call == Call::Stat && path && fs::path(path) == set.dir / "b.bak" ? error
+                                                                                             : 0;
+                },
+                true);
+            SetFileSetRecordFolder(set.records);
+            FileSetWrite files;
+            files.StageCopy(set.dir / "b.bak", "A0");
+            files.Stage(set.dir / "a.spf", "A1");
+            EXPECT_FALSE(files.Commit());
+            EXPECT_EQ(files.Failed(), set.dir / "b.bak");
+            EXPECT_EQ(files.FailedError(), error);
+            EXPECT_TRUE(files.ChangedFiles().empty());
+            SetFileSetRecordFolder({});
+            EXPECT_EQ(NotRestoredFile::Holds::Unknown, HoldsNow(set.dir / "b.bak"));
+            errno = 0;
+            EXPECT_FALSE(NameHolds(set.dir / "b.bak", {false, 2, 0}));
+            EXPECT_EQ(errno, error);
+        }
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+
+        // In the roll-back: c.MPF cannot be put in place, and new.spf, already in place, cannot
+        // be examined.
+        FileSetScenario::Outcome outcome;
+        {
+            test::FailingRename rename("c.MPF");
+            bool rollingBack = false;
+            test::DiskCallWatch failing(
+                [&](Call call, const char* path) {
+                    rollingBack =
+                        rollingBack || (call == Call::Rename && path &&
+                                        fs::path(path).filename().string().starts_with(".c.MPF."));
+                    return rollingBack && call == Call::Stat && path &&
+                                   fs::path(path) == set.dir / "new.spf"
+                               ? error
+                               : 0;
+                },
+                true);
+            outcome = set.Report();
+        }
+        EXPECT_FALSE(outcome.ok);
+        ASSERT_TRUE(outcome.unfinished);
+        EXPECT_EQ(outcome.unfinished->error, error);
+        ASSERT_EQ(outcome.unfinished->pending.size(), 1u);
+        EXPECT_EQ(outcome.unfinished->pending[0].file, set.dir / "new.spf");
+        EXPECT_EQ(outcome.unfinished->pending[0].holds, NotRestoredFile::Holds::Unknown);
+        EXPECT_FALSE(set.NoRecordLeft());
+        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
 // A set whose record cannot be made or written (the record folder a plain file, a record that
 // cannot be made there, a full disk under it) is refused before it makes a file, naming the
 // record folder and the cause; nothing changes and nothing is left. Before, it ran without a
