@@ -1,8 +1,11 @@
 // Tests of the finishing of sets of files that a crash cut short, by their records.
 #include "platform/FileSetRecord.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -772,6 +775,60 @@ TEST(FileSetRecord, AFileThatCannotBeExaminedIsNotTakenForGone) {
         EXPECT_TRUE(set.NoRecordLeft());
         set.ExpectEveryByteToldOf(told);
     }
+}
+
+// A record is ended at the user's word only where no set or finishing holds it: while its lock is
+// held (by another open of it in this process, or by another process: a save that runs, or the
+// finishing of another instance), it stays, and the answer says why; once free, it goes. One that
+// others may write is not this program's to end. Without the lock, a record was ended under the
+// set that was still writing it.
+TEST(FileSetRecord, ARecordHeldByASetOrAFinishingIsNotEnded) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    const fs::path record = OnlyRecord(set.records);
+    const std::string text = test::ReadFile(record);
+    {
+        // Another open of the record, locked.
+        const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        errno = 0;
+        EXPECT_FALSE(EndFileSetRecord(record));
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        ::close(fd);
+    }
+    {
+        // Another process that holds its lock until told to let it go.
+        int locked[2], release[2];
+        ASSERT_EQ(::pipe(locked), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(record.c_str(), O_RDONLY);
+            char byte = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'L' : 'F';
+            (void)!::write(locked[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+            ::_exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+        ASSERT_EQ(byte, 'L');
+        EXPECT_FALSE(EndFileSetRecord(record));
+        EXPECT_EQ(test::ReadFile(record), text);
+        ASSERT_EQ(::write(release[1], "x", 1), 1);
+        ::waitpid(child, nullptr, 0);
+        for (int f : {locked[0], locked[1], release[0], release[1]}) ::close(f);
+    }
+    // One others may write.
+    fs::permissions(record, fs::perms::others_write, fs::perm_options::add);
+    errno = 0;
+    EXPECT_FALSE(EndFileSetRecord(record));
+    EXPECT_EQ(errno, EPERM);
+    fs::permissions(record, fs::perms::others_write, fs::perm_options::remove);
+    EXPECT_EQ(test::ReadFile(record), text);
+    EXPECT_TRUE(EndFileSetRecord(record));
+    EXPECT_TRUE(set.NoRecordLeft());
 }
 
 // Old bytes that a finishing moves into sight go to a name where nothing stands, and never take the

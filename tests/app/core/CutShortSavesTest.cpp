@@ -3,7 +3,9 @@
 // what each says.
 #include "app/core/CutShortSaves.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "ActingPrompt.h"
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "DocOnAFolder.h"
@@ -723,6 +726,41 @@ TEST(CutShortSaves, TheQuestionToEndAWaitingRecordNamesEveryHiddenNameItsLinesGi
     fs::remove(dir);
     fs::rename(away, dir);
     FinishCutShortSaves(records, nullptr);
+    EXPECT_EQ(test::Entries(records), kJustTheLock);
+}
+
+// A waiting record that a save or a finishing of another instance takes while the question to end
+// it waits is not ended by Yes: the record stays, and the user is told it could not be ended and
+// why. Once it is free, Yes at the next start ends it. Without the record's lock, Yes removed the
+// record under the set that held it.
+TEST(CutShortSaves, AWaitingRecordHeldWhileTheQuestionWaitsIsNotEnded) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "stick", records = tmp.path() / "records";
+    RecordFolderUnset unset;
+    test::FoldersAreDisks disks;
+    MakeProgram(dir);
+    KilledAfterRenames(dir, records, 1);
+    const fs::path record = test::OnlyRecord(records);
+    fs::rename(dir, tmp.path() / "away");
+    fs::create_directory(dir);
+    int held = -1;
+    test::ActingPrompt prompt;
+    prompt.act = [&] {
+        held = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    };
+    prompt.answers = {PromptAnswer::Yes};
+    FinishCutShortSaves(records, &prompt);
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.asked[1].text, FillMessage(AppMessage(kMsgSaveNotFinished),
+                                                {record.string() + ": " + CauseText(EWOULDBLOCK)}));
+    EXPECT_EQ(test::OnlyRecord(records), record);
+    ::close(held);
+
+    platform::ScriptedPrompt yes;
+    yes.answers = {PromptAnswer::Yes};
+    FinishCutShortSaves(records, &yes);
+    EXPECT_EQ(yes.asked.size(), 1u);
     EXPECT_EQ(test::Entries(records), kJustTheLock);
 }
 
