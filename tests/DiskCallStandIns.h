@@ -6,6 +6,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "TestFiles.h"
 #include "platform/Paths.h"
@@ -283,6 +285,64 @@ public:
 private:
     platform::DiskSyncCalls saved_;
     static inline platform::DiskSyncCalls below_;
+};
+
+// The write of a record's line of one kind (its first field: 'X', 'V', 'O', ...) fails with
+// error, every time, and nothing else does; with partial, that many bytes of the line are written
+// first and the write of the rest fails, as a disk that fills up in the middle of a line leaves it.
+// A record is a file named "set-*.rec".
+class FailingRecordLine {
+public:
+    FailingRecordLine(char kind, int error, size_t partial = 0)
+        : saved_(platform::CurrentDiskSyncCalls()) {
+        below_ = platform::DiskCalls();
+        kind_ = kind;
+        error_ = error;
+        partial_ = partial;
+        failed_ = 0;
+        tornFd_ = -1;
+        platform::CurrentDiskSyncCalls().write = [](int fd, const void* data,
+                                                    size_t size) -> ssize_t {
+            const std::string_view text(static_cast<const char*>(data), size);
+            if (fd == tornFd_) {
+                tornFd_ = -1;
+                errno = error_;
+                return -1;
+            }
+            if (text.size() < 2 || text[0] != kind_ || text[1] != '\t' || !IsRecord(fd))
+                return below_.write(fd, data, size);
+            ++failed_;
+            if (partial_ == 0 || partial_ >= size) {
+                errno = error_;
+                return -1;
+            }
+            tornFd_ = fd;
+            return below_.write(fd, data, partial_);
+        };
+    }
+    ~FailingRecordLine() { platform::CurrentDiskSyncCalls() = saved_; }
+    FailingRecordLine(const FailingRecordLine&) = delete;
+    FailingRecordLine& operator=(const FailingRecordLine&) = delete;
+    // How many writes of such a line it made fail.
+    int Failed() const { return failed_; }
+
+private:
+    static bool IsRecord(int fd) {
+        char path[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+        if (n <= 0) return false;
+        const std::string name = std::filesystem::path(std::string(path, size_t(n))).filename();
+        return name.starts_with("set-") && name.ends_with(".rec");
+    }
+
+    platform::DiskSyncCalls saved_;
+    static inline platform::DiskSyncCalls below_;
+    static inline char kind_ = 0;
+    static inline int error_ = 0;
+    static inline size_t partial_ = 0;
+    static inline int failed_ = 0;
+    static inline int tornFd_ = -1;
 };
 
 // Ends the process (SIGKILL, as a crash or a power cut would) right before its n-th disk call of

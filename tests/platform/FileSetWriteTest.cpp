@@ -915,6 +915,55 @@ TEST(FileSetWrite, ASetDroppedWhoseStagedFileCannotBeRemovedKeepsItsRecord) {
     EXPECT_TRUE(set.NoRecordLeft());
 }
 
+// A set refused before its renames whose mark of that (its X line) cannot be written (the disk of
+// the records full, or failing) removes none of its names: dropped before its commit, its staged
+// files stay, and refused at its commit (a file changed meanwhile), its kept names too, all with
+// its record, which gives each of them and says why; the next start removes them, leaving every
+// file as it was and no record. Without the mark, a record whose names were gone would wait for
+// them for ever, and could not be told from one whose stick is out.
+TEST(FileSetWrite, ASetRefusedWhoseMarkCannotBeWrittenKeepsItsNamesWithItsRecord) {
+    for (bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "refused at its commit" : "dropped before its commit");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        std::optional<UnfinishedFileSet> unfinished;
+        {
+            test::FailingRecordLine failing('X', ENOSPC);
+            SetFileSetRecordFolder(set.records);
+            FileSetWrite files;
+            files.StageCopy(set.dir / "b.bak", "A0");
+            files.Stage(set.dir / "a.spf", "A1",
+                        [](const std::string* b) { return b && *b == "CHANGED"; });
+            if (atCommit) {
+                EXPECT_FALSE(files.Commit());
+                EXPECT_EQ(failing.Failed(), 1);
+            }
+            unfinished = files.Unfinished();
+            SetFileSetRecordFolder({});
+        }
+        const fs::path record = test::OnlyRecord(set.records);
+        ASSERT_FALSE(record.empty());
+        const std::string text = test::ReadFile(record);
+        int hidden = 0;
+        for (const auto& [name, bytes] : Entries(set.dir)) {
+            if (FileSetScenario::OfTheSet(name)) continue;
+            ++hidden;
+            EXPECT_NE(text.find("/" + name + "\t"), std::string::npos) << name;
+        }
+        // The staged files, and b.bak's kept name (a.spf changed: its old bytes were not kept).
+        EXPECT_EQ(hidden, atCommit ? 3 : 2);
+        if (atCommit) {
+            ASSERT_TRUE(unfinished);
+            EXPECT_EQ(unfinished->error, ENOSPC);
+            EXPECT_EQ(unfinished->failedAt, record);
+        }
+        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
 // A set never makes a name whose line its record could not take: once a write fails (the record's
 // disk full), no staged file, kept link or kept copy is made after it. Such a name would be in no
 // record if the process then ended.
