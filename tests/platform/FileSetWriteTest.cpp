@@ -28,6 +28,7 @@ using Call = test::DiskCallWatch::Call;
 namespace {
 
 using test::Entries;
+using test::OnlyRecord;
 
 // The stem of a main file "<stem>.MPF" and its sub-program file "<stem>1.spf" whose names, and
 // those of their staged files, fit in 255 bytes, while the staged name with ".old" does not.
@@ -729,6 +730,47 @@ TEST(FileSetWrite, AFileThatCannotBeExaminedIsNotTakenForNone) {
         EXPECT_EQ(outcome.unfinished->pending[0].file, set.dir / "new.spf");
         EXPECT_EQ(outcome.unfinished->pending[0].holds, NotRestoredFile::Holds::Unknown);
         EXPECT_FALSE(set.NoRecordLeft());
+        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
+// A roll-back that cannot read a file it put in place (so that it cannot tell whether the file
+// still holds the set's bytes) keeps that file's old bytes under their kept name, with the record
+// that gives it, and tells the file as not known with where its old bytes are; every other file
+// is put back, and the next start puts that one back too. Without it, the kept name went with the
+// set, and a.spf's old bytes were lost.
+TEST(FileSetWrite, ARollBackThatCannotReadAFileKeepsItsOldBytes) {
+    for (const Call failing : {Call::Open, Call::Read}) {
+        SCOPED_TRACE(failing == Call::Open ? "its open fails" : "its read fails");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        FileSetScenario::Outcome outcome;
+        {
+            test::FailingRename rename("c.MPF");
+            bool rollingBack = false, opened = false;
+            test::DiskCallWatch watch(
+                [&](Call call, const char* path) {
+                    rollingBack =
+                        rollingBack || (call == Call::Rename && path &&
+                                        fs::path(path).filename().string().starts_with(".c.MPF."));
+                    if (call == Call::Open) opened = path && fs::path(path) == set.dir / "a.spf";
+                    return rollingBack && call == failing && opened ? EIO : 0;
+                },
+                true);
+            outcome = set.Report();
+        }
+        EXPECT_FALSE(outcome.ok);
+        ASSERT_TRUE(outcome.unfinished);
+        EXPECT_EQ(outcome.unfinished->error, EIO);
+        ASSERT_EQ(outcome.unfinished->pending.size(), 1u);
+        const NotRestoredFile& a = outcome.unfinished->pending[0];
+        EXPECT_EQ(a.file, set.dir / "a.spf");
+        EXPECT_EQ(a.holds, NotRestoredFile::Holds::Unknown);
+        EXPECT_EQ(test::ReadFile(a.kept), "A0");
+        EXPECT_NE(test::ReadFile(OnlyRecord(set.records)).find(a.kept.string()), std::string::npos);
         EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
         EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
         EXPECT_TRUE(set.NoRecordLeft());
