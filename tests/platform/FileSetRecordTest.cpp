@@ -1000,23 +1000,25 @@ TEST(FileSetRecord, ARecordLeftAloneWhoseNamesAreGoneEnds) {
 }
 
 // A record whose folder lies on another disk now than the one its set wrote on (a stick taken out,
-// its mount point left empty, or another stick with the program as it was there) waits, whatever
-// names it shows made, and touches nothing there: also a set cut short right after it made its
-// first staged name, before a byte of it was written, which no later line of its record shows
-// made. Once the disk is back, the set is finished, with nothing hidden left. Before, that record
-// was finished against the empty mount point and went: with the stick back, an empty hidden
-// staged file stayed for good.
+// its mount point left empty, or gone with it, or another stick with the program as it was there)
+// waits, whatever names it shows made, and touches nothing there: also a set cut short right after
+// it made its first staged name, before a byte of it was written, which no later line of its
+// record shows made. Once the disk is back, the set is finished, with nothing hidden left. Before,
+// that record was finished against the empty mount point (or against no folder at all) and went:
+// with the stick back, an empty hidden staged file stayed for good.
 TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
     const test::FoldersAreDisks disks;
+    enum class Mount { Empty, None, OtherStick };
     struct Case {
         const char* what;
         bool firstName;  // killed right after its first staged name was made, else in its renames
-        bool otherStick;
+        Mount mount;     // what stands at the set's folder while its stick is out
     };
     const Case cases[] = {
-        {"its first staged name made, an empty mount point", true, false},
-        {"its first staged name made, another stick", true, true},
-        {"in its renames, another stick", false, true},
+        {"its first staged name made, an empty mount point", true, Mount::Empty},
+        {"its first staged name made, no folder", true, Mount::None},
+        {"its first staged name made, another stick", true, Mount::OtherStick},
+        {"in its renames, another stick", false, Mount::OtherStick},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1030,16 +1032,16 @@ TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
         const FolderMap left = Entries(set.dir);
         const fs::path away = tmp.path() / "stick";
         fs::rename(set.dir, away);
-        fs::create_directory(set.dir);
-        if (c.otherStick)
+        if (c.mount != Mount::None) fs::create_directory(set.dir);
+        if (c.mount == Mount::OtherStick)
             for (const auto& [name, bytes] : FileSetScenario::kBefore)
                 test::WriteFile(set.dir / name, bytes);
-        const FolderMap other = Entries(set.dir);
+        const FolderMap other = c.mount == Mount::None ? FolderMap{} : Entries(set.dir);
         const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
         ASSERT_EQ(waiting.unfinished.size(), 1u);
         EXPECT_EQ(waiting.unfinished[0].away, std::vector<fs::path>{set.dir});
         EXPECT_EQ(waiting.unfinished[0].error, 0);
-        EXPECT_EQ(Entries(set.dir), other);
+        EXPECT_EQ(c.mount == Mount::None ? FolderMap{} : Entries(set.dir), other);
         fs::remove_all(set.dir);
         fs::rename(away, set.dir);
         EXPECT_EQ(Entries(set.dir), left);
