@@ -89,7 +89,8 @@ public:
 
     // Each of these is false, with errno, where its line could not be written: the record may
     // miss it, so the set makes nothing that line names and no further step; it stops and
-    // removes what it made.
+    // removes what it made. A line cut short is taken off again, so that the next one is read
+    // whole (where it cannot be, the record takes no further line).
     // Entry `entry`: staged bytes (by their size and hash) that are renamed from `staged` onto
     // target.
     bool Staged(size_t entry, const std::filesystem::path& target,
@@ -135,6 +136,7 @@ private:
     std::filesystem::path path_;
     int fd_ = -1;
     std::vector<std::filesystem::path> disks_;  // the folders whose disk is recorded
+    int broken_ = 0;  // a line cut short could not be taken off again: why (errno)
 };
 
 // Moves the kept old bytes of target from kept to a name in sight beside it that nothing holds

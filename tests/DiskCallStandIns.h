@@ -288,17 +288,19 @@ private:
 };
 
 // The write of a record's line of one kind (its first field: 'X', 'V', 'O', ...) fails with
-// error, every time, and nothing else does; with partial, that many bytes of the line are written
-// first and the write of the rest fails, as a disk that fills up in the middle of a line leaves it.
-// A record is a file named "set-*.rec".
+// error, every time (or the first time only, once), and nothing else does; with partial, that
+// many bytes of the line are written first and the write of the rest fails, as a disk that fills
+// up in the middle of a line leaves it (and once, one that has room again by the next line, as
+// when another program frees some). A record is a file named "set-*.rec".
 class FailingRecordLine {
 public:
-    FailingRecordLine(char kind, int error, size_t partial = 0)
+    FailingRecordLine(char kind, int error, size_t partial = 0, bool once = false)
         : saved_(platform::CurrentDiskSyncCalls()) {
         below_ = platform::DiskCalls();
         kind_ = kind;
         error_ = error;
         partial_ = partial;
+        once_ = once;
         failed_ = 0;
         tornFd_ = -1;
         platform::CurrentDiskSyncCalls().write = [](int fd, const void* data,
@@ -309,7 +311,8 @@ public:
                 errno = error_;
                 return -1;
             }
-            if (text.size() < 2 || text[0] != kind_ || text[1] != '\t' || !IsRecord(fd))
+            if (text.size() < 2 || text[0] != kind_ || text[1] != '\t' || (once_ && failed_ > 0) ||
+                !IsRecord(fd))
                 return below_.write(fd, data, size);
             ++failed_;
             if (partial_ == 0 || partial_ >= size) {
@@ -341,6 +344,7 @@ private:
     static inline char kind_ = 0;
     static inline int error_ = 0;
     static inline size_t partial_ = 0;
+    static inline bool once_ = false;
     static inline int failed_ = 0;
     static inline int tornFd_ = -1;
 };

@@ -857,6 +857,88 @@ TEST(FileSetRecord, ANameInSightReplacesNoFileThatStandsThere) {
     EXPECT_TRUE(set.NoRecordLeft());
 }
 
+// Old bytes go into sight only once the line that records their name in sight is written: the V
+// line of a file's kept old bytes (files written since the crash, or kept names that only lines
+// after a damaged one give), the O line of kept old bytes that no line gives any more. Where such
+// a line cannot be written (the disk of the records full: nothing of it, or its first bytes, and
+// maybe room again by the next line), those old bytes stay under their hidden name, which the
+// record gives; every name in sight is one that a line of the record gives, and the record stays;
+// the next start names them all. Before, a line written after one cut short ran into it, and the
+// old bytes it moved into sight were at a name no line gave: the next start named them nowhere.
+TEST(FileSetRecord, OldBytesGoIntoSightOnlyOnceTheirLineIsWritten) {
+    struct Case {
+        const char* what;
+        char line;
+        void (*make)(const FileSetScenario&);
+    };
+    const Case cases[] = {
+        {"files written since", 'V',
+         [](const FileSetScenario& set) {
+             test::WriteFile(set.dir / "a.spf", "OTHER A");
+             test::WriteFile(set.dir / "b.bak", "OTHER B");
+         }},
+        {"kept names a damaged record's later lines give", 'V',
+         [](const FileSetScenario& set) {
+             const fs::path record = OnlyRecord(set.records);
+             const std::string text = test::ReadFile(record);
+             test::WriteFile(record, WithByteChanged(text, text.find("\nS\t") + 3));
+         }},
+        {"kept names no line gives", 'O',
+         [](const FileSetScenario& set) {
+             const fs::path record = OnlyRecord(set.records);
+             const std::string text = test::ReadFile(record);
+             test::WriteFile(record, text.substr(0, text.find("\nK\t") + 1));
+         }},
+    };
+    struct Failure {
+        const char* what;
+        size_t partial;
+        bool once;
+    };
+    const Failure failures[] = {
+        {"every such line fails", 0, false},
+        {"every such line is cut short", 5, false},
+        {"the first is cut short, the next written", 5, true},
+    };
+    for (const Case& c : cases)
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(std::string(c.what) + ", " + f.what);
+            test::TempDir tmp;
+            const FileSetScenario set(tmp.path());
+            CutShort(set, 2);
+            c.make(set);
+            FinishedFileSets first;
+            {
+                test::FailingRecordLine failing(c.line, ENOSPC, f.partial, f.once);
+                first = FinishCutShortFileSets(set.records);
+                EXPECT_GT(failing.Failed(), 0);
+            }
+            ASSERT_EQ(first.unfinished.size(), 1u);
+            EXPECT_EQ(first.unfinished[0].error, ENOSPC);
+            const std::optional<setrecord::Parsed> record =
+                setrecord::Parse(test::ReadFile(OnlyRecord(set.records)));
+            ASSERT_TRUE(record);
+            std::set<fs::path> given(record->orphansInSight.begin(), record->orphansInSight.end());
+            for (const auto* entries : {&record->entries, &record->late})
+                for (const setrecord::Entry& e : *entries)
+                    given.insert(e.inSight.begin(), e.inSight.end());
+            for (const auto& [name, bytes] : Entries(set.dir))
+                if (!FileSetScenario::OfTheSet(name) && name[0] != '.') {
+                    EXPECT_TRUE(given.count(set.dir / name))
+                        << name << " is in sight, no line gives it";
+                }
+            std::set<std::string> told = {"a.spf", "b.bak"};
+            test::AddTold(told, first);
+            test::AddTold(told, FinishCutShortFileSets(set.records));
+            EXPECT_TRUE(set.NoRecordLeft());
+            set.ExpectEveryByteToldOf(told);
+            for (const auto& [name, bytes] : Entries(set.dir))
+                if (bytes == "A0" || bytes == "B0") {
+                    EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name)) << name;
+                }
+        }
+}
+
 // A finishing killed at each of its disk calls, where a file was written since the crash (its old
 // bytes go into sight), then finished by the next start: every byte is in a file the user is
 // told of, also the old bytes moved into sight right before the kill, since their name is in the

@@ -20,6 +20,7 @@
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "platform/FileSetRecordFormat.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -627,6 +628,52 @@ TEST(FileSetWrite, AFileWrittenAfterItsRenameKeepsItsBytesThroughTheRollBack) {
     expected["a.spf.1.bak"] = "A0";
     EXPECT_EQ(Entries(set.dir), expected);
     EXPECT_TRUE(set.NoRecordLeft());
+}
+
+// A roll-back that moves old bytes into sight (files another program wrote after the set put them
+// in place) moves them only once the line that records their name in sight is written: where it
+// cannot be (the disk of the records full, in the middle of the line, with room again by the
+// next), those old bytes stay under their kept name with the record, every name in sight is one a
+// line gives, and the next start names it. Before, a line written after one cut short ran into it,
+// and its old bytes went into sight at a name no line gave.
+TEST(FileSetWrite, ARollBackMovesOldBytesIntoSightOnlyOnceTheirLineIsWritten) {
+    for (bool once : {false, true}) {
+        SCOPED_TRACE(once ? "the first line cut short, the next written" : "every line fails");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        FileSetScenario::Outcome outcome;
+        {
+            test::FailingRename failing("c.MPF");
+            test::DiskCallWatch watch([&](Call call, const char* path) {
+                if (call == Call::Rename && fs::path(path).filename().string().starts_with(".c.")) {
+                    test::WriteFile(set.dir / "a.spf", "OTHER A");
+                    test::WriteFile(set.dir / "b.bak", "OTHER B");
+                }
+                return 0;
+            });
+            test::FailingRecordLine full('V', ENOSPC, 5, once);
+            outcome = set.Report();
+        }
+        ASSERT_TRUE(outcome.unfinished);
+        const std::optional<setrecord::Parsed> record =
+            setrecord::Parse(test::ReadFile(OnlyRecord(set.records)));
+        ASSERT_TRUE(record);
+        std::set<fs::path> given;
+        for (const setrecord::Entry& e : record->entries)
+            given.insert(e.inSight.begin(), e.inSight.end());
+        for (const auto& [name, bytes] : Entries(set.dir))
+            if (!FileSetScenario::OfTheSet(name) && name[0] != '.') {
+                EXPECT_TRUE(given.count(set.dir / name))
+                    << name << " is in sight, no line gives it";
+            }
+        std::set<std::string> told = {"a.spf", "b.bak"};
+        test::AddTold(told, outcome.notRestored);
+        test::AddTold(told, outcome.unfinished->pending);
+        test::AddTold(told, FinishCutShortFileSets(set.records));
+        EXPECT_TRUE(set.NoRecordLeft());
+        set.ExpectEveryByteToldOf(told);
+    }
 }
 
 // A set whose roll-back meets a failing disk call (full, failing, read-only, refused), at each of
