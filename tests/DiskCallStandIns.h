@@ -349,6 +349,37 @@ private:
     static inline int tornFd_ = -1;
 };
 
+// Every write into a file in folder fails with ENOSPC, as on a disk with no space left; writes
+// elsewhere go through.
+class FullFolder {
+public:
+    explicit FullFolder(const std::filesystem::path& folder)
+        : saved_(platform::CurrentDiskSyncCalls()) {
+        below_ = platform::DiskCalls();
+        folder_ = folder.lexically_normal().string();
+        if (!folder_.ends_with('/')) folder_ += '/';
+        platform::CurrentDiskSyncCalls().write = [](int fd, const void* data,
+                                                    size_t size) -> ssize_t {
+            char path[4096];
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+            if (n > 0 && std::string_view(path, size_t(n)).starts_with(folder_)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return below_.write(fd, data, size);
+        };
+    }
+    ~FullFolder() { platform::CurrentDiskSyncCalls() = saved_; }
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+
+private:
+    platform::DiskSyncCalls saved_;
+    static inline platform::DiskSyncCalls below_;
+    static inline std::string folder_;
+};
+
 // Ends the process (SIGKILL, as a crash or a power cut would) right before its n-th disk call of
 // any kind, counted from 1; for a child process that a test cuts short.
 class KillAtDiskCall {

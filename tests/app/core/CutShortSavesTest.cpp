@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -762,6 +763,55 @@ TEST(CutShortSaves, AWaitingRecordHeldWhileTheQuestionWaitsIsNotEnded) {
     FinishCutShortSaves(records, &yes);
     EXPECT_EQ(yes.asked.size(), 1u);
     EXPECT_EQ(test::Entries(records), kJustTheLock);
+}
+
+// "No space left" names the disk that is full: where the configuration folder's disk cannot take
+// the save's record (from its start, or when the save marks its files in place), 29158; where the
+// program's disk cannot take a file, 29131; never the other. A save that could not begin changes no
+// file; one whose files are in place keeps its record for the next start, which ends it. With the
+// record's disk taken for the program's, the user would free space on the wrong disk.
+TEST(CutShortSaves, NoSpaceIsToldOfTheDiskThatIsFull) {
+    enum class Full { Records, Program, RecordsOnceInPlace };
+    struct Case {
+        const char* what;
+        Full full;
+        int told, notTold;
+    };
+    const Case cases[] = {
+        {"the records' disk", Full::Records, kMsgNoSpaceForRecord, kMsgNoSpaceLeft},
+        {"the program's disk", Full::Program, kMsgNoSpaceLeft, kMsgNoSpaceForRecord},
+        {"the records' disk, once the files are in place", Full::RecordsOnceInPlace,
+         kMsgNoSpaceForRecord, kMsgNoSpaceLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+        RecordFolderUnset unset;
+        MakeProgram(dir);
+        FinishCutShortSaves(records, nullptr);
+        platform::ScriptedPrompt prompt;
+        {
+            std::optional<test::FullFolder> full;
+            std::optional<test::FailingRecordLine> inPlace;
+            if (c.full == Full::Records) full.emplace(records);
+            if (c.full == Full::Program) full.emplace(dir);
+            if (c.full == Full::RecordsOnceInPlace) inPlace.emplace('D', ENOSPC);
+            SaveEdited(dir, &prompt);
+        }
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        const std::string& text = prompt.asked[0].text;
+        EXPECT_NE(text.find(AppMessage(c.told)), std::string::npos) << text;
+        EXPECT_EQ(text.find(AppMessage(c.notTold)), std::string::npos) << text;
+        if (c.full == Full::RecordsOnceInPlace) {
+            EXPECT_FALSE(test::OnlyRecord(records).empty());
+            FinishCutShortSaves(records, nullptr);
+            EXPECT_EQ(test::Entries(dir), kNew);
+        } else {
+            EXPECT_EQ(test::Entries(dir), kOld);
+        }
+        EXPECT_EQ(test::Entries(records), kJustTheLock);
+    }
 }
 
 // A save cut short in its renames on one stick (A) waits for it while another stick (B) holds the
