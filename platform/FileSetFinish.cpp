@@ -443,7 +443,7 @@ bool FoundIn(const Parsed& r, const std::vector<Seen>& seen, const fs::path& fol
 // (cut, or damaged) that gave it.
 struct Orphan {
     fs::path name;
-    bool kept = false;       // of the kept form, a regular file (else of the staged form)
+    bool kept = false;       // of the kept form, a regular file or a link (else told as it is)
     bool extraName = false;  // a second name of a file that has a name in sight in its folder
     Found found;
 };
@@ -462,11 +462,12 @@ std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFold
     const std::set<fs::path> named = NamesOfAllRecords(recordFolder, look);
     std::vector<Orphan> orphans;
     for (const Listing& l : listings) {
-        std::map<ino_t, int> inodes;  // names in sight of each regular file
+        std::map<ino_t, int> inodes;  // names in sight of each regular file or link
         for (const std::string& name : l.names) {
             if (KeptForm(name) || StagedForm(name)) continue;
             struct stat st;
-            if (DiskCalls().statName((l.folder / name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            if (DiskCalls().statName((l.folder / name).c_str(), &st) == 0 &&
+                (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
                 ++inodes[st.st_ino];
         }
         for (const std::string& name : l.names) {
@@ -474,9 +475,12 @@ std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFold
             if (named.count(path.lexically_normal())) continue;
             if (KeptForm(name)) {
                 Found found = look.Probe(path);
-                if (!found.Regular()) continue;
-                const bool extra = found.st.st_nlink > 1 && inodes.count(found.st.st_ino);
-                orphans.push_back({path, true, extra, std::move(found)});
+                if (!found.exists) continue;
+                // A set keeps a file's bytes, or a link's text (a second name of the link);
+                // anything else there is none of its own, and is told as it is.
+                const bool keeps = found.Regular() || S_ISLNK(found.st.st_mode);
+                const bool extra = keeps && found.st.st_nlink > 1 && inodes.count(found.st.st_ino);
+                orphans.push_back({path, keeps, extra, std::move(found)});
             } else if (StagedForm(name)) {
                 orphans.push_back({path, false, false, {}});
             }

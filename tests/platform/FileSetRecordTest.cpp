@@ -1081,6 +1081,80 @@ TEST(FileSetRecord, ARecordLeftAloneWhoseNamesAreGoneEnds) {
     EXPECT_EQ(Entries(set.dir), files);
 }
 
+// A set left as it is (its record damaged) whose only leftovers are names it cannot prove its
+// own tells those names, and leaves them as they are: a staged file that only a line after the
+// damage gives, or something that is no file at a name of the kept form. Its files keep their old
+// bytes, and the record goes. Before, a name of the kept form that was no file was passed over in
+// silence.
+TEST(FileSetRecord, ASetLeftAsItIsTellsTheNamesItCannotProve) {
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder at a name of the kept form" : "a staged file");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        KilledOnceItsFirstStagedFileIsMade(set);
+        const fs::path record = OnlyRecord(set.records);
+        std::string text = test::ReadFile(record);
+        if (folder) {
+            // Its staged line damaged, then the way of a finishing that left it as it is and was
+            // cut short; its staged file gone, a folder of the kept form there.
+            text = WithByteChanged(text, text.find("\nS\t") + 3) + setrecord::Line({"Z"});
+            for (const auto& [name, held] : Entries(set.dir))
+                if (name[0] == '.') fs::remove(set.dir / name);
+            fs::create_directory(set.dir / ".MorvAbC123.old");
+        } else {
+            text = WithByteChanged(text, text.find("\nF\t") + 3);
+        }
+        test::WriteFile(record, text);
+        std::vector<fs::path> hidden;
+        for (const auto& [name, held] : Entries(set.dir))
+            if (name[0] == '.') hidden.push_back(set.dir / name);
+        ASSERT_EQ(hidden.size(), 1u);
+        const FolderMap before = Entries(set.dir);
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_EQ(finished.leftAlone, 1u);
+        EXPECT_TRUE(finished.leftAsTheyAre.empty());
+        EXPECT_EQ(finished.leftUnproven, hidden);
+        EXPECT_EQ(Entries(set.dir), before);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
+// A file's old text that is a link's (a copy that took the place of a symbolic link) is kept under
+// a second name of the link; where the line that gave that name is lost, the finishing still
+// tells it for the set's own: a second name of a link still in its place goes with nothing lost,
+// and one that alone holds the link's old text goes into sight, named. Before, such a name was
+// passed over: the link's old text stayed under a hidden name that nobody was told of.
+TEST(FileSetRecord, AnOldLinkKeptUnderANameNoLineGivesIsNamed) {
+    for (int renames : {0, 2}) {
+        SCOPED_TRACE(std::to_string(renames) + " renames made");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        fs::remove(set.dir / "b.bak");
+        fs::create_symlink("a.spf", set.dir / "b.bak");
+        ASSERT_TRUE(test::KilledInChild([&] {
+            test::KillAfterRenames crash(renames);
+            set.Run();
+        }));
+        const fs::path record = OnlyRecord(set.records);
+        const std::string text = test::ReadFile(record);
+        test::WriteFile(record, WithByteChanged(text, text.find("\nK\t0\t") + 3));
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(set.NoRecordLeft());
+        std::set<std::string> told;
+        test::AddTold(told, finished);
+        int links = 0;
+        for (const auto& [name, held] : Entries(set.dir)) {
+            if (held != "-> a.spf") continue;
+            ++links;
+            EXPECT_TRUE(name == "b.bak" || told.count(name)) << name << " holds the old link";
+        }
+        EXPECT_EQ(links, 1);
+        for (const auto& [name, held] : Entries(set.dir))
+            EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name)) << name;
+    }
+}
+
 // A record whose folder lies on another disk now than the one its set wrote on (a stick taken out,
 // its mount point left empty, or gone with it, or another stick with the program as it was there)
 // waits, whatever names it shows made, and touches nothing there: also a set cut short right after

@@ -243,6 +243,44 @@ TEST(CutShortSaves, ASetLeftAsItIsNamesWhatItLeaves) {
     }
 }
 
+// A save killed once it made its first staged file, whose record's disk line is then damaged:
+// the start leaves it as it is, and its only leftover, the staged file that only the line after
+// the damage gives, is a name it cannot prove its own. The start says so: 29142 with that name,
+// left as it is (29136); the program's files keep their text, and the record goes. A set left as
+// it is that leaves only such names is never passed over in silence.
+TEST(CutShortSaves, ASetLeftAsItIsWhoseOnlyLeftoverIsANameItCannotProveSaysSo) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+    RecordFolderUnset unset;
+    MakeProgram(dir);
+    EXPECT_TRUE(test::KilledInChild([&] {
+        FinishCutShortSaves(records, nullptr);
+        bool made = false;
+        test::DiskCallWatch watch([&](Call call, const char* name) {
+            if (call == Call::Create && fs::path(name).parent_path() == dir) made = true;
+            if (call == Call::Write && made) ::raise(SIGKILL);
+            return 0;
+        });
+        SaveEdited(dir, nullptr);
+    }));
+    const fs::path record = test::OnlyRecord(records);
+    std::string text = test::ReadFile(record);
+    text[text.find("\nF\t") + 3] ^= 0x01;
+    WriteRecord(record, text);
+    const std::vector<std::string> hidden = HiddenNames(test::Entries(dir));
+    ASSERT_EQ(hidden.size(), 1u);
+    platform::ScriptedPrompt prompt;
+    FinishCutShortSaves(records, &prompt);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              AppMessage(kMsgCutShortSaveLeftAlone) + "\n\n" +
+                  FillMessage(AppMessage(kMsgLeftAsItWas), {(dir / hidden[0]).string()}));
+    FolderMap expected = kOld;
+    expected[hidden[0]] = "";
+    EXPECT_EQ(test::Entries(dir), expected);
+    EXPECT_EQ(test::Entries(records), kJustTheLock);
+}
+
 // A record that this program did not make for this user (others may write it, or it has a second
 // name) is never acted on: the start tells it with 29157, naming the record, its owner, mode and
 // names, and the files of its save, and changes nothing on the disk, neither the files (mixed, as
