@@ -1215,9 +1215,10 @@ namespace {
 // (test::FoldersAreDisks), its mount point left empty while it is out.
 class SetStick {
 public:
-    SetStick(FileSetScenario& set, const fs::path& root, bool real) : fat_(real ? 2048 : 0) {
+    SetStick(FileSetScenario& set, const fs::path& root, bool real) {
         if (real) {
-            set.dir = fat_.path() / "nc";
+            fat_.emplace(2048);
+            set.dir = fat_->path() / "nc";
         } else {
             disks_.emplace();
             set.dir = root / "stick";
@@ -1225,30 +1226,32 @@ public:
         dir_ = set.dir;
     }
     // Why a real stick is not there; empty where the stick can be used.
-    std::string Why() const { return disks_ || fat_.Mounted() ? "" : fat_.Why(); }
+    std::string Why() const { return !fat_ || fat_->Mounted() ? "" : fat_->Why(); }
     void TakeOut() {
-        if (!disks_) {
-            ASSERT_TRUE(fat_.TakeOut());
+        if (fat_) {
+            EXPECT_TRUE(fat_->TakeOut());
             return;
         }
         fs::rename(dir_, Out());
         fs::create_directory(dir_);
     }
     void PutBack() {
-        if (!disks_) {
-            ASSERT_TRUE(fat_.PutBack());
+        if (fat_) {
+            EXPECT_TRUE(fat_->PutBack());
             return;
         }
         fs::remove(dir_);
         fs::rename(Out(), dir_);
     }
-    // What the set's folder holds while the stick is out: the empty mount point, or nothing.
-    FolderMap Beneath() const { return fs::exists(dir_) ? Entries(dir_) : FolderMap{{"", "-"}}; }
+    // What stands at the set's folder while the stick is out: the empty mount point, or nothing.
+    std::optional<FolderMap> Beneath() const {
+        return fs::exists(dir_) ? std::optional(Entries(dir_)) : std::nullopt;
+    }
 
 private:
     fs::path Out() const { return dir_.string() + ".out"; }
 
-    test::FatStick fat_;
+    std::optional<test::FatStick> fat_;
     std::optional<test::FoldersAreDisks> disks_;
     fs::path dir_;
 };
@@ -1314,7 +1317,7 @@ TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
             const FolderMap left = Entries(set.dir);
 
             stick.TakeOut();
-            const FolderMap beneath = stick.Beneath();
+            const std::optional<FolderMap> beneath = stick.Beneath();
             const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
             EXPECT_EQ(test::ReadFile(record), text);
             EXPECT_EQ(stick.Beneath(), beneath);
