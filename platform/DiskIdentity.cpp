@@ -66,12 +66,6 @@ std::optional<Mount> MountOf(std::string_view line) {
                  makedev(major, minor)};
 }
 
-// Whether point is path or a folder above it.
-bool Contains(std::string_view point, std::string_view path) {
-    if (!path.starts_with(point)) return false;
-    return point.size() == path.size() || point == "/" || path[point.size()] == '/';
-}
-
 // The volume's UUID where the system names the block device (udev's /dev/disk/by-uuid): a stick
 // mounted again gets the same, even under another device name.
 std::string VolumeOf(dev_t device) {
@@ -109,26 +103,42 @@ int SystemDiskOf(const char* folder, std::string* identity) {
         if (errno == 0) errno = EIO;
         return -1;
     }
-    // The mount nearest the folder; of mounts at one folder, the last made is the one seen.
-    std::optional<Mount> best;
-    std::string_view text = table.bytes;
-    while (!text.empty()) {
-        const size_t end = std::min(text.find('\n'), text.size());
-        std::optional<Mount> m = MountOf(text.substr(0, end));
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (m && Contains(m->point, path) && (!best || m->point.size() >= best->point.size()))
-            best = std::move(m);
-    }
-    if (!best) {
+    std::optional<std::string> disk = DiskInMountTable(table.bytes, path, VolumeOf);
+    if (!disk) {
         errno = ENOENT;
         return -1;
     }
+    *identity = std::move(*disk);
+    return 0;
+}
+
+std::optional<std::string> DiskInMountTable(std::string_view table, std::string_view folder,
+                                            const std::function<std::string(dev_t)>& volumeOf) {
+    // The mount nearest the folder; of mounts at one folder, the last made is the one seen.
+    std::optional<Mount> best;
+    while (!table.empty()) {
+        const size_t end = std::min(table.find('\n'), table.size());
+        std::optional<Mount> m = MountOf(table.substr(0, end));
+        table.remove_prefix(std::min(end + 1, table.size()));
+        if (m && MountPointHolds(m->point, folder) &&
+            (!best || m->point.size() >= best->point.size()))
+            best = std::move(m);
+    }
+    if (!best) return std::nullopt;
+    // Another stick of the same kind at the same folder differs in its volume, or where the
+    // system names none, in the source it was mounted from.
     std::string volume;
     if (best->source.starts_with("/dev/") && major(best->device) != 0)
-        volume = VolumeOf(best->device);
-    *identity = best->type + '\t' + (volume.empty() ? best->source : "UUID=" + volume) + '\t' +
-                best->point + '\t' + best->root;
-    return 0;
+        volume = volumeOf(best->device);
+    return best->type + '\t' + (volume.empty() ? best->source : "UUID=" + volume) + '\t' +
+           best->point + '\t' + best->root;
+}
+
+bool MountPointHolds(std::string_view point, std::string_view path) {
+    // "/media/stick" holds "/media/stick/a", never "/media/stick2".
+    while (point.size() > 1 && point.back() == '/') point.remove_suffix(1);
+    if (!path.starts_with(point)) return false;
+    return point.size() == path.size() || point == "/" || path[point.size()] == '/';
 }
 
 std::optional<std::string> DiskOf(const fs::path& folder) {

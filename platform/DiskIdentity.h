@@ -2,9 +2,13 @@
 // same folder later, and found the same again once the disk is mounted there again.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,5 +21,14 @@ std::optional<std::string> DiskOf(const std::filesystem::path& folder);
 
 // The system's answer, for DiskSyncCalls::diskOf: 0, or -1 with errno set.
 int SystemDiskOf(const char* folder, std::string* identity);
+
+// The disk that a folder (a full path with no link in it) lies on, as DiskOf tells it, from the
+// text of a mount table (as /proc/self/mountinfo gives it) and the UUID that volumeOf names for a
+// block device (empty where it names none). Nothing where no mount holds the folder.
+std::optional<std::string> DiskInMountTable(std::string_view table, std::string_view folder,
+                                            const std::function<std::string(dev_t)>& volumeOf);
+
+// Whether a disk mounted at point holds path: point is path or a folder above it.
+bool MountPointHolds(std::string_view point, std::string_view path);
 
 }  // namespace platform

@@ -80,6 +80,7 @@ public:
     // What stands at a name, its bytes read once.
     struct Found {
         bool exists = false;
+        bool failed = false;  // a call failed: what stands there is not known
         struct stat st {};
         std::optional<OldBytes> bytes;  // of a regular file or a symbolic link
         bool Regular() const { return exists && S_ISREG(st.st_mode); }
@@ -93,7 +94,7 @@ public:
         Found f;
         if (name.empty()) return f;
         if (calls_.statName(name.c_str(), &f.st) != 0) {
-            Note(name, errno);
+            Missed(f, name, errno);
             return f;
         }
         f.exists = true;
@@ -101,7 +102,7 @@ public:
             std::string text(size_t(f.st.st_size) + 1, '\0');
             const ssize_t n = calls_.readLink(name.c_str(), text.data(), text.size());
             if (n < 0) {
-                Note(name, errno);
+                Missed(f, name, errno);
                 return f;
             }
             text.resize(size_t(n));
@@ -110,7 +111,7 @@ public:
             const int fd = calls_.open(
                 name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
             if (fd < 0) {
-                Note(name, errno);
+                Missed(f, name, errno);
                 return f;
             }
             const FileReadResult read =
@@ -118,10 +119,11 @@ public:
             const int error = errno;
             ::close(fd);
             // A file past the bound holds no bytes of a set.
-            if (read.ok())
+            if (read.ok()) {
                 f.bytes = OldBytes{false, read.bytes.size(), ContentHash(read.bytes)};
-            else if (read.status != FileReadStatus::TooLarge)
-                Note(name, error);
+            } else if (read.status != FileReadStatus::TooLarge) {
+                Missed(f, name, error);
+            }
         }
         return f;
     }
@@ -168,6 +170,12 @@ public:
         if (read.status != FileReadStatus::Missing) Note(path, errno ? errno : EIO);
         return std::nullopt;
     }
+    // What stands at a name could not be examined: gone where the name is not there, else not
+    // known, and noted.
+    void Missed(Found& f, const fs::path& name, int error) {
+        f.failed = error != ENOENT && error != ENOTDIR;
+        Note(name, error);
+    }
     void Note(const fs::path& name, int error) {
         if (error == ENOENT || error == ENOTDIR || error_ != 0) return;
         error_ = error ? error : EIO;
@@ -211,8 +219,10 @@ bool StagedBySet(const Parsed& r, const Entry& e, const Found& staged) {
     return std::uint64_t(staged.st.st_size) < e.size || staged.Holds(e.New());
 }
 
-// What stands at a name, told from the set's new bytes (none: any bytes are another's).
+// What stands at a name, told from the set's new bytes (none: any bytes are another's); not known
+// where a call failed, never gone.
 Holds HoldingOf(const Found& file, const OldBytes* newBytes) {
+    if (file.failed) return Holds::Unknown;
     if (!file.exists) return Holds::Gone;
     if (S_ISLNK(file.st.st_mode)) return Holds::Link;
     if (!S_ISREG(file.st.st_mode)) return Holds::NotAFile;
@@ -393,11 +403,47 @@ std::optional<Way> EndState(const Parsed& r, const std::vector<Seen>& seen) {
     return std::nullopt;
 }
 
+// The folders that any line of a record names, sound or after a damaged one: of its files, of its
+// disks, and of old bytes it moved into sight.
+std::set<fs::path> FoldersNamed(const Parsed& r) {
+    std::set<fs::path> folders(r.folders.begin(), r.folders.end());
+    for (const Entry& e : r.entries) folders.insert(FolderOf(e.target));
+    for (const Entry& e : r.late) folders.insert(FolderOf(e.target));
+    for (const auto& [folder, disk] : r.disks) folders.insert(folder);
+    for (const fs::path& name : r.orphansInSight) folders.insert(FolderOf(name));
+    return folders;
+}
+
+// Whether folder shows the set was there: a name of its own that a line gives (sound or after a
+// damaged one), or a file holding the bytes a line records for it. Without the line of its disk,
+// this alone tells the disk the set wrote on from an empty mount point, or one gone.
+bool FoundIn(const Parsed& r, const std::vector<Seen>& seen, const fs::path& folder, Looker& look) {
+    for (size_t i = 0; i < r.entries.size(); ++i) {
+        const Entry& e = r.entries[i];
+        const Seen& s = seen[i];
+        if (FolderOf(e.target) == folder &&
+            (OwnNameFound(r, s) || (!e.removal && s.newHere) || (e.old && s.oldHere)))
+            return true;
+    }
+    for (const Entry& e : r.late) {
+        if (FolderOf(e.target) != folder) continue;
+        const Found target = look.Probe(e.target);
+        if (!e.staged.empty() && (target.Holds(e.New()) || look.Probe(e.staged).exists))
+            return true;
+        if (e.old && (target.Holds(*e.old) || look.Probe(e.kept).exists)) return true;
+        for (const fs::path& name : e.inSight)
+            if (look.Probe(name).exists) return true;
+    }
+    for (const fs::path& name : r.orphansInSight)
+        if (FolderOf(name) == folder && look.Probe(name).exists) return true;
+    return false;
+}
+
 // A name of the set's forms in one of its folders that no record gives: its record lost the line
 // (cut, or damaged) that gave it.
 struct Orphan {
     fs::path name;
-    bool kept = false;       // of the kept form, a regular file (else of the staged form)
+    bool kept = false;       // of the kept form, a regular file or a link (else told as it is)
     bool extraName = false;  // a second name of a file that has a name in sight in its folder
     Found found;
 };
@@ -406,10 +452,7 @@ struct Orphan {
 // before the records are read: a name a running set made after its listing was recorded before
 // it was made.
 std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFolder, Looker& look) {
-    std::set<fs::path> folders(record.folders.begin(), record.folders.end());
-    for (const Entry& e : record.entries) folders.insert(FolderOf(e.target));
-    for (const Entry& e : record.late) folders.insert(FolderOf(e.target));
-    for (const auto& [folder, disk] : record.disks) folders.insert(folder);
+    const std::set<fs::path> folders = FoldersNamed(record);
     struct Listing {
         fs::path folder;
         std::vector<std::string> names;
@@ -419,11 +462,12 @@ std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFold
     const std::set<fs::path> named = NamesOfAllRecords(recordFolder, look);
     std::vector<Orphan> orphans;
     for (const Listing& l : listings) {
-        std::map<ino_t, int> inodes;  // names in sight of each regular file
+        std::map<ino_t, int> inodes;  // names in sight of each regular file or link
         for (const std::string& name : l.names) {
             if (KeptForm(name) || StagedForm(name)) continue;
             struct stat st;
-            if (DiskCalls().statName((l.folder / name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            if (DiskCalls().statName((l.folder / name).c_str(), &st) == 0 &&
+                (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
                 ++inodes[st.st_ino];
         }
         for (const std::string& name : l.names) {
@@ -431,9 +475,12 @@ std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFold
             if (named.count(path.lexically_normal())) continue;
             if (KeptForm(name)) {
                 Found found = look.Probe(path);
-                if (!found.Regular()) continue;
-                const bool extra = found.st.st_nlink > 1 && inodes.count(found.st.st_ino);
-                orphans.push_back({path, true, extra, std::move(found)});
+                if (!found.exists) continue;
+                // A set keeps a file's bytes, or a link's text (a second name of the link);
+                // anything else there is none of its own, and is told as it is.
+                const bool keeps = found.Regular() || S_ISLNK(found.st.st_mode);
+                const bool extra = keeps && found.st.st_nlink > 1 && inodes.count(found.st.st_ino);
+                orphans.push_back({path, keeps, extra, std::move(found)});
             } else if (StagedForm(name)) {
                 orphans.push_back({path, false, false, {}});
             }
@@ -489,13 +536,16 @@ public:
         const std::vector<Orphan> orphans = FindOrphans(record_, recordFolder, look);
         if (look.Failed()) return Failed({}, look.Error(), look.Where());
         std::set<fs::path> told;
-        // What an earlier finishing moved into sight is named again while it is there.
+        // What an earlier finishing moved into sight is named again while it is there, or may be
+        // (it cannot be looked at).
         for (const fs::path& name : record_.orphansInSight)
-            if (look.Probe(name).exists) named_.push_back({name, {}, Holds::OfAnUnknownFile});
+            if (const Found found = look.Probe(name); found.exists || found.failed)
+                named_.push_back({name, {}, Holds::OfAnUnknownFile});
         std::set<fs::path> inSight;
         for (const Entry& e : record_.late)
             for (const fs::path& name : e.inSight)
-                if (e.old && !inSight.count(name) && look.Probe(name).Holds(*e.old)) {
+                if (const Found found = look.Probe(name);
+                    e.old && !inSight.count(name) && (found.Holds(*e.old) || found.failed)) {
                     named_.push_back({e.target, name, LateHolding(e, look)});
                     inSight.insert(name);
                     told.insert(e.target);
@@ -680,16 +730,24 @@ std::vector<fs::path> FilesOf(const Parsed& r) {
     return files;
 }
 
-// Where the set keeps what it has not put in place, as its record gives it: each file's old bytes
-// (hidden, or in sight), and its staged files that may still be there.
+// Where the set keeps what it has not put in place, as any line of its record gives it (also one
+// after a damaged line): each file's old bytes (hidden, or in sight), old bytes of files no line
+// gives any more, moved into sight, and its staged files that may still be there; each name once.
 std::vector<NotRestoredFile> HiddenNames(const Parsed& r) {
     std::vector<NotRestoredFile> names;
-    for (const Entry& e : r.entries) {
-        if (!e.kept.empty()) names.push_back({e.target, e.kept, Holds::Unknown});
-        for (const fs::path& name : e.inSight) names.push_back({e.target, name, Holds::Unknown});
-        // Staged files not yet renamed into place (before the renames, every one).
-        if (!e.removal && !e.staged.empty()) names.push_back({e.staged, {}, Holds::Staged});
-    }
+    std::set<fs::path> given;
+    auto add = [&](NotRestoredFile n) {
+        const fs::path& name = n.kept.empty() ? n.file : n.kept;
+        if (given.insert(name.lexically_normal()).second) names.push_back(std::move(n));
+    };
+    for (const std::vector<Entry>* entries : {&r.entries, &r.late})
+        for (const Entry& e : *entries) {
+            if (!e.kept.empty()) add({e.target, e.kept, Holds::Unknown});
+            for (const fs::path& name : e.inSight) add({e.target, name, Holds::Unknown});
+            // Staged files not yet renamed into place (before the renames, every one).
+            if (!e.removal && !e.staged.empty()) add({e.staged, {}, Holds::Staged});
+        }
+    for (const fs::path& name : r.orphansInSight) add({name, {}, Holds::OfAnUnknownFile});
     return names;
 }
 
@@ -711,12 +769,6 @@ std::vector<NotRestoredFile> Mixed(const Parsed& r, const std::vector<Seen>& see
     return mixed;
 }
 
-// Whether the set's record gives a file in folder.
-bool WritesIn(const Parsed& r, const fs::path& folder) {
-    return std::any_of(r.entries.begin(), r.entries.end(),
-                       [&](const Entry& e) { return FolderOf(e.target) == folder; });
-}
-
 // Finishes one set; false where its record stays (its files are away, or a call failed).
 bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
                const fs::path& recordFolder, FinishedFileSets& finished) {
@@ -736,13 +788,18 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
     std::vector<Seen> seen;
     seen.reserve(r.entries.size());
     for (const Entry& e : r.entries) seen.push_back(Look(r, e, look));
-    // A folder that lies on another disk now than the one the set wrote on (or that is not there)
-    // holds none of its files.
+    // A folder that any line names holds none of the set's names where it is not there, or lies
+    // on another disk now than the one the set wrote on (its line of the disk tells). Where a
+    // damaged record lost that line, the disk is the set's only where its names are found there.
     std::vector<fs::path> otherDisk;
-    for (const auto& [folder, disk] : r.disks) {
-        if (!WritesIn(r, folder)) continue;
+    for (const fs::path& folder : FoldersNamed(r)) {
         const std::optional<std::string> now = look.Disk(folder);
-        if (now ? *now != disk : !look.Failed()) otherDisk.push_back(folder);
+        if (look.Failed()) break;
+        const auto disk = r.disks.find(folder);
+        if (!now ||
+            (disk != r.disks.end() ? *now != disk->second
+                                   : r.damaged && !r.version1 && !FoundIn(r, seen, folder, look)))
+            otherDisk.push_back(folder);
     }
     if (look.Failed()) return keep(HiddenNames(r), {}, look.Error(), look.Where());
     if (std::vector<fs::path> away = Away(r, seen, otherDisk); !away.empty())

@@ -68,7 +68,10 @@ std::optional<FileSetRecord> FileSetRecord::Create() {
 }
 
 FileSetRecord::FileSetRecord(FileSetRecord&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      disks_(std::move(other.disks_)),
+      broken_(other.broken_) {
     other.path_.clear();
 }
 
@@ -77,6 +80,8 @@ FileSetRecord& FileSetRecord::operator=(FileSetRecord&& other) noexcept {
         Close(true);
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
+        disks_ = std::move(other.disks_);
+        broken_ = other.broken_;
         other.path_.clear();
     }
     return *this;
@@ -105,7 +110,21 @@ bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush, i
     }
     std::string lines;
     for (int i = 0; i < times; ++i) lines += Line(fields);
-    if (!WriteAll(fd_, lines)) return false;
+    // A line cut short (the disk full in its middle) is taken off again: a line written after it
+    // would run into it, and a name it records would be in no line that proves itself. Where it
+    // cannot be taken off, the record takes no more lines.
+    if (broken_ != 0) {
+        errno = broken_;
+        return false;
+    }
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (!WriteAll(fd_, lines)) {
+        const int error = errno;
+        if (end < 0 || ::ftruncate(fd_, end) != 0 || ::lseek(fd_, end, SEEK_SET) != end)
+            broken_ = error;
+        errno = error;
+        return false;
+    }
     // The record, and its name in its folder, outlive a crash of the system as well (a folder
     // that cannot be flushed, as some file systems refuse, is no failure).
     if (flush && DiskCalls().syncFile(fd_) != 0) return false;

@@ -89,7 +89,8 @@ public:
 
     // Each of these is false, with errno, where its line could not be written: the record may
     // miss it, so the set makes nothing that line names and no further step; it stops and
-    // removes what it made.
+    // removes what it made. A line cut short is taken off again, so that the next one is read
+    // whole (where it cannot be, the record takes no further line).
     // Entry `entry`: staged bytes (by their size and hash) that are renamed from `staged` onto
     // target.
     bool Staged(size_t entry, const std::filesystem::path& target,
@@ -135,6 +136,7 @@ private:
     std::filesystem::path path_;
     int fd_ = -1;
     std::vector<std::filesystem::path> disks_;  // the folders whose disk is recorded
+    int broken_ = 0;  // a line cut short could not be taken off again: why (errno)
 };
 
 // Moves the kept old bytes of target from kept to a name in sight beside it that nothing holds
@@ -217,8 +219,10 @@ struct FinishedFileSets {
 // nothing while the way is unproven, and leaves files another program wrote since with those
 // bytes; old bytes that stay go to a name in sight beside their file. A set past the start of its
 // renames is finished only where its own names are found (else the stick it lies on is out, or
-// another stick took its mount point), and so is one that made names before them. A set whose
-// finishing meets a failing call keeps its record and is finished at a later call.
+// another stick took its mount point), and so is one that made names before them; none is
+// finished while a folder that any line of its record names (also after a damaged line) is gone
+// or lies on another disk than the one it wrote on. A set whose finishing meets a failing call
+// keeps its record and is finished at a later call.
 FinishedFileSets FinishCutShortFileSets(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -345,7 +345,10 @@ std::optional<Parsed> Parse(std::string_view text) {
         }
         if (!sound) {
             record.damaged = record.damaged || next < text.size();
-            if (!version1) AfterDamage(text.substr(pos), record);
+            // A last line that is no sound one is torn, not damaged: a finishing takes it off
+            // before it adds its own lines, so nothing it adds may rest on it.
+            if (!version1 && (next < text.size() || headerDamaged))
+                AfterDamage(text.substr(pos), record);
             break;
         }
         if (f[0] != "X") lastOfTheSet = line;

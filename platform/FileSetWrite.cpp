@@ -191,7 +191,8 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
     // Read again while another program writes the file: what is kept is one state of it.
     for (int tries = 0; tries < 3; ++tries) {
         struct stat st;
-        if (::lstat(target.c_str(), &st) != 0) {
+        // A file that cannot be examined is not known to be gone: its old bytes are not kept.
+        if (DiskCalls().statName(target.c_str(), &st) != 0) {
             if (errno != ENOENT) return Read::Failed;
             o.existed = false;
             return expected && !expected(nullptr) ? Read::Changed : Read::Kept;
@@ -337,11 +338,13 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         if (s.kind == Kind::Removal) continue;
         OldFile& o = old[i];
         // The file the rename put there, still holding the set's bytes: another program may
-        // have written it in place since.
+        // have written it in place since. One that cannot be examined is not known to be gone.
         struct stat now;
-        const bool placed = ::lstat(s.target.c_str(), &now) == 0 && now.st_ino == s.stagedInode;
-        const std::optional<bool> holds =
-            placed ? NameHolds(s.target, s.newBytes) : std::optional<bool>(false);
+        std::optional<bool> holds;
+        if (calls.statName(s.target.c_str(), &now) == 0)
+            holds = now.st_ino == s.stagedInode ? NameHolds(s.target, s.newBytes) : false;
+        else if (errno == ENOENT || errno == ENOTDIR)
+            holds = false;
         if (!holds) {
             // What it holds cannot be read now: a later finishing tells (its record stays),
             // else its old bytes stay where they are, named.

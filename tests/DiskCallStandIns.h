@@ -6,6 +6,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "TestFiles.h"
 #include "platform/Paths.h"
@@ -283,6 +285,99 @@ public:
 private:
     platform::DiskSyncCalls saved_;
     static inline platform::DiskSyncCalls below_;
+};
+
+// The write of a record's line of one kind (its first field: 'X', 'V', 'O', ...) fails with
+// error, every time (or the first time only, once), and nothing else does; with partial, that
+// many bytes of the line are written first and the write of the rest fails, as a disk that fills
+// up in the middle of a line leaves it (and once, one that has room again by the next line, as
+// when another program frees some). A record is a file named "set-*.rec".
+class FailingRecordLine {
+public:
+    FailingRecordLine(char kind, int error, size_t partial = 0, bool once = false)
+        : saved_(platform::CurrentDiskSyncCalls()) {
+        below_ = platform::DiskCalls();
+        kind_ = kind;
+        error_ = error;
+        partial_ = partial;
+        once_ = once;
+        failed_ = 0;
+        tornFd_ = -1;
+        platform::CurrentDiskSyncCalls().write = [](int fd, const void* data,
+                                                    size_t size) -> ssize_t {
+            const std::string_view text(static_cast<const char*>(data), size);
+            if (fd == tornFd_) {
+                tornFd_ = -1;
+                errno = error_;
+                return -1;
+            }
+            if (text.size() < 2 || text[0] != kind_ || text[1] != '\t' || (once_ && failed_ > 0) ||
+                !IsRecord(fd))
+                return below_.write(fd, data, size);
+            ++failed_;
+            if (partial_ == 0 || partial_ >= size) {
+                errno = error_;
+                return -1;
+            }
+            tornFd_ = fd;
+            return below_.write(fd, data, partial_);
+        };
+    }
+    ~FailingRecordLine() { platform::CurrentDiskSyncCalls() = saved_; }
+    FailingRecordLine(const FailingRecordLine&) = delete;
+    FailingRecordLine& operator=(const FailingRecordLine&) = delete;
+    // How many writes of such a line it made fail.
+    int Failed() const { return failed_; }
+
+private:
+    static bool IsRecord(int fd) {
+        char path[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+        if (n <= 0) return false;
+        const std::string name = std::filesystem::path(std::string(path, size_t(n))).filename();
+        return name.starts_with("set-") && name.ends_with(".rec");
+    }
+
+    platform::DiskSyncCalls saved_;
+    static inline platform::DiskSyncCalls below_;
+    static inline char kind_ = 0;
+    static inline int error_ = 0;
+    static inline size_t partial_ = 0;
+    static inline bool once_ = false;
+    static inline int failed_ = 0;
+    static inline int tornFd_ = -1;
+};
+
+// Every write into a file in folder fails with ENOSPC, as on a disk with no space left; writes
+// elsewhere go through.
+class FullFolder {
+public:
+    explicit FullFolder(const std::filesystem::path& folder)
+        : saved_(platform::CurrentDiskSyncCalls()) {
+        below_ = platform::DiskCalls();
+        folder_ = folder.lexically_normal().string();
+        if (!folder_.ends_with('/')) folder_ += '/';
+        platform::CurrentDiskSyncCalls().write = [](int fd, const void* data,
+                                                    size_t size) -> ssize_t {
+            char path[4096];
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+            if (n > 0 && std::string_view(path, size_t(n)).starts_with(folder_)) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return below_.write(fd, data, size);
+        };
+    }
+    ~FullFolder() { platform::CurrentDiskSyncCalls() = saved_; }
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+
+private:
+    platform::DiskSyncCalls saved_;
+    static inline platform::DiskSyncCalls below_;
+    static inline std::string folder_;
 };
 
 // Ends the process (SIGKILL, as a crash or a power cut would) right before its n-th disk call of

@@ -11,8 +11,29 @@
 #include "TempDir.h"
 #include "TestFiles.h"
 
+using platform::DiskInMountTable;
 using platform::DiskOf;
 namespace fs = std::filesystem;
+
+namespace {
+
+// The system disk, as the mount table gives it, and /media beneath it.
+const std::string kSystemDisk = "27 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n";
+
+// One mount at a folder, as the mount table gives it ("id parent major:minor root point options
+// - type source super-options"), with the volume UUID the system names for its device.
+struct Mount {
+    std::string line;
+    std::string volume;
+};
+
+// The disk of /media/stick/nc with the mount there; the system disk with none.
+std::optional<std::string> StickFolderWith(const std::optional<Mount>& mount) {
+    return DiskInMountTable(kSystemDisk + (mount ? mount->line : ""), "/media/stick/nc",
+                            [&](dev_t) { return mount ? mount->volume : ""; });
+}
+
+}  // namespace
 
 // The folders of one disk are one disk, however they are named; a file and a missing folder are
 // none, and say why.
@@ -62,4 +83,79 @@ TEST(DiskOf, AStickIsToldFromItsEmptyMountPointAndFromAnotherDisk) {
     EXPECT_NE(a, b);
     EXPECT_EQ(mountedAt(stick.path()), a);
     EXPECT_EQ(DiskOf(point), empty);
+}
+
+// A disk is told by what mounts it at the folder: another stick of the same file system in the
+// same slot at the same folder is another disk (its volume UUID, or where the system names none,
+// its source), and so is another network share there; the same stick mounted again, also under
+// another device name, or the same share mounted again, is the same disk; and none is the disk
+// beneath its mount point. Without the volume or source in what tells a disk, a save waiting for
+// one stick would be finished on another.
+TEST(DiskOf, AnotherStickAtTheSameFolderIsAnotherDisk) {
+    const std::string fat = " / /media/stick rw,nosuid shared:40 - vfat ";
+    const Mount stick{"40 27 8:17" + fat + "/dev/sdb1 rw\n", "AAAA-1111"};
+    struct Case {
+        const char* what;
+        std::optional<Mount> other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"another stick in the same slot",
+         Mount{"41 27 8:17" + fat + "/dev/sdb1 rw\n", "BBBB-2222"}, false},
+        {"the same stick again in another slot",
+         Mount{"52 27 8:33" + fat + "/dev/sdc1 rw\n", "AAAA-1111"}, true},
+        {"the same stick again in the same slot", stick, true},
+        {"no stick: the disk beneath", std::nullopt, false},
+        {"another stick whose volume has no UUID", Mount{"41 27 8:17" + fat + "/dev/sdc1 rw\n", ""},
+         false},
+    };
+    const std::optional<std::string> disk = StickFolderWith(stick);
+    ASSERT_TRUE(disk);
+    EXPECT_NE(disk->find("AAAA-1111"), std::string::npos) << *disk;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::string> other = StickFolderWith(c.other);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(*other == *disk, c.same) << *other;
+    }
+    // Shares and sticks the system names no volume for differ in their source alone.
+    const std::string share = " / /media/stick rw shared:60 - cifs ";
+    const Mount a{"60 27 0:50" + share + "//host/a rw\n", ""};
+    const Mount b{"60 27 0:50" + share + "//host/b rw\n", ""};
+    const Mount again{"71 27 0:61" + share + "//host/a rw\n", ""};
+    EXPECT_NE(StickFolderWith(a), StickFolderWith(b));
+    EXPECT_EQ(StickFolderWith(a), StickFolderWith(again));
+}
+
+// A disk mounted at a folder holds that folder and the paths beneath it, never a folder beside it
+// whose name begins alike: /media/stick is not above /media/stick2. The root holds every path,
+// and a mount point given with a trailing slash the same paths as without (before, none beneath
+// it).
+TEST(DiskOf, AMountPointHoldsOnlyThePathsBeneathIt) {
+    struct Case {
+        const char* point;
+        const char* path;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"/media/stick", "/media/stick", true},
+        {"/media/stick", "/media/stick/nc", true},
+        {"/media/stick", "/media/stick/", true},
+        {"/media/stick/", "/media/stick/nc", true},
+        {"/media/stick", "/media/stick2", false},
+        {"/media/stick", "/media/stick2/nc", false},
+        {"/media/stick", "/media/stic", false},
+        {"/media/stick", "/media", false},
+        {"/", "/", true},
+        {"/", "/media/stick", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::MountPointHolds(c.point, c.path), c.holds)
+            << c.point << " above " << c.path;
+    // Through the mount table: the folder beside the stick lies on the disk beneath.
+    const std::string table = kSystemDisk + "40 27 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n";
+    const auto none = [](dev_t) { return std::string(); };
+    EXPECT_EQ(DiskInMountTable(table, "/media/stick2", none), DiskInMountTable(table, "/", none));
+    EXPECT_NE(DiskInMountTable(table, "/media/stick/nc", none),
+              DiskInMountTable(table, "/media/stick2", none));
 }

@@ -1,18 +1,23 @@
 // Tests of the finishing of sets of files that a crash cut short, by their records.
 #include "platform/FileSetRecord.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "FatStick.h"
 #include "FileSetScenario.h"
 #include "TempDir.h"
 #include "TestFiles.h"
@@ -33,6 +38,21 @@ void CutShort(const FileSetScenario& set, int renames) {
     set.Make();
     ASSERT_TRUE(test::KilledInChild([&] {
         test::KillAfterRenames crash(renames);
+        set.Run();
+    }));
+}
+
+// The set killed right after it made its first staged file, before a byte of it was written:
+// its record's last line names that file.
+void KilledOnceItsFirstStagedFileIsMade(const FileSetScenario& set) {
+    set.Make();
+    ASSERT_TRUE(test::KilledInChild([&] {
+        bool made = false;
+        test::DiskCallWatch crash([&](Call call, const char* path) {
+            if (made && call == Call::Write) ::raise(SIGKILL);
+            made = made || (call == Call::Create && !std::string_view(path).ends_with(".rec"));
+            return 0;
+        });
         set.Run();
     }));
 }
@@ -716,6 +736,101 @@ TEST(FileSetRecord, AStartWhoseLookFailsFinishesNothingOnAGuess) {
     }
 }
 
+// A finishing that cannot examine a file (its stat fails: a failing disk, a refusal) never takes
+// it for one that is gone: where a damaged record's later lines name a.spf, whose old bytes the
+// finishing moves into sight, a.spf is told as not known (not as gone), with where its old bytes
+// are now, and the record stays; a start on a sound disk then names every name the set leaves.
+// Before, a.spf was told as no longer there.
+TEST(FileSetRecord, AFileThatCannotBeExaminedIsNotTakenForGone) {
+    for (int error : {EIO, EACCES}) {
+        SCOPED_TRACE(error);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, 2);
+        const fs::path record = OnlyRecord(set.records);
+        const std::string text = test::ReadFile(record);
+        test::WriteFile(record, WithByteChanged(text, text.find("\nS\t") + 3));
+        FinishedFileSets first;
+        {
+            test::DiskCallWatch failing(
+                [&](Call call, const char* path) {
+                    return call == Call::Stat && path && fs::path(path) == set.dir / "a.spf" ? error
+                                                                                             : 0;
+                },
+                true);
+            first = FinishCutShortFileSets(set.records);
+        }
+        ASSERT_EQ(first.unfinished.size(), 1u);
+        EXPECT_EQ(first.unfinished[0].error, error);
+        const auto& pending = first.unfinished[0].pending;
+        const auto a = std::find_if(pending.begin(), pending.end(),
+                                    [&](const auto& n) { return n.file == set.dir / "a.spf"; });
+        ASSERT_NE(a, pending.end());
+        EXPECT_EQ(a->holds, NotRestoredFile::Holds::Unknown);
+        EXPECT_EQ(test::ReadFile(a->kept), "A0");
+        EXPECT_FALSE(set.NoRecordLeft());
+        std::set<std::string> told;
+        test::AddTold(told, first);
+        test::AddTold(told, FinishCutShortFileSets(set.records));
+        EXPECT_TRUE(set.NoRecordLeft());
+        set.ExpectEveryByteToldOf(told);
+    }
+}
+
+// A record is ended at the user's word only where no set or finishing holds it: while its lock is
+// held (by another open of it in this process, or by another process: a save that runs, or the
+// finishing of another instance), it stays, and the answer says why; once free, it goes. One that
+// others may write is not this program's to end. Without the lock, a record was ended under the
+// set that was still writing it.
+TEST(FileSetRecord, ARecordHeldByASetOrAFinishingIsNotEnded) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    const fs::path record = OnlyRecord(set.records);
+    const std::string text = test::ReadFile(record);
+    {
+        // Another open of the record, locked.
+        const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        errno = 0;
+        EXPECT_FALSE(EndFileSetRecord(record));
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        ::close(fd);
+    }
+    {
+        // Another process that holds its lock until told to let it go.
+        int locked[2], release[2];
+        ASSERT_EQ(::pipe(locked), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(record.c_str(), O_RDONLY);
+            char byte = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'L' : 'F';
+            (void)!::write(locked[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+            ::_exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+        ASSERT_EQ(byte, 'L');
+        EXPECT_FALSE(EndFileSetRecord(record));
+        EXPECT_EQ(test::ReadFile(record), text);
+        ASSERT_EQ(::write(release[1], "x", 1), 1);
+        ::waitpid(child, nullptr, 0);
+        for (int f : {locked[0], locked[1], release[0], release[1]}) ::close(f);
+    }
+    // One others may write.
+    fs::permissions(record, fs::perms::others_write, fs::perm_options::add);
+    errno = 0;
+    EXPECT_FALSE(EndFileSetRecord(record));
+    EXPECT_EQ(errno, EPERM);
+    fs::permissions(record, fs::perms::others_write, fs::perm_options::remove);
+    EXPECT_EQ(test::ReadFile(record), text);
+    EXPECT_TRUE(EndFileSetRecord(record));
+    EXPECT_TRUE(set.NoRecordLeft());
+}
+
 // Old bytes that a finishing moves into sight go to a name where nothing stands, and never take the
 // place of a file made there meanwhile (between the look and the move): that file keeps its bytes,
 // and the old ones go to the next free name, which is named. Before, the move was a rename that
@@ -740,6 +855,88 @@ TEST(FileSetRecord, ANameInSightReplacesNoFileThatStandsThere) {
     EXPECT_EQ(finished.notRestored[0].kept, set.dir / "a.spf.2.bak");
     EXPECT_EQ(test::ReadFile(set.dir / "a.spf.2.bak"), "A0");
     EXPECT_TRUE(set.NoRecordLeft());
+}
+
+// Old bytes go into sight only once the line that records their name in sight is written: the V
+// line of a file's kept old bytes (files written since the crash, or kept names that only lines
+// after a damaged one give), the O line of kept old bytes that no line gives any more. Where such
+// a line cannot be written (the disk of the records full: nothing of it, or its first bytes, and
+// maybe room again by the next line), those old bytes stay under their hidden name, which the
+// record gives; every name in sight is one that a line of the record gives, and the record stays;
+// the next start names them all. Before, a line written after one cut short ran into it, and the
+// old bytes it moved into sight were at a name no line gave: the next start named them nowhere.
+TEST(FileSetRecord, OldBytesGoIntoSightOnlyOnceTheirLineIsWritten) {
+    struct Case {
+        const char* what;
+        char line;
+        void (*make)(const FileSetScenario&);
+    };
+    const Case cases[] = {
+        {"files written since", 'V',
+         [](const FileSetScenario& set) {
+             test::WriteFile(set.dir / "a.spf", "OTHER A");
+             test::WriteFile(set.dir / "b.bak", "OTHER B");
+         }},
+        {"kept names a damaged record's later lines give", 'V',
+         [](const FileSetScenario& set) {
+             const fs::path record = OnlyRecord(set.records);
+             const std::string text = test::ReadFile(record);
+             test::WriteFile(record, WithByteChanged(text, text.find("\nS\t") + 3));
+         }},
+        {"kept names no line gives", 'O',
+         [](const FileSetScenario& set) {
+             const fs::path record = OnlyRecord(set.records);
+             const std::string text = test::ReadFile(record);
+             test::WriteFile(record, text.substr(0, text.find("\nK\t") + 1));
+         }},
+    };
+    struct Failure {
+        const char* what;
+        size_t partial;
+        bool once;
+    };
+    const Failure failures[] = {
+        {"every such line fails", 0, false},
+        {"every such line is cut short", 5, false},
+        {"the first is cut short, the next written", 5, true},
+    };
+    for (const Case& c : cases)
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(std::string(c.what) + ", " + f.what);
+            test::TempDir tmp;
+            const FileSetScenario set(tmp.path());
+            CutShort(set, 2);
+            c.make(set);
+            FinishedFileSets first;
+            {
+                test::FailingRecordLine failing(c.line, ENOSPC, f.partial, f.once);
+                first = FinishCutShortFileSets(set.records);
+                EXPECT_GT(failing.Failed(), 0);
+            }
+            ASSERT_EQ(first.unfinished.size(), 1u);
+            EXPECT_EQ(first.unfinished[0].error, ENOSPC);
+            const std::optional<setrecord::Parsed> record =
+                setrecord::Parse(test::ReadFile(OnlyRecord(set.records)));
+            ASSERT_TRUE(record);
+            std::set<fs::path> given(record->orphansInSight.begin(), record->orphansInSight.end());
+            for (const auto* entries : {&record->entries, &record->late})
+                for (const setrecord::Entry& e : *entries)
+                    given.insert(e.inSight.begin(), e.inSight.end());
+            for (const auto& [name, bytes] : Entries(set.dir))
+                if (!FileSetScenario::OfTheSet(name) && name[0] != '.') {
+                    EXPECT_TRUE(given.count(set.dir / name))
+                        << name << " is in sight, no line gives it";
+                }
+            std::set<std::string> told = {"a.spf", "b.bak"};
+            test::AddTold(told, first);
+            test::AddTold(told, FinishCutShortFileSets(set.records));
+            EXPECT_TRUE(set.NoRecordLeft());
+            set.ExpectEveryByteToldOf(told);
+            for (const auto& [name, bytes] : Entries(set.dir))
+                if (bytes == "A0" || bytes == "B0") {
+                    EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name)) << name;
+                }
+        }
 }
 
 // A finishing killed at each of its disk calls, where a file was written since the crash (its old
@@ -884,57 +1081,123 @@ TEST(FileSetRecord, ARecordLeftAloneWhoseNamesAreGoneEnds) {
     EXPECT_EQ(Entries(set.dir), files);
 }
 
+// A set left as it is (its record damaged) whose only leftovers are names it cannot prove its
+// own tells those names, and leaves them as they are: a staged file that only a line after the
+// damage gives, or something that is no file at a name of the kept form. Its files keep their old
+// bytes, and the record goes. Before, a name of the kept form that was no file was passed over in
+// silence.
+TEST(FileSetRecord, ASetLeftAsItIsTellsTheNamesItCannotProve) {
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder at a name of the kept form" : "a staged file");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        KilledOnceItsFirstStagedFileIsMade(set);
+        const fs::path record = OnlyRecord(set.records);
+        std::string text = test::ReadFile(record);
+        if (folder) {
+            // Its staged line damaged, then the way of a finishing that left it as it is and was
+            // cut short; its staged file gone, a folder of the kept form there.
+            text = WithByteChanged(text, text.find("\nS\t") + 3) + setrecord::Line({"Z"});
+            for (const auto& [name, held] : Entries(set.dir))
+                if (name[0] == '.') fs::remove(set.dir / name);
+            fs::create_directory(set.dir / ".MorvAbC123.old");
+        } else {
+            text = WithByteChanged(text, text.find("\nF\t") + 3);
+        }
+        test::WriteFile(record, text);
+        std::vector<fs::path> hidden;
+        for (const auto& [name, held] : Entries(set.dir))
+            if (name[0] == '.') hidden.push_back(set.dir / name);
+        ASSERT_EQ(hidden.size(), 1u);
+        const FolderMap before = Entries(set.dir);
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_EQ(finished.leftAlone, 1u);
+        EXPECT_TRUE(finished.leftAsTheyAre.empty());
+        EXPECT_EQ(finished.leftUnproven, hidden);
+        EXPECT_EQ(Entries(set.dir), before);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
+// A file's old text that is a link's (a copy that took the place of a symbolic link) is kept under
+// a second name of the link; where the line that gave that name is lost, the finishing still
+// tells it for the set's own: a second name of a link still in its place goes with nothing lost,
+// and one that alone holds the link's old text goes into sight, named. Before, such a name was
+// passed over: the link's old text stayed under a hidden name that nobody was told of.
+TEST(FileSetRecord, AnOldLinkKeptUnderANameNoLineGivesIsNamed) {
+    for (int renames : {0, 2}) {
+        SCOPED_TRACE(std::to_string(renames) + " renames made");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        fs::remove(set.dir / "b.bak");
+        fs::create_symlink("a.spf", set.dir / "b.bak");
+        ASSERT_TRUE(test::KilledInChild([&] {
+            test::KillAfterRenames crash(renames);
+            set.Run();
+        }));
+        const fs::path record = OnlyRecord(set.records);
+        const std::string text = test::ReadFile(record);
+        test::WriteFile(record, WithByteChanged(text, text.find("\nK\t0\t") + 3));
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(set.NoRecordLeft());
+        std::set<std::string> told;
+        test::AddTold(told, finished);
+        int links = 0;
+        for (const auto& [name, held] : Entries(set.dir)) {
+            if (held != "-> a.spf") continue;
+            ++links;
+            EXPECT_TRUE(name == "b.bak" || told.count(name)) << name << " holds the old link";
+        }
+        EXPECT_EQ(links, 1);
+        for (const auto& [name, held] : Entries(set.dir))
+            EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name)) << name;
+    }
+}
+
 // A record whose folder lies on another disk now than the one its set wrote on (a stick taken out,
-// its mount point left empty, or another stick with the program as it was there) waits, whatever
-// names it shows made, and touches nothing there: also a set cut short right after it made its
-// first staged name, before a byte of it was written, which no later line of its record shows
-// made. Once the disk is back, the set is finished, with nothing hidden left. Before, that record
-// was finished against the empty mount point and went: with the stick back, an empty hidden
-// staged file stayed for good.
+// its mount point left empty, or gone with it, or another stick with the program as it was there)
+// waits, whatever names it shows made, and touches nothing there: also a set cut short right after
+// it made its first staged name, before a byte of it was written, which no later line of its
+// record shows made. Once the disk is back, the set is finished, with nothing hidden left. Before,
+// that record was finished against the empty mount point (or against no folder at all) and went:
+// with the stick back, an empty hidden staged file stayed for good.
 TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
     const test::FoldersAreDisks disks;
+    enum class Mount { Empty, None, OtherStick };
     struct Case {
         const char* what;
         bool firstName;  // killed right after its first staged name was made, else in its renames
-        bool otherStick;
+        Mount mount;     // what stands at the set's folder while its stick is out
     };
     const Case cases[] = {
-        {"its first staged name made, an empty mount point", true, false},
-        {"its first staged name made, another stick", true, true},
-        {"in its renames, another stick", false, true},
+        {"its first staged name made, an empty mount point", true, Mount::Empty},
+        {"its first staged name made, no folder", true, Mount::None},
+        {"its first staged name made, another stick", true, Mount::OtherStick},
+        {"in its renames, another stick", false, Mount::OtherStick},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir tmp;
         const FileSetScenario set(tmp.path());
         if (c.firstName) {
-            set.Make();
-            ASSERT_TRUE(test::KilledInChild([&] {
-                bool made = false;
-                test::DiskCallWatch crash([&](Call call, const char* path) {
-                    if (made && call == Call::Write) ::raise(SIGKILL);
-                    made =
-                        made || (call == Call::Create && !std::string_view(path).ends_with(".rec"));
-                    return 0;
-                });
-                set.Run();
-            }));
+            KilledOnceItsFirstStagedFileIsMade(set);
         } else {
             CutShort(set, 2);
         }
         const FolderMap left = Entries(set.dir);
         const fs::path away = tmp.path() / "stick";
         fs::rename(set.dir, away);
-        fs::create_directory(set.dir);
-        if (c.otherStick)
+        if (c.mount != Mount::None) fs::create_directory(set.dir);
+        if (c.mount == Mount::OtherStick)
             for (const auto& [name, bytes] : FileSetScenario::kBefore)
                 test::WriteFile(set.dir / name, bytes);
-        const FolderMap other = Entries(set.dir);
+        const FolderMap other = c.mount == Mount::None ? FolderMap{} : Entries(set.dir);
         const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
         ASSERT_EQ(waiting.unfinished.size(), 1u);
         EXPECT_EQ(waiting.unfinished[0].away, std::vector<fs::path>{set.dir});
         EXPECT_EQ(waiting.unfinished[0].error, 0);
-        EXPECT_EQ(Entries(set.dir), other);
+        EXPECT_EQ(c.mount == Mount::None ? FolderMap{} : Entries(set.dir), other);
         fs::remove_all(set.dir);
         fs::rename(away, set.dir);
         EXPECT_EQ(Entries(set.dir), left);
@@ -943,6 +1206,165 @@ TEST(FileSetRecord, ARecordWaitsWhileItsFolderLiesOnAnotherDisk) {
         EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
         EXPECT_TRUE(set.NoRecordLeft());
     }
+}
+
+namespace {
+
+// The stick a set lies on, taken out and put back: a FAT stick where one can be mounted (the set
+// in a folder of it, gone while the stick is out), else a folder standing for a disk of its own
+// (test::FoldersAreDisks), its mount point left empty while it is out.
+class SetStick {
+public:
+    SetStick(FileSetScenario& set, const fs::path& root, bool real) {
+        if (real) {
+            fat_.emplace(2048);
+            set.dir = fat_->path() / "nc";
+        } else {
+            disks_.emplace();
+            set.dir = root / "stick";
+        }
+        dir_ = set.dir;
+    }
+    // Why a real stick is not there; empty where the stick can be used.
+    std::string Why() const { return !fat_ || fat_->Mounted() ? "" : fat_->Why(); }
+    void TakeOut() {
+        if (fat_) {
+            EXPECT_TRUE(fat_->TakeOut());
+            return;
+        }
+        fs::rename(dir_, Out());
+        fs::create_directory(dir_);
+    }
+    void PutBack() {
+        if (fat_) {
+            EXPECT_TRUE(fat_->PutBack());
+            return;
+        }
+        fs::remove(dir_);
+        fs::rename(Out(), dir_);
+    }
+    // What stands at the set's folder while the stick is out: the empty mount point, or nothing.
+    std::optional<FolderMap> Beneath() const {
+        return fs::exists(dir_) ? std::optional(Entries(dir_)) : std::nullopt;
+    }
+
+private:
+    fs::path Out() const { return dir_.string() + ".out"; }
+
+    std::optional<test::FatStick> fat_;
+    std::optional<test::FoldersAreDisks> disks_;
+    fs::path dir_;
+};
+
+}  // namespace
+
+// A save cut short on a stick, whose record is then damaged in its first lines (the line of its
+// folder's disk, or its first staged line) or in its last kept line (after which a start that
+// failed moved old bytes into sight), or cut right after its disk line (killed once its first
+// staged file was made, the line naming that file lost). With the stick out at the next start,
+// the record waits: it and the stick's mount point are left as they are, and each name of the
+// set on the stick that any line gives is named once, old bytes with their file where a line
+// tells it. With the stick back, the set is finished as with the stick in: every name it leaves
+// is named, and the record goes. On a real FAT stick and on a folder standing for one. Before, no
+// sound line named a file in the stick's folder (or the disk line's folder was passed over for
+// it), so the start found none of the set's names in the empty mount point and ended the record
+// in silence: the old bytes of b.bak stayed in a hidden file no start would name, or the staged
+// file stayed hidden for good. Where the record waited, only the names its sound lines gave were
+// named, some twice.
+TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
+    enum class Damage { DiskLine, FirstStagedLine, AllButTheDiskLine, LastKeptLine };
+    struct Case {
+        const char* what;
+        Damage damage;
+    };
+    const Case cases[] = {
+        {"its disk line damaged", Damage::DiskLine},
+        {"its first staged line damaged", Damage::FirstStagedLine},
+        {"its first staged file made, the line naming it lost", Damage::AllButTheDiskLine},
+        {"its last kept line damaged, old bytes moved into sight by a start that then failed",
+         Damage::LastKeptLine},
+    };
+    for (bool real : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (real ? ", a FAT stick" : ", a folder for a stick"));
+            test::TempDir tmp;
+            FileSetScenario set(tmp.path());
+            SetStick stick(set, tmp.path(), real);
+            if (!stick.Why().empty()) GTEST_SKIP() << stick.Why();
+            if (c.damage == Damage::AllButTheDiskLine)
+                KilledOnceItsFirstStagedFileIsMade(set);
+            else
+                CutShort(set, 2);  // b.bak and a.spf in place
+            const fs::path record = OnlyRecord(set.records);
+            std::string text = test::ReadFile(record);
+            const size_t diskLine = text.find('\n') + 1;
+            ASSERT_EQ(text.substr(diskLine, 2), "F\t");
+            const size_t stagedLine = text.find('\n', diskLine) + 1;
+            ASSERT_EQ(text.substr(stagedLine, 2), "S\t");
+            if (c.damage == Damage::DiskLine) text = WithByteChanged(text, diskLine + 2);
+            if (c.damage == Damage::FirstStagedLine) text = WithByteChanged(text, stagedLine + 2);
+            if (c.damage == Damage::AllButTheDiskLine) text.resize(stagedLine);
+            if (c.damage == Damage::LastKeptLine)
+                text = WithByteChanged(text, text.rfind("\nK\t") + 3);
+            test::WriteFile(record, text);
+            if (c.damage == Damage::LastKeptLine) {
+                // Its lines after the damage now give names in sight of entries that sound lines
+                // give as well.
+                test::FailAtDiskCall failing(Call::Unlink, 1, EIO);
+                ASSERT_FALSE(FinishCutShortFileSets(set.records).unfinished.empty());
+                text = test::ReadFile(record);
+            }
+            const FolderMap left = Entries(set.dir);
+
+            stick.TakeOut();
+            const std::optional<FolderMap> beneath = stick.Beneath();
+            const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
+            EXPECT_EQ(test::ReadFile(record), text);
+            EXPECT_EQ(stick.Beneath(), beneath);
+            EXPECT_EQ(waiting.undone + waiting.completed + waiting.leftAlone, 0u);
+            ASSERT_EQ(waiting.unfinished.size(), 1u);
+            const UnfinishedFileSet& waits = waiting.unfinished[0];
+            EXPECT_EQ(waits.error, 0);
+            EXPECT_EQ(waits.away, std::vector<fs::path>{set.dir});
+            // Each name of the set on the stick that a line gives is named once: old bytes with
+            // the file whose old bytes they are, or as those of a file no line gives; a staged
+            // file as one.
+            using Holds = NotRestoredFile::Holds;
+            std::multiset<fs::path> named;
+            for (const NotRestoredFile& n : waits.pending)
+                named.insert(n.kept.empty() ? n.file : n.kept);
+            for (const fs::path& name : named) EXPECT_EQ(named.count(name), 1u) << name;
+            for (const auto& [name, bytes] : left) {
+                if (FileSetScenario::OfTheSet(name) ||
+                    text.find("/" + name + "\t") == std::string::npos)
+                    continue;
+                const auto at = std::find_if(
+                    waits.pending.begin(), waits.pending.end(), [&](const NotRestoredFile& n) {
+                        return (n.kept.empty() ? n.file : n.kept) == set.dir / name;
+                    });
+                ASSERT_NE(at, waits.pending.end()) << name << " is not named";
+                Holds holds = Holds::Staged;
+                if (name.ends_with(".bak") || (name[0] == '.' && name.ends_with(".old")))
+                    holds = Holds::Unknown;
+                else if (name.ends_with(".old"))
+                    holds = Holds::OfAnUnknownFile;
+                EXPECT_EQ(at->holds, holds) << name;
+                if (at->holds != Holds::Unknown) continue;
+                const std::string file = at->file.filename().string();
+                ASSERT_TRUE(FileSetScenario::kBefore.count(file)) << name << " of " << file;
+                EXPECT_EQ(bytes, FileSetScenario::kBefore.at(file)) << name << " of " << file;
+            }
+
+            stick.PutBack();
+            EXPECT_EQ(Entries(set.dir), left);
+            const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+            EXPECT_TRUE(finished.unfinished.empty());
+            EXPECT_FALSE(finished.empty());
+            EXPECT_TRUE(set.NoRecordLeft());
+            std::set<std::string> told;
+            test::AddTold(told, finished);
+            set.ExpectEveryByteToldOf(told);
+        }
 }
 
 // Old bytes that a finishing moved into sight from kept names no record gives (its record lost

@@ -20,6 +20,7 @@
 #include "SmallDisk.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "platform/FileSetRecordFormat.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -28,6 +29,7 @@ using Call = test::DiskCallWatch::Call;
 namespace {
 
 using test::Entries;
+using test::OnlyRecord;
 
 // The stem of a main file "<stem>.MPF" and its sub-program file "<stem>1.spf" whose names, and
 // those of their staged files, fit in 255 bytes, while the staged name with ".old" does not.
@@ -628,6 +630,52 @@ TEST(FileSetWrite, AFileWrittenAfterItsRenameKeepsItsBytesThroughTheRollBack) {
     EXPECT_TRUE(set.NoRecordLeft());
 }
 
+// A roll-back that moves old bytes into sight (files another program wrote after the set put them
+// in place) moves them only once the line that records their name in sight is written: where it
+// cannot be (the disk of the records full, in the middle of the line, with room again by the
+// next), those old bytes stay under their kept name with the record, every name in sight is one a
+// line gives, and the next start names it. Before, a line written after one cut short ran into it,
+// and its old bytes went into sight at a name no line gave.
+TEST(FileSetWrite, ARollBackMovesOldBytesIntoSightOnlyOnceTheirLineIsWritten) {
+    for (bool once : {false, true}) {
+        SCOPED_TRACE(once ? "the first line cut short, the next written" : "every line fails");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        FileSetScenario::Outcome outcome;
+        {
+            test::FailingRename failing("c.MPF");
+            test::DiskCallWatch watch([&](Call call, const char* path) {
+                if (call == Call::Rename && fs::path(path).filename().string().starts_with(".c.")) {
+                    test::WriteFile(set.dir / "a.spf", "OTHER A");
+                    test::WriteFile(set.dir / "b.bak", "OTHER B");
+                }
+                return 0;
+            });
+            test::FailingRecordLine full('V', ENOSPC, 5, once);
+            outcome = set.Report();
+        }
+        ASSERT_TRUE(outcome.unfinished);
+        const std::optional<setrecord::Parsed> record =
+            setrecord::Parse(test::ReadFile(OnlyRecord(set.records)));
+        ASSERT_TRUE(record);
+        std::set<fs::path> given;
+        for (const setrecord::Entry& e : record->entries)
+            given.insert(e.inSight.begin(), e.inSight.end());
+        for (const auto& [name, bytes] : Entries(set.dir))
+            if (!FileSetScenario::OfTheSet(name) && name[0] != '.') {
+                EXPECT_TRUE(given.count(set.dir / name))
+                    << name << " is in sight, no line gives it";
+            }
+        std::set<std::string> told = {"a.spf", "b.bak"};
+        test::AddTold(told, outcome.notRestored);
+        test::AddTold(told, outcome.unfinished->pending);
+        test::AddTold(told, FinishCutShortFileSets(set.records));
+        EXPECT_TRUE(set.NoRecordLeft());
+        set.ExpectEveryByteToldOf(told);
+    }
+}
+
 // A set whose roll-back meets a failing disk call (full, failing, read-only, refused), at each of
 // its calls in turn, keeps its record where it cannot end whole, and says what it leaves and where
 // the old bytes are; a later start on a sound disk puts every file back, with nothing left hidden.
@@ -664,6 +712,116 @@ TEST(FileSetWrite, ARollBackThatMeetsAFailingCallKeepsItsRecord) {
             EXPECT_TRUE(set.NoRecordLeft());
             EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore) << Shown(Entries(set.dir));
         }
+}
+
+// A file the set cannot examine (its stat fails: a failing disk, a refusal) is never taken for no
+// file. Before the renames, the copy b.bak whose stat fails refuses the set, naming the file and
+// the cause, and nothing changes. In a roll-back, new.spf (put in place, then not examined) stays
+// with the record, told as not known, and the next start removes it. What a name holds, asked of
+// a name that cannot be examined, is not known. Before, the copy was taken for a new file, its old
+// bytes not kept, and the roll-back left new.spf with the save's bytes, untold, its record gone.
+TEST(FileSetWrite, AFileThatCannotBeExaminedIsNotTakenForNone) {
+    for (int error : {EIO, EACCES}) {
+        SCOPED_TRACE(error);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        {
+            // Before the renames: b.bak's old bytes cannot be kept.
+            test::DiskCallWatch failing(
+                [&](Call call, const char* path) {
+                    return call == Call::Stat && path && fs::path(path) == set.dir / "b.bak" ? error
+                                                                                             : 0;
+                },
+                true);
+            SetFileSetRecordFolder(set.records);
+            FileSetWrite files;
+            files.StageCopy(set.dir / "b.bak", "A0");
+            files.Stage(set.dir / "a.spf", "A1");
+            EXPECT_FALSE(files.Commit());
+            EXPECT_EQ(files.Failed(), set.dir / "b.bak");
+            EXPECT_EQ(files.FailedError(), error);
+            EXPECT_TRUE(files.ChangedFiles().empty());
+            SetFileSetRecordFolder({});
+            EXPECT_EQ(NotRestoredFile::Holds::Unknown, HoldsNow(set.dir / "b.bak"));
+            errno = 0;
+            EXPECT_FALSE(NameHolds(set.dir / "b.bak", {false, 2, 0}));
+            EXPECT_EQ(errno, error);
+        }
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+
+        // In the roll-back: c.MPF cannot be put in place, and new.spf, already in place, cannot
+        // be examined.
+        FileSetScenario::Outcome outcome;
+        {
+            test::FailingRename rename("c.MPF");
+            bool rollingBack = false;
+            test::DiskCallWatch failing(
+                [&](Call call, const char* path) {
+                    rollingBack =
+                        rollingBack || (call == Call::Rename && path &&
+                                        fs::path(path).filename().string().starts_with(".c.MPF."));
+                    return rollingBack && call == Call::Stat && path &&
+                                   fs::path(path) == set.dir / "new.spf"
+                               ? error
+                               : 0;
+                },
+                true);
+            outcome = set.Report();
+        }
+        EXPECT_FALSE(outcome.ok);
+        ASSERT_TRUE(outcome.unfinished);
+        EXPECT_EQ(outcome.unfinished->error, error);
+        ASSERT_EQ(outcome.unfinished->pending.size(), 1u);
+        EXPECT_EQ(outcome.unfinished->pending[0].file, set.dir / "new.spf");
+        EXPECT_EQ(outcome.unfinished->pending[0].holds, NotRestoredFile::Holds::Unknown);
+        EXPECT_FALSE(set.NoRecordLeft());
+        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
+}
+
+// A roll-back that cannot read a file it put in place (so that it cannot tell whether the file
+// still holds the set's bytes) keeps that file's old bytes under their kept name, with the record
+// that gives it, and tells the file as not known with where its old bytes are; every other file
+// is put back, and the next start puts that one back too. Without it, the kept name went with the
+// set, and a.spf's old bytes were lost.
+TEST(FileSetWrite, ARollBackThatCannotReadAFileKeepsItsOldBytes) {
+    for (const Call failing : {Call::Open, Call::Read}) {
+        SCOPED_TRACE(failing == Call::Open ? "its open fails" : "its read fails");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        FileSetScenario::Outcome outcome;
+        {
+            test::FailingRename rename("c.MPF");
+            bool rollingBack = false, opened = false;
+            test::DiskCallWatch watch(
+                [&](Call call, const char* path) {
+                    rollingBack =
+                        rollingBack || (call == Call::Rename && path &&
+                                        fs::path(path).filename().string().starts_with(".c.MPF."));
+                    if (call == Call::Open) opened = path && fs::path(path) == set.dir / "a.spf";
+                    return rollingBack && call == failing && opened ? EIO : 0;
+                },
+                true);
+            outcome = set.Report();
+        }
+        EXPECT_FALSE(outcome.ok);
+        ASSERT_TRUE(outcome.unfinished);
+        EXPECT_EQ(outcome.unfinished->error, EIO);
+        ASSERT_EQ(outcome.unfinished->pending.size(), 1u);
+        const NotRestoredFile& a = outcome.unfinished->pending[0];
+        EXPECT_EQ(a.file, set.dir / "a.spf");
+        EXPECT_EQ(a.holds, NotRestoredFile::Holds::Unknown);
+        EXPECT_EQ(test::ReadFile(a.kept), "A0");
+        EXPECT_NE(test::ReadFile(OnlyRecord(set.records)).find(a.kept.string()), std::string::npos);
+        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
 }
 
 // A set whose record cannot be made or written (the record folder a plain file, a record that
@@ -844,6 +1002,55 @@ TEST(FileSetWrite, ASetDroppedWhoseStagedFileCannotBeRemovedKeepsItsRecord) {
     EXPECT_TRUE(finished.empty());
     EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
     EXPECT_TRUE(set.NoRecordLeft());
+}
+
+// A set refused before its renames whose mark of that (its X line) cannot be written (the disk of
+// the records full, or failing) removes none of its names: dropped before its commit, its staged
+// files stay, and refused at its commit (a file changed meanwhile), its kept names too, all with
+// its record, which gives each of them and says why; the next start removes them, leaving every
+// file as it was and no record. Without the mark, a record whose names were gone would wait for
+// them for ever, and could not be told from one whose stick is out.
+TEST(FileSetWrite, ASetRefusedWhoseMarkCannotBeWrittenKeepsItsNamesWithItsRecord) {
+    for (bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "refused at its commit" : "dropped before its commit");
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        std::optional<UnfinishedFileSet> unfinished;
+        {
+            test::FailingRecordLine failing('X', ENOSPC);
+            SetFileSetRecordFolder(set.records);
+            FileSetWrite files;
+            files.StageCopy(set.dir / "b.bak", "A0");
+            files.Stage(set.dir / "a.spf", "A1",
+                        [](const std::string* b) { return b && *b == "CHANGED"; });
+            if (atCommit) {
+                EXPECT_FALSE(files.Commit());
+                EXPECT_EQ(failing.Failed(), 1);
+            }
+            unfinished = files.Unfinished();
+            SetFileSetRecordFolder({});
+        }
+        const fs::path record = test::OnlyRecord(set.records);
+        ASSERT_FALSE(record.empty());
+        const std::string text = test::ReadFile(record);
+        int hidden = 0;
+        for (const auto& [name, bytes] : Entries(set.dir)) {
+            if (FileSetScenario::OfTheSet(name)) continue;
+            ++hidden;
+            EXPECT_NE(text.find("/" + name + "\t"), std::string::npos) << name;
+        }
+        // The staged files, and b.bak's kept name (a.spf changed: its old bytes were not kept).
+        EXPECT_EQ(hidden, atCommit ? 3 : 2);
+        if (atCommit) {
+            ASSERT_TRUE(unfinished);
+            EXPECT_EQ(unfinished->error, ENOSPC);
+            EXPECT_EQ(unfinished->failedAt, record);
+        }
+        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        EXPECT_TRUE(set.NoRecordLeft());
+    }
 }
 
 // A set never makes a name whose line its record could not take: once a write fails (the record's

@@ -60,14 +60,19 @@ std::string Bytes(const char* start) {
 // - kept names no record gives moved into sight by a finishing that then failed: the next one
 //   named only those it moved itself;
 // - two damaged records, a kept name no record gives being a second name of the other set's
-//   staged file: it went as a second name of a file that stays, and the staged file after it.
+//   staged file: it went as a second name of a file that stays, and the staged file after it;
+// - a record whose last line proves itself but gives a kept name of an entry no sound line gives
+//   (torn, not damaged): its old bytes went into sight under a line naming that entry, after the
+//   way back that took the torn line's place, and the next finishing read that line as damage and
+//   left the set as it is.
 TEST(FileSetRecordFuzzRegressionTest, FaultsFoundOnceStayMended) {
     const SetPlaces places;
     for (const char* seed :
          {"kept_name_that_is_its_file", "kept_name_that_is_its_file_first_version",
           "a_line_in_sight_after_a_stray_line", "a_line_in_sight_after_a_torn_way_line",
           "orphans_moved_into_sight_before_a_failing_call",
-          "an_orphan_that_is_a_second_name_of_a_staged_file"}) {
+          "an_orphan_that_is_a_second_name_of_a_staged_file",
+          "an_entry_only_a_torn_last_line_gives"}) {
         SCOPED_TRACE(seed);
         const std::string input = Seed(seed);
         ASSERT_FALSE(input.empty());

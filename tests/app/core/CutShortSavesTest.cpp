@@ -3,7 +3,9 @@
 // what each says.
 #include "app/core/CutShortSaves.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,10 +16,13 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ActingPrompt.h"
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "DocOnAFolder.h"
@@ -236,6 +241,44 @@ TEST(CutShortSaves, ASetLeftAsItIsNamesWhatItLeaves) {
         EXPECT_EQ(test::Entries(dir), expected);
         EXPECT_EQ(test::Entries(records), kJustTheLock);
     }
+}
+
+// A save killed once it made its first staged file, whose record's disk line is then damaged:
+// the start leaves it as it is, and its only leftover, the staged file that only the line after
+// the damage gives, is a name it cannot prove its own. The start says so: 29142 with that name,
+// left as it is (29136); the program's files keep their text, and the record goes. A set left as
+// it is that leaves only such names is never passed over in silence.
+TEST(CutShortSaves, ASetLeftAsItIsWhoseOnlyLeftoverIsANameItCannotProveSaysSo) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+    RecordFolderUnset unset;
+    MakeProgram(dir);
+    EXPECT_TRUE(test::KilledInChild([&] {
+        FinishCutShortSaves(records, nullptr);
+        bool made = false;
+        test::DiskCallWatch watch([&](Call call, const char* name) {
+            if (call == Call::Create && fs::path(name).parent_path() == dir) made = true;
+            if (call == Call::Write && made) ::raise(SIGKILL);
+            return 0;
+        });
+        SaveEdited(dir, nullptr);
+    }));
+    const fs::path record = test::OnlyRecord(records);
+    std::string text = test::ReadFile(record);
+    text[text.find("\nF\t") + 3] ^= 0x01;
+    WriteRecord(record, text);
+    const std::vector<std::string> hidden = HiddenNames(test::Entries(dir));
+    ASSERT_EQ(hidden.size(), 1u);
+    platform::ScriptedPrompt prompt;
+    FinishCutShortSaves(records, &prompt);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              AppMessage(kMsgCutShortSaveLeftAlone) + "\n\n" +
+                  FillMessage(AppMessage(kMsgLeftAsItWas), {(dir / hidden[0]).string()}));
+    FolderMap expected = kOld;
+    expected[hidden[0]] = "";
+    EXPECT_EQ(test::Entries(dir), expected);
+    EXPECT_EQ(test::Entries(records), kJustTheLock);
 }
 
 // A record that this program did not make for this user (others may write it, or it has a second
@@ -644,6 +687,169 @@ TEST(CutShortSaves, ARecordWaitsForItsStickWithItsFirstStagedFile) {
     EXPECT_TRUE(prompt.asked.empty());
     EXPECT_EQ(test::Entries(dir), kOld);
     EXPECT_EQ(test::Entries(records), kJustTheLock);
+}
+
+// A save cut short on a stick after two of its renames, whose record is damaged in its second
+// staged line and in the line that kept PROG1.spf's old text, with PROG.MPF replaced by another
+// program since; a first start, the stick in, moves old texts into sight (the one no line gives
+// any more, and PROG.MPF's) but cannot move PROG2.spf's. With the stick out, the start asks
+// whether to end the record, and the question names once each hidden name on the stick that any
+// line of the record gives, also after the damage: an old text with its file, hidden or in sight
+// (29152), a staged file (29153), old text of a file no line gives any more (29149). With the
+// stick back, the set is finished and its record goes. Before, the question named only what the
+// lines before the damage gave, so that Yes left the old texts the later lines gave hidden for
+// good.
+TEST(CutShortSaves, TheQuestionToEndAWaitingRecordNamesEveryHiddenNameItsLinesGive) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "stick", records = tmp.path() / "records";
+    const fs::path away = tmp.path() / "away";
+    RecordFolderUnset unset;
+    test::FoldersAreDisks disks;
+    MakeProgram(dir);
+    KilledAfterRenames(dir, records, 2);
+    const fs::path record = test::OnlyRecord(records);
+    std::string text = test::ReadFile(record);
+    const size_t secondStaged = text.find("\nS\t1\t"), firstKept = text.find("\nK\t0\t");
+    const size_t keptOfProg2 = text.find("\t", text.find("\nK\t1\t") + 5) + 1;
+    ASSERT_TRUE(secondStaged != std::string::npos && firstKept != std::string::npos);
+    const std::string kept2 = text.substr(keptOfProg2, text.find('\t', keptOfProg2) - keptOfProg2);
+    text[secondStaged + 4] ^= 0x01;
+    text[firstKept + 4] ^= 0x01;
+    WriteRecord(record, text);
+    test::WriteFile(dir / "PROG.MPF.new", "O9\r\nM30\r\n");
+    fs::rename(dir / "PROG.MPF.new", dir / "PROG.MPF");
+    {
+        test::DiskCallWatch failing([&](Call call, const char* path) {
+            return call == Call::Rename && path == kept2 ? EIO : 0;
+        });
+        FinishCutShortSaves(records, nullptr);
+    }
+    ASSERT_EQ(test::OnlyRecord(records), record);
+    text = test::ReadFile(record);
+
+    fs::rename(dir, away);
+    fs::create_directory(dir);
+    platform::ScriptedPrompt prompt;
+    FinishCutShortSaves(records, &prompt);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    const std::string question = prompt.asked[0].text;
+    EXPECT_TRUE(question.starts_with(
+        FillMessage(AppMessage(kMsgSaveWaitsForItsFiles), {dir.string()}) + "\n\n"))
+        << question;
+    EXPECT_TRUE(question.ends_with(AppMessage(kMsgAskEndWaitingRecord))) << question;
+    // What each name on the stick that a line gives is told as; the file of an old text is the
+    // one whose old bytes it holds.
+    std::set<std::string> kinds;
+    for (const auto& [name, bytes] : test::Entries(away)) {
+        if (kOld.count(name) || text.find("/" + name + "\t") == std::string::npos) continue;
+        int message = kMsgOldBytesKeptHidden;
+        if (name.starts_with('.') && !name.ends_with(".old")) message = kMsgStagedNotInPlace;
+        if (name.starts_with("Morv")) message = kMsgOldBytesOfUnknownFile;
+        std::string file;
+        for (const auto& [f, old] : kOld)
+            if (old == bytes) file = (dir / f).string();
+        const std::string told =
+            message == kMsgOldBytesKeptHidden
+                ? FillMessage(AppMessage(message), {file, (dir / name).string()})
+                : FillMessage(AppMessage(message), {(dir / name).string()});
+        size_t times = 0;
+        for (size_t at = question.find(told); at != std::string::npos;
+             at = question.find(told, at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << name << " in:\n" << question;
+        kinds.insert(name.ends_with(".bak") ? "in sight" : std::to_string(message));
+    }
+    EXPECT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(test::ReadFile(record), text);
+
+    fs::remove(dir);
+    fs::rename(away, dir);
+    FinishCutShortSaves(records, nullptr);
+    EXPECT_EQ(test::Entries(records), kJustTheLock);
+}
+
+// A waiting record that a save or a finishing of another instance takes while the question to end
+// it waits is not ended by Yes: the record stays, and the user is told it could not be ended and
+// why. Once it is free, Yes at the next start ends it. Without the record's lock, Yes removed the
+// record under the set that held it.
+TEST(CutShortSaves, AWaitingRecordHeldWhileTheQuestionWaitsIsNotEnded) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "stick", records = tmp.path() / "records";
+    RecordFolderUnset unset;
+    test::FoldersAreDisks disks;
+    MakeProgram(dir);
+    KilledAfterRenames(dir, records, 1);
+    const fs::path record = test::OnlyRecord(records);
+    fs::rename(dir, tmp.path() / "away");
+    fs::create_directory(dir);
+    int held = -1;
+    test::ActingPrompt prompt;
+    prompt.act = [&] {
+        held = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    };
+    prompt.answers = {PromptAnswer::Yes};
+    FinishCutShortSaves(records, &prompt);
+    ASSERT_EQ(prompt.asked.size(), 2u);
+    EXPECT_EQ(prompt.asked[1].text, FillMessage(AppMessage(kMsgSaveNotFinished),
+                                                {record.string() + ": " + CauseText(EWOULDBLOCK)}));
+    EXPECT_EQ(test::OnlyRecord(records), record);
+    ::close(held);
+
+    platform::ScriptedPrompt yes;
+    yes.answers = {PromptAnswer::Yes};
+    FinishCutShortSaves(records, &yes);
+    EXPECT_EQ(yes.asked.size(), 1u);
+    EXPECT_EQ(test::Entries(records), kJustTheLock);
+}
+
+// "No space left" names the disk that is full: where the configuration folder's disk cannot take
+// the save's record (from its start, or when the save marks its files in place), 29158; where the
+// program's disk cannot take a file, 29131; never the other. A save that could not begin changes no
+// file; one whose files are in place keeps its record for the next start, which ends it. With the
+// record's disk taken for the program's, the user would free space on the wrong disk.
+TEST(CutShortSaves, NoSpaceIsToldOfTheDiskThatIsFull) {
+    enum class Full { Records, Program, RecordsOnceInPlace };
+    struct Case {
+        const char* what;
+        Full full;
+        int told, notTold;
+    };
+    const Case cases[] = {
+        {"the records' disk", Full::Records, kMsgNoSpaceForRecord, kMsgNoSpaceLeft},
+        {"the program's disk", Full::Program, kMsgNoSpaceLeft, kMsgNoSpaceForRecord},
+        {"the records' disk, once the files are in place", Full::RecordsOnceInPlace,
+         kMsgNoSpaceForRecord, kMsgNoSpaceLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+        RecordFolderUnset unset;
+        MakeProgram(dir);
+        FinishCutShortSaves(records, nullptr);
+        platform::ScriptedPrompt prompt;
+        {
+            std::optional<test::FullFolder> full;
+            std::optional<test::FailingRecordLine> inPlace;
+            if (c.full == Full::Records) full.emplace(records);
+            if (c.full == Full::Program) full.emplace(dir);
+            if (c.full == Full::RecordsOnceInPlace) inPlace.emplace('D', ENOSPC);
+            SaveEdited(dir, &prompt);
+        }
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        const std::string& text = prompt.asked[0].text;
+        EXPECT_NE(text.find(AppMessage(c.told)), std::string::npos) << text;
+        EXPECT_EQ(text.find(AppMessage(c.notTold)), std::string::npos) << text;
+        if (c.full == Full::RecordsOnceInPlace) {
+            EXPECT_FALSE(test::OnlyRecord(records).empty());
+            FinishCutShortSaves(records, nullptr);
+            EXPECT_EQ(test::Entries(dir), kNew);
+        } else {
+            EXPECT_EQ(test::Entries(dir), kOld);
+        }
+        EXPECT_EQ(test::Entries(records), kJustTheLock);
+    }
 }
 
 // A save cut short in its renames on one stick (A) waits for it while another stick (B) holds the
