@@ -102,10 +102,14 @@ void FinishCutShortSaves(const fs::path& folder, platform::UserPrompt* prompt) {
         if (Waits(set)) AskToEnd(set, *prompt);
 }
 
-std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPrompt* prompt) {
+std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPrompt* prompt,
+                                                             bool* touched) {
+    if (touched) *touched = false;
     const fs::path& folder = platform::FileSetRecordFolder();
     if (folder.empty()) return {};
     platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
+    if (touched)
+        *touched = finished.undone || finished.completed || finished.leftAlone || !finished.empty();
     if (const std::string text = FinishedText(finished); !text.empty() && prompt)
         prompt->Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
     return std::move(finished.unfinished);

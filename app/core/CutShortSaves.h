@@ -26,8 +26,9 @@ void FinishCutShortSaves(const std::filesystem::path& folder, platform::UserProm
 // files could not be reached at the start (a stick taken out) is finished once they can, before
 // anything reads or writes over them. The saves it cannot finish yet are returned, not told:
 // their files are named where a program that holds them is read or saved. Nothing where no
-// folder is set.
-std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPrompt* prompt);
+// folder is set. touched: whether it met any save's record (its files may have changed).
+std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPrompt* prompt,
+                                                             bool* touched = nullptr);
 
 // Of sets that could not be finished, those that write or remove one of files; with
 // unknownFiles, those whose files could not be told as well (their record could not be read).

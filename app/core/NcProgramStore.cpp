@@ -610,15 +610,16 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     // finish, ask or write anything.
     FileDisks disks;
     result.disk = DiskOfProgram(file);
-    if (const std::string refusal =
-            OtherDiskRefusal(PlanNcStore(file, lines, options), options, disks);
-        !refusal.empty())
+    NcStorePlan plan = PlanNcStore(file, lines, options);
+    if (const std::string refusal = OtherDiskRefusal(plan, options, disks); !refusal.empty())
         return tell(refusal, PromptIcon::Error);
-    // A save cut short by a crash is finished before this one plans over its files; one that
+    // A save cut short by a crash is finished before this one plans over its files (planned
+    // again where it met one: a file it put back may be the one a section goes to); one that
     // cannot be finished yet keeps its files from being saved over, and says so before anything
     // else (a read-only stick is one cause).
-    std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(prompt);
-    const NcStorePlan plan = PlanNcStore(file, lines, options);
+    bool finishing = false;
+    std::vector<platform::UnfinishedFileSet> unfinished = FinishCutShortSaves(prompt, &finishing);
+    if (finishing) plan = PlanNcStore(file, lines, options);
     // Where each file goes, told before it is written: the program's disks after the save.
     result.mainDisk = disks.OfLink(file);
     std::vector<std::optional<std::string>> subDisks;
