@@ -243,16 +243,11 @@ TEST(CutShortSaves, ASetLeftAsItIsNamesWhatItLeaves) {
     }
 }
 
-// A save killed once it made its first staged file, whose record's disk line is then damaged:
-// the start leaves it as it is, and its only leftover, the staged file that only the line after
-// the damage gives, is a name it cannot prove its own. The start says so: 29142 with that name,
-// left as it is (29136); the program's files keep their text, and the record goes. A set left as
-// it is that leaves only such names is never passed over in silence.
-TEST(CutShortSaves, ASetLeftAsItIsWhoseOnlyLeftoverIsANameItCannotProveSaysSo) {
-    test::TempDir tmp;
-    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
-    RecordFolderUnset unset;
-    MakeProgram(dir);
+namespace {
+
+// Kills a save of dir's edited program in a child process right after it made its first staged
+// file, before a byte of it was written; its record lies in records.
+void KillSaveAtItsFirstStagedFile(const fs::path& dir, const fs::path& records) {
     EXPECT_TRUE(test::KilledInChild([&] {
         FinishCutShortSaves(records, nullptr);
         bool made = false;
@@ -263,6 +258,21 @@ TEST(CutShortSaves, ASetLeftAsItIsWhoseOnlyLeftoverIsANameItCannotProveSaysSo) {
         });
         SaveEdited(dir, nullptr);
     }));
+}
+
+}  // namespace
+
+// A save killed once it made its first staged file, whose record's disk line is then damaged:
+// the start leaves it as it is, and its only leftover, the staged file that only the line after
+// the damage gives, is a name it cannot prove its own. The start says so: 29142 with that name,
+// left as it is (29136); the program's files keep their text, and the record goes. A set left as
+// it is that leaves only such names is never passed over in silence.
+TEST(CutShortSaves, ASetLeftAsItIsWhoseOnlyLeftoverIsANameItCannotProveSaysSo) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+    RecordFolderUnset unset;
+    MakeProgram(dir);
+    KillSaveAtItsFirstStagedFile(dir, records);
     const fs::path record = test::OnlyRecord(records);
     std::string text = test::ReadFile(record);
     text[text.find("\nF\t") + 3] ^= 0x01;
@@ -651,16 +661,7 @@ TEST(CutShortSaves, ARecordWaitsForItsStickWithItsFirstStagedFile) {
     RecordFolderUnset unset;
     test::FoldersAreDisks disks;
     MakeProgram(dir);
-    EXPECT_TRUE(test::KilledInChild([&] {
-        FinishCutShortSaves(records, nullptr);
-        bool made = false;
-        test::DiskCallWatch watch([&](Call call, const char* name) {
-            if (call == Call::Create && fs::path(name).parent_path() == dir) made = true;
-            if (call == Call::Write && made) ::raise(SIGKILL);
-            return 0;
-        });
-        SaveEdited(dir, nullptr);
-    }));
+    KillSaveAtItsFirstStagedFile(dir, records);
     const FolderMap crashed = test::Entries(dir);
     const std::vector<std::string> hidden = HiddenNames(crashed);
     ASSERT_EQ(hidden.size(), 1u);
