@@ -38,7 +38,13 @@ std::optional<std::string> FileDisks::Of(const fs::path& file) {
 }
 
 std::optional<std::string> FileDisks::OfLink(const fs::path& file) {
-    if (!Look(file).link) return std::nullopt;
+    // A file looked at before is not looked at again; one that is no link needs no folder.
+    if (const auto at = files_.find(file.native()); at != files_.end()) {
+        if (!at->second.link) return std::nullopt;
+    } else {
+        std::error_code ec;
+        if (!fs::is_symlink(file, ec)) return std::nullopt;
+    }
     return Of(file);
 }
 
