@@ -124,6 +124,17 @@ struct RecordFolderUnset {
     ~RecordFolderUnset() { platform::SetFileSetRecordFolder({}); }
 };
 
+// The program of MakeProgram on a stick (each folder a disk: the stick taken out is its folder
+// moved away), and the folder of its saves' records.
+struct ProgramOnAStick {
+    test::TempDir tmp;
+    fs::path dir = tmp.path() / "stick", records = tmp.path() / "records",
+             away = tmp.path() / "away";
+    RecordFolderUnset unset;
+    test::FoldersAreDisks disks;
+    ProgramOnAStick() { MakeProgram(dir); }
+};
+
 // A document on a temporary folder, with the start's record folder in its configuration folder.
 struct CutShortDoc : ::testing::Test, test::DocOnAFolder {
     fs::path dir = tmp.path() / "nc";
@@ -655,12 +666,8 @@ TEST(CutShortSaves, ASaveKilledBetweenItsRenamesWhoseRecordLostItsLastLineIsFini
 // save's folder: finding none of its names there, it ended the record, and the hidden file stayed
 // on the stick for good.
 TEST(CutShortSaves, ARecordWaitsForItsStickWithItsFirstStagedFile) {
-    test::TempDir tmp;
-    const fs::path dir = tmp.path() / "stick", records = tmp.path() / "records";
-    const fs::path away = tmp.path() / "away";
-    RecordFolderUnset unset;
-    test::FoldersAreDisks disks;
-    MakeProgram(dir);
+    const ProgramOnAStick stick;
+    const fs::path &dir = stick.dir, &records = stick.records, &away = stick.away;
     KillSaveAtItsFirstStagedFile(dir, records);
     const FolderMap crashed = test::Entries(dir);
     const std::vector<std::string> hidden = HiddenNames(crashed);
@@ -701,12 +708,8 @@ TEST(CutShortSaves, ARecordWaitsForItsStickWithItsFirstStagedFile) {
 // lines before the damage gave, so that Yes left the old texts the later lines gave hidden for
 // good.
 TEST(CutShortSaves, TheQuestionToEndAWaitingRecordNamesEveryHiddenNameItsLinesGive) {
-    test::TempDir tmp;
-    const fs::path dir = tmp.path() / "stick", records = tmp.path() / "records";
-    const fs::path away = tmp.path() / "away";
-    RecordFolderUnset unset;
-    test::FoldersAreDisks disks;
-    MakeProgram(dir);
+    const ProgramOnAStick stick;
+    const fs::path &dir = stick.dir, &records = stick.records, &away = stick.away;
     KilledAfterRenames(dir, records, 2);
     const fs::path record = test::OnlyRecord(records);
     std::string text = test::ReadFile(record);
