@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -52,7 +53,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
     }
 }
 
-void AppendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+void AppendLine(std::string& out, std::span<const std::string_view> fields) {
     bool first = true;
     for (std::string_view f : fields) {
         if (!first) out += '\t';
@@ -60,6 +61,10 @@ void AppendLine(std::string& out, std::initializer_list<std::string_view> fields
         AppendEscaped(out, f);
     }
     out += "\r\n";
+}
+
+void AppendLine(std::string& out, std::initializer_list<std::string_view> fields) {
+    AppendLine(out, std::span(fields.begin(), fields.size()));
 }
 
 std::string Hex(std::uint64_t value) {
@@ -127,14 +132,20 @@ std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
         for (const NcSubProgram& s : options->knownSubPrograms) {
             const std::string size = s.seen ? std::to_string(s.seen->size) : std::string();
             const std::string hash = s.seen ? Hex(s.seen->hash) : std::string();
-            if (s.disk)
-                AppendLine(body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated),
-                                  Flag(s.frame.bom), Flag(s.frame.lfOnly),
-                                  Flag(s.frame.lastLineEnded), s.frame.rest, size, hash, *s.disk});
-            else
-                AppendLine(body, {"sub", s.marker, s.suffix, s.path.native(), Flag(s.separated),
-                                  Flag(s.frame.bom), Flag(s.frame.lfOnly),
-                                  Flag(s.frame.lastLineEnded), s.frame.rest, size, hash});
+            const std::string_view fields[] = {
+                "sub",
+                s.marker,
+                s.suffix,
+                s.path.native(),
+                Flag(s.separated),
+                Flag(s.frame.bom),
+                Flag(s.frame.lfOnly),
+                Flag(s.frame.lastLineEnded),
+                s.frame.rest,
+                size,
+                hash,
+                s.disk ? std::string_view(*s.disk) : std::string_view()};
+            AppendLine(body, std::span(fields).first(s.disk ? 12 : 11));
         }
         count += 2 + options->knownSubPrograms.size();
     }
