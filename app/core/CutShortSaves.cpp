@@ -108,8 +108,7 @@ std::vector<platform::UnfinishedFileSet> FinishCutShortSaves(platform::UserPromp
     const fs::path& folder = platform::FileSetRecordFolder();
     if (folder.empty()) return {};
     platform::FinishedFileSets finished = platform::FinishCutShortFileSets(folder);
-    if (touched)
-        *touched = finished.undone || finished.completed || finished.leftAlone || !finished.empty();
+    if (touched) *touched = finished.undone || finished.completed || !finished.empty();
     if (const std::string text = FinishedText(finished); !text.empty() && prompt)
         prompt->Message(text, platform::PromptIcon::Warning, platform::PromptButtons::Ok);
     return std::move(finished.unfinished);

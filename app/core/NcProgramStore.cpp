@@ -588,7 +588,7 @@ std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& opti
     auto refused = [&](const fs::path& file, const std::optional<std::string>& disk) {
         return FileDiskRefusal(file, disk ? disk : options.disk, disks);
     };
-    std::string refusal = OtherDiskRefusal(plan.mainFile.path, options.disk);
+    std::string refusal = OtherDiskRefusal(plan.mainFile.path, options.disk, disks);
     if (refusal.empty()) refusal = refused(plan.mainFile.path, options.mainDisk);
     for (size_t i = 0; i < plan.subFiles.size() && refusal.empty(); ++i)
         refusal = refused(plan.subFiles[i].path, plan.subPrograms[i].disk);
@@ -609,7 +609,7 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
     // point on the system disk), the save would hide them where nobody looks, and it must not
     // finish, ask or write anything.
     FileDisks disks;
-    result.disk = DiskOfProgram(file);
+    result.disk = disks.OfFolder(platform::FolderOf(file));
     NcStorePlan plan = PlanNcStore(file, lines, options);
     if (const std::string refusal = OtherDiskRefusal(plan, options, disks); !refusal.empty())
         return tell(refusal, PromptIcon::Error);

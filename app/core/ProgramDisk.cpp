@@ -19,16 +19,25 @@ const FileDisks::File& FileDisks::Look(const fs::path& file) {
     if (!fresh) return at->second;
     std::error_code ec;
     at->second.link = fs::is_symlink(file, ec);
-    const fs::path folder =
-        platform::FolderOf(at->second.link ? platform::FileToReplace(file) : file);
+    at->second.folder =
+        &Folder(platform::FolderOf(at->second.link ? platform::FileToReplace(file) : file));
+    return at->second;
+}
+
+const FileDisks::Told& FileDisks::Folder(const fs::path& folder) {
     auto [told, unknown] = folders_.try_emplace(folder.native());
     if (unknown) {
         errno = 0;
         told->second.disk = platform::DiskOf(folder);
         told->second.error = told->second.disk ? 0 : errno ? errno : EIO;
     }
-    at->second.folder = &told->second;
-    return at->second;
+    return told->second;
+}
+
+std::optional<std::string> FileDisks::OfFolder(const fs::path& folder) {
+    const Told& told = Folder(folder);
+    errno = told.error;
+    return told.disk;
 }
 
 std::optional<std::string> FileDisks::Of(const fs::path& file) {
@@ -67,10 +76,10 @@ std::string Refusal(const fs::path& file, const fs::path& folder,
 
 }  // namespace
 
-std::string OtherDiskRefusal(const fs::path& file, const std::optional<std::string>& disk) {
+std::string OtherDiskRefusal(const fs::path& file, const std::optional<std::string>& disk,
+                             FileDisks& disks) {
     if (!disk) return {};
-    errno = 0;
-    const std::optional<std::string> now = DiskOfProgram(file);
+    const std::optional<std::string> now = disks.OfFolder(platform::FolderOf(file));
     const int error = now ? 0 : errno;
     if (now == disk) return {};
     return Refusal(file, platform::FolderOf(file), now, error, false);
@@ -82,7 +91,6 @@ std::string FileDiskRefusal(const fs::path& file, const std::optional<std::strin
     const std::optional<std::string> now = disks.Of(file);
     const int error = now ? 0 : errno;
     if (now == disk) return {};
-    std::error_code ec;
     return Refusal(file, platform::FolderOf(platform::FileToReplace(file)), now, error,
-                   fs::is_symlink(file, ec));
+                   disks.IsLink(file));
 }

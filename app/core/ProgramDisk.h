@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
 // The disk the folder of file lies on now (platform::DiskOf); nothing where it cannot be told.
@@ -16,12 +15,16 @@ std::optional<std::string> DiskOfProgram(const std::filesystem::path& file);
 // looked at once too (whether its name is a link, and the folder it leads to).
 class FileDisks {
 public:
+    // The disk folder lies on now; nothing, with errno set, where it cannot be told.
+    std::optional<std::string> OfFolder(const std::filesystem::path& folder);
     // The disk of the folder file's name leads to through its symbolic links (where a write of it
     // goes, platform::FileToReplace). Nothing, with errno set, where it cannot be told (ENOENT:
     // no such folder).
     std::optional<std::string> Of(const std::filesystem::path& file);
     // Of a file whose name is a symbolic link; nothing for any other (it lies in its own folder).
     std::optional<std::string> OfLink(const std::filesystem::path& file);
+    // Whether file's name is a symbolic link.
+    bool IsLink(const std::filesystem::path& file) { return Look(file).link; }
 
 private:
     struct Told {
@@ -33,6 +36,7 @@ private:
         const Told* folder = nullptr;
     };
     const File& Look(const std::filesystem::path& file);
+    const Told& Folder(const std::filesystem::path& folder);
     std::unordered_map<std::string, Told> folders_;
     std::unordered_map<std::string, File> files_;
 };
@@ -43,7 +47,7 @@ private:
 // lies on cannot be told (29161 with the cause: a failed call proves nothing). Empty where disk
 // is none (not known) or the folder still lies on it.
 std::string OtherDiskRefusal(const std::filesystem::path& file,
-                             const std::optional<std::string>& disk);
+                             const std::optional<std::string>& disk, FileDisks& disks);
 // The same for a file written through its symbolic links, where it was read from disk: a link that
 // leads into a folder on another disk now, or whose disk cannot be told, names the file and that
 // folder (29163, 29164); a file that is no link names its folder (29160, 29161).
