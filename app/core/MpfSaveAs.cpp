@@ -172,17 +172,11 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     for (const NcSubProgram& k : options.knownSubPrograms) {
         // One whose section is gone has no file in the new program (nor a stale one to remove).
         if (!markers.count(k.marker)) continue;
-        NcSubProgram sub = k;
         const std::string stem = newName + k.suffix;
-        // The file the store would give the section (as NcProgramStore's SectionFile).
-        sub.path = IsSubProgramFileOf(k.path, to, stem) ? k.path : SubProgramFile(folder, stem);
-        if (oldFile(sub.path)) sub.path = to.parent_path() / SubProgramFileName(stem);
-        // What was read of the program's file, and where its link led, say nothing of another.
-        if (sub.path != k.path) {
-            sub.seen.reset();
-            sub.disk.reset();
-        }
-        as.knownSubPrograms.push_back(std::move(sub));
+        fs::path file = SectionFile(to, stem, &k, folder);
+        if (oldFile(file)) file = to.parent_path() / SubProgramFileName(stem);
+        NcSubProgram& sub = as.knownSubPrograms.emplace_back(k);
+        sub.MoveTo(std::move(file));
     }
     NcStoreOptions store = options;
     as.ApplyTo(store);

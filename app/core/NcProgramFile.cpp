@@ -254,6 +254,14 @@ bool IsMpfPath(const fs::path& file) {
     return EndsWithNoCase(file.filename().string(), ".MPF");
 }
 
+void NcSubProgram::MoveTo(fs::path file) {
+    if (file != path) {
+        seen.reset();
+        disk.reset();
+    }
+    path = std::move(file);
+}
+
 std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
                                            std::vector<std::string>& lines, NcFileFrame* frame,
                                            size_t* hiddenAfterLine) {

@@ -107,6 +107,9 @@ struct NcSubProgram {
     // it (FileDisks::OfLink). None: it lay on the disk of the main program's folder
     // (NcStoreOptions::disk).
     std::optional<std::string> disk;
+
+    // Gives it file: what was read of another file, and where its link led, say nothing of it.
+    void MoveTo(std::filesystem::path file);
 };
 
 // Appends the sub-programs of an .MPF main program: every line (merged ones too) that starts

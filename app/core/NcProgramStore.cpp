@@ -25,6 +25,12 @@
 namespace fs = std::filesystem;
 using namespace ncnames;
 
+fs::path SectionFile(const fs::path& mainPath, const std::string& stem, const NcSubProgram* known,
+                     platform::FolderFilesAnyCase& folder) {
+    if (known && IsSubProgramFileOf(known->path, mainPath, stem)) return known->path;
+    return SubProgramFile(folder, stem);
+}
+
 namespace {
 
 // The known sub-programs by marker line; the first of equal markers counts.
@@ -51,15 +57,6 @@ size_t EndBeforeMarker(const std::vector<std::string>& lines, size_t begin, size
     if (at >= lines.size() || at <= begin) return at;
     const NcSubProgram* next = known.Find(lines[at]);
     return next && next->separated && lines[at - 1].empty() ? at - 1 : at;
-}
-
-// The file a section goes to: the file a known sub-program was merged from while it is the one
-// its name means in the main program's folder (a file put beside it in another case since
-// does not take it over); else the file of its name as the folder holds it.
-fs::path SectionFile(const fs::path& mainPath, const std::string& stem, const NcSubProgram* known,
-                     platform::FolderFilesAnyCase& folder) {
-    if (known && IsSubProgramFileOf(known->path, mainPath, stem)) return known->path;
-    return SubProgramFile(folder, stem);
 }
 
 // Splits the rows [startRow, endRow) into sub-program sections (see PlanNcStore).
@@ -106,12 +103,7 @@ void PlanSections(const fs::path& mainPath, const std::vector<std::string>& line
             }
         }
         const size_t end = EndBeforeMarker(lines, begin, e, known);
-        sub.path = SectionFile(mainPath, name + sub.suffix, k, folder);
-        // What was read of the file it was merged from says nothing of another file.
-        if (k && sub.path != k->path) {
-            sub.seen.reset();
-            sub.disk.reset();
-        }
+        sub.MoveTo(SectionFile(mainPath, name + sub.suffix, k, folder));
         if (!SafeFileNamePart(sub.suffix) || sub.suffix.empty()) {
             plan.refused = sub.path;
             return;

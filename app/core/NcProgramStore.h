@@ -10,6 +10,7 @@
 
 #include "app/core/NcProgramFile.h"
 #include "app/core/ProgramDisk.h"
+#include "platform/FileNameCase.h"
 #include "platform/FileSetWrite.h"
 #include "platform/UserPrompt.h"
 
@@ -202,6 +203,12 @@ public:
 private:
     std::vector<NcFileChange> agreed_;
 };
+
+// The file a section named stem goes to in the program mainPath: the file known was merged from
+// while it is the one that name means in the main program's folder (a file put beside it in
+// another case since does not take it over); else the file of that name as folder holds it.
+std::filesystem::path SectionFile(const std::filesystem::path& mainPath, const std::string& stem,
+                                  const NcSubProgram* known, platform::FolderFilesAnyCase& folder);
 
 // Why a planned store may not write now: where options.disk says the disk the program was read
 // from, the main file's folder lies on another disk now, is gone, or its disk cannot be told
