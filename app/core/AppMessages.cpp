@@ -230,6 +230,10 @@ std::string BuiltInText(int id) {
                    "goes into this one file. Opened again, it shows only its first %2 lines (a "
                    "\"%\" line or an end mark ends its text there); the rest stays in the "
                    "file.\nDo you want to save it under this name?";
+        case kMsgDamagedLog:
+            return "%1\nThe recovery log %2 is damaged: it was cut short or changed, and holds no "
+                   "whole text of this program. Nothing was written back, and the log is kept as "
+                   "it is.";
         default:
             return {};
     }

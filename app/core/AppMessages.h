@@ -81,6 +81,7 @@ enum AppMessageId : int {
     kMsgSectionIntoFileOfOldProgram = 29167,
     kMsgAskCallsNotShown = 29168,
     kMsgAskSaveWholeCutShort = 29169,
+    kMsgDamagedLog = 29170,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -17,6 +17,8 @@
 #include "app/core/ProgramDisk.h"
 #include "app/core/RecoveryWriteBack.h"
 #include "app/core/TextFile.h"
+#include "platform/ContentHash.h"
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -138,8 +140,11 @@ int CNcLog::WriteLog(const std::vector<std::string>& lines, std::string_view ncF
     text += kHeader;
     text += ncFileName;
     text += "\r\n";
-    text += EncodeSaveRecord(save, recovered);
-    text += textfile::JoinCrLf(lines);
+    // The record says what the text holds: a log cut short at a line end still shows it.
+    const std::string body = textfile::JoinCrLf(lines);
+    const LogTextStamp stamp{lines.size(), platform::ContentHash(body)};
+    text += EncodeSaveRecord(save, recovered, &stamp);
+    text += body;
 
     // The new content goes to a locked temporary file first, which then takes the log's name:
     // the log is never half written and never unlocked.
@@ -217,16 +222,20 @@ int CNcLog::SelectLogFile(fs::path* result, platform::UserPrompt& prompt) {
 }
 
 std::optional<CNcLog::LogText> CNcLog::ReadLog(const fs::path& log) {
-    auto lines = textfile::ReadLines(log, false);
-    if (!lines || lines->empty() || (*lines)[0].compare(0, kHeader.size(), kHeader) != 0)
-        return std::nullopt;
-    DecodedSaveRecord record = DecodeSaveRecord(*lines, 1);
+    const platform::FileReadResult read =
+        platform::ReadRegularFile(log, platform::kDocumentFileLimit);
+    // Every line of a log ends with its line end: one cut short (a torn write, a full disk) holds
+    // no whole text, and its last line would go back into the file as if it were one.
+    if (!read.ok() || !read.bytes.ends_with('\n')) return std::nullopt;
+    std::vector<std::string> lines = textfile::SplitLines(read.bytes, false);
+    if (lines[0].compare(0, kHeader.size(), kHeader) != 0) return std::nullopt;
+    DecodedSaveRecord record = DecodeSaveRecord(lines, 1);
     if (record.damaged) return std::nullopt;
     LogText text;
     text.save = std::move(record.save);
     text.recovered = record.recovered;
-    lines->erase(lines->begin(), lines->begin() + 1 + std::ptrdiff_t(record.lineCount));
-    text.lines = std::move(*lines);
+    lines.erase(lines.begin(), lines.begin() + 1 + std::ptrdiff_t(record.lineCount));
+    text.lines = std::move(lines);
     return text;
 }
 
@@ -302,7 +311,11 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     }
     auto text = path.empty() ? std::nullopt : ReadLog(log);
     if (!text) {
-        prompt.Message(AppMessage(kMsgLogOpenError), PromptIcon::None, PromptButtons::Ok);
+        // A log with its header but no whole record and text behind it (cut short, or changed)
+        // is named, and kept as it is: what it holds is never written into the file.
+        prompt.Message(path.empty() ? AppMessage(kMsgLogOpenError)
+                                    : FillMessage(AppMessage(kMsgDamagedLog), {path, log.string()}),
+                       path.empty() ? PromptIcon::None : PromptIcon::Error, PromptButtons::Ok);
         return 0;
     }
     // The text cannot go back into its file: the user hears why and gets it as a new, changed

@@ -1,10 +1,14 @@
 // The save record of a crash-recovery log: escaped fields separated by tabs, one record a line.
 #include "app/core/NcLogRecord.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "app/core/TextFile.h"
+#include "platform/ContentHash.h"
 
 namespace {
 
@@ -100,7 +104,13 @@ bool FrameOf(const std::vector<std::string_view>& f, size_t at, NcFileFrame& fra
 
 }  // namespace
 
-std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
+LogTextStamp StampOfLogText(const std::vector<std::string>& lines, size_t first) {
+    first = std::min(first, lines.size());
+    return {lines.size() - first, platform::ContentHash(textfile::JoinCrLf(lines, first))};
+}
+
+std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered,
+                             const LogTextStamp* text) {
     if (!options && !recovered) return {};
     std::string body;
     size_t count = 0;
@@ -149,6 +159,10 @@ std::string EncodeSaveRecord(const NcStoreOptions* options, bool recovered) {
         }
         count += 2 + options->knownSubPrograms.size();
     }
+    if (text) {
+        AppendLine(body, {"text", std::to_string(text->lines), Hex(text->hash)});
+        ++count;
+    }
     std::string out(kMagic);
     out += '\t';
     out += std::to_string(count);
@@ -161,8 +175,11 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
     DecodedSaveRecord result;
     if (first >= lines.size()) return result;
     std::string_view head = lines[first];
-    if (head.substr(0, kMagic.size()) != kMagic) return result;
+    // No line read from an NC file starts with a 0x1A byte: one that does is a record, and one
+    // torn or changed inside its magic is a damaged record, never the first line of a text.
+    if (!head.starts_with(kMagic.front())) return result;
     result.damaged = true;
+    if (head.substr(0, kMagic.size()) != kMagic) return result;
     if (head.size() <= kMagic.size() || head[kMagic.size()] != '\t') return result;
     head.remove_prefix(kMagic.size() + 1);
     size_t count = 0;
@@ -201,6 +218,12 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
             auto disk = Unescaped(f[1]);
             if (!disk) return result;
             save.mainDisk = std::move(*disk);
+        } else if (f[0] == "text" && f.size() == 3 && !result.text) {
+            std::uint64_t lineCount = 0;
+            LogTextStamp text;
+            if (!NumberOf(f[1], 10, lineCount) || !NumberOf(f[2], 16, text.hash)) return result;
+            text.lines = size_t(lineCount);
+            result.text = text;
         } else if (f[0] == "sub" && (f.size() == 9 || f.size() == 11 || f.size() == 12)) {
             NcSubProgram sub;
             auto marker = Unescaped(f[1]), suffix = Unescaped(f[2]), path = Unescaped(f[3]);
@@ -233,6 +256,8 @@ DecodedSaveRecord DecodeSaveRecord(const std::vector<std::string>& lines, size_t
     if (known != (store || frame) ||
         (!known && (!recovered || save.disk || save.mainDisk || !save.knownSubPrograms.empty())))
         return result;
+    // A text that lost lines at its end, or holds others, is no text the log wrote.
+    if (result.text && StampOfLogText(lines, first + 1 + count) != *result.text) return result;
     result.damaged = false;
     result.lineCount = count + 1;
     result.recovered = recovered;

@@ -42,13 +42,13 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& f
     return SplitLines(read.bytes, stopAtCtrlZ);
 }
 
-std::string JoinCrLf(const std::vector<std::string>& lines) {
+std::string JoinCrLf(const std::vector<std::string>& lines, size_t first) {
     size_t size = 0;
-    for (const auto& l : lines) size += l.size() + 2;
+    for (size_t i = first; i < lines.size(); ++i) size += lines[i].size() + 2;
     std::string out;
     out.reserve(size);
-    for (const auto& l : lines) {
-        out += l;
+    for (size_t i = first; i < lines.size(); ++i) {
+        out += lines[i];
         out += "\r\n";
     }
     return out;

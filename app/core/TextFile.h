@@ -23,7 +23,7 @@ std::vector<std::string> SplitLines(std::string_view text, bool stopAtCtrlZ = tr
 // failure.
 bool WriteAtomic(const std::filesystem::path& file, std::string_view bytes);
 
-// Joins lines, each followed by CR LF.
-std::string JoinCrLf(const std::vector<std::string>& lines);
+// Joins lines (from lines[first] on), each followed by CR LF.
+std::string JoinCrLf(const std::vector<std::string>& lines, size_t first = 0);
 
 }  // namespace textfile

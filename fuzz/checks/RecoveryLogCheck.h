@@ -37,14 +37,18 @@ inline std::string CheckRecoveryLog(std::string_view bytes) {
     if (!read) return record.lineCount == 0 ? "" : "an unread record took lines";
     if (record.damaged) return "a record read and damaged";
     if (1 + record.lineCount > lines.size()) return "the record ran past the log";
+    // Written again before the same text: what it says of the text holds for it too.
+    const size_t text = 1 + record.lineCount;
     const std::vector<std::string> again = textfile::SplitLines(
         "Log file:x\r\n" +
-            EncodeSaveRecord(record.save ? &*record.save : nullptr, record.recovered),
+            EncodeSaveRecord(record.save ? &*record.save : nullptr, record.recovered,
+                             record.text ? &*record.text : nullptr) +
+            textfile::JoinCrLf(lines, text),
         false);
     const DecodedSaveRecord second = DecodeSaveRecord(again, 1);
-    if (second.damaged || second.lineCount + 1 != again.size())
+    if (second.damaged || second.lineCount + 1 + (lines.size() - text) != again.size())
         return "a written record did not read back";
-    if (second.recovered != record.recovered ||
+    if (second.recovered != record.recovered || second.text != record.text ||
         second.save.has_value() != record.save.has_value() ||
         (record.save && !SameSave(*record.save, *second.save)))
         return "the record read back otherwise";

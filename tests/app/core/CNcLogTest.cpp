@@ -803,6 +803,53 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     }
 }
 
+// A log cut short anywhere after its header line (a torn write, a full disk, a copy broken off),
+// or with a byte of its record or text changed, holds no whole text: nothing is written back, the
+// user hears which log is damaged, and the log stays as it is. Before, a log cut inside the first
+// line of its save record was read as an older log whose text was that torn line, and written back
+// as the program; one cut at a line end of its text wrote the program back short.
+TEST_F(LogFixture, ALogCutShortOrChangedWritesNothingBack) {
+    const fs::path dir = tmp.path() / "nc";
+    const Crash crash = CrashAfterEdit(
+        *this, dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
+        "PROG.MPF", [](Lines& lines) { lines[0] = "O2"; });
+    const std::string whole = test::ReadFile(crash.log);
+    const size_t header = whole.find('\n') + 1;
+    ASSERT_EQ(whole.compare(header, 4, "\x1aMOR"), 0);
+    const auto files = Snapshot(dir, true);
+    std::vector<std::string> damaged;
+    for (size_t cut = header + 1; cut < whole.size(); ++cut)
+        damaged.push_back(whole.substr(0, cut));
+    for (const size_t at : {header + 3, whole.size() - 3, whole.rfind("PROG1")}) {
+        damaged.push_back(whole);
+        damaged.back()[at] ^= 1;
+    }
+    // A log of an older version, with no record, cut inside its last line.
+    damaged.push_back(whole.substr(0, header) + "O2\r\nPROG1\r\nM3");
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes.size());
+        test::WriteFile(crash.log, bytes);
+        EXPECT_FALSE(CNcLog::ReadLog(crash.log));
+        EXPECT_EQ(fuzzcheck::CheckRecoveryLog(bytes), "");
+        CNcLog log;
+        InitLog(log);
+        platform::ScriptedPrompt p;
+        p.answers = {PromptAnswer::Yes};
+        std::string path;
+        EXPECT_EQ(log.Recover(&path, p), 0);
+        ASSERT_EQ(p.asked.size(), 2u);
+        EXPECT_EQ(p.asked[1].text, FillMessage(AppMessage(kMsgDamagedLog),
+                                               {crash.program.string(), crash.log.string()}));
+        EXPECT_EQ(CNcLog::RestoreFile(crash.log, crash.program), 0);
+        EXPECT_EQ(Snapshot(dir, true), files);
+        EXPECT_EQ(test::ReadFile(crash.log), bytes);
+    }
+    // Whole, it is written back.
+    test::WriteFile(crash.log, whole);
+    EXPECT_EQ(CNcLog::RestoreFile(crash.log, crash.program), 1);
+    EXPECT_EQ(test::ReadFile(crash.program), "O2\r\nPROG1\r\nM30\r\n");
+}
+
 TEST_F(LogFixture, SeveralLogsPickUntilAcceptedOrCancelled) {
     fs::path nc = tmp.path() / "b.nc";
     test::WriteFile(folder / "MOR01.LOG",
