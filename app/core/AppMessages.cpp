@@ -230,6 +230,16 @@ std::string BuiltInText(int id) {
                    "goes into this one file. Opened again, it shows only its first %2 lines (a "
                    "\"%\" line or an end mark ends its text there); the rest stays in the "
                    "file.\nDo you want to save it under this name?";
+        case kMsgUnreadLinkElsewhere:
+            return "%1\nThis file is a link into %2, which lies on another disk than the folder of "
+                   "the link, or the link leads to no file (a stick taken out leaves its folder "
+                   "empty, and puts what was written there out of sight when it is put back). The "
+                   "program was not read through this link, and nothing is written through "
+                   "it.\nNothing was written. Choose another name or folder.";
+        case kMsgUnreadLinkCannotBeTold:
+            return "%1\nThis file is a link into %2. Where it leads cannot be told: %3\nNothing "
+                   "was written. Choose another name or folder, or save again once the folder can "
+                   "be reached.";
         default:
             return {};
     }

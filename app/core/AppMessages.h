@@ -81,6 +81,8 @@ enum AppMessageId : int {
     kMsgSectionIntoFileOfOldProgram = 29167,
     kMsgAskCallsNotShown = 29168,
     kMsgAskSaveWholeCutShort = 29169,
+    kMsgUnreadLinkElsewhere = 29175,
+    kMsgUnreadLinkCannotBeTold = 29176,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

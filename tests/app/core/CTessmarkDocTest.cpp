@@ -1501,3 +1501,67 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
     EXPECT_EQ(test::Entries(records), (test::FolderMap{{".lock", ""}}));
     EXPECT_TRUE(prompt.asked.empty());
 }
+
+// A Save As writes through no symbolic link that it did not read the program through where that
+// link leads into a folder on another disk than its own folder's (a stick), or to no file (a stick
+// taken out leaves its mount point empty, on the disk of the link's folder; a folder that is gone):
+// nothing is written, the user is told which file and which folder it leads into, and the document
+// stays as it was. So too for a new program saved under such a name. Before, the section went
+// through the link onto the stick or into its empty mount point with no word but the renamed calls,
+// and a new program's save said only that its file could not be written.
+TEST_F(DocFixture, ASaveAsWritesThroughNoLinkThatLeadsOutOfSight) {
+    struct Case {
+        const char* name;
+        const char* link;         // in nc
+        const char* leadsTo;      // from tmp
+        bool stickIn;             // the stick holds a file at the link's end; else it is out
+        bool newProgram = false;  // a new program saved as nc/<link>
+    };
+    const Case cases[] = {
+        {"a sub-program file onto the stick", "NEW1.spf", "stick/NEW1.spf", true},
+        {"a sub-program file into the empty mount point", "NEW1.spf", "stick/NEW1.spf", false},
+        {"the main file into the empty mount point", "NEW.MPF", "stick/NEW.MPF", false},
+        {"a new program into a folder that is gone", "NEW.nc", "gone/NEW.nc", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each folder a disk where the stick is in; the mount point lies on the system disk.
+        std::optional<test::FoldersAreDisks> disks;
+        if (c.stickIn) disks.emplace();
+        fs::remove_all(tmp.path() / "nc");
+        fs::remove_all(tmp.path() / "stick");
+        const fs::path nc = tmp.path() / "nc", stick = tmp.path() / "stick", link = nc / c.link,
+                       end = tmp.path() / c.leadsTo;
+        test::WriteFile(dir / "PROG.MPF", "O1\r\nPROG1\r\nM30\r\n");
+        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+        fs::create_directories(stick);
+        if (c.stickIn) test::WriteFile(end, "ON THE STICK\r\n");
+        fs::create_symlink(end, link);
+        if (c.newProgram) {
+            doc->OnNewDocument();
+            doc->ReplaceLinesFromEditor({"O5", "M30"});
+        } else {
+            ASSERT_EQ(doc->OnOpenDocument((dir / "PROG.MPF").string()), 1);
+            Lines edited = doc->Lines;
+            edited.at(0) = "O2";
+            doc->ReplaceLinesFromEditor(edited);
+        }
+        const Lines lines = doc->Lines;
+        const std::string name = doc->GetPathName();
+        const test::FolderMap here = test::Entries(nc), there = test::Entries(stick);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument((nc / (c.newProgram ? "NEW.nc" : "NEW.MPF")).string(), true),
+                  0);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text,
+                  FillMessage(
+                      AppMessage(kMsgUnreadLinkElsewhere),
+                      {link.string(), platform::FolderOf(platform::FileToReplace(link)).string()}));
+        EXPECT_EQ(test::Entries(nc), here);
+        EXPECT_EQ(test::Entries(stick), there);
+        EXPECT_FALSE(fs::exists(tmp.path() / "gone"));
+        EXPECT_EQ(doc->Lines, lines);
+        EXPECT_EQ(doc->GetPathName(), name);
+        EXPECT_TRUE(doc->IsModified());
+    }
+}
