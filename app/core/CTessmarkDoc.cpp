@@ -14,11 +14,22 @@
 #include "nc/NcAppContext.h"
 #include "nc/machine/CSystemData.h"
 #include "nc/read/CNcRead.h"
+#include "platform/FileIdentity.h"
 
 namespace fs = std::filesystem;
 using platform::PromptAnswer;
 using platform::PromptButtons;
 using platform::PromptIcon;
+
+namespace {
+
+// The file of program, whatever name it is given (through a link to its folder, in another case
+// where the file system folds cases, a hard link): told by what it is on the disk.
+bool IsFileOf(const std::string& program, const std::string& path) {
+    return !program.empty() && platform::IdentityOf(program) == platform::IdentityOf(path);
+}
+
+}  // namespace
 
 CTessmarkDoc::CTessmarkDoc() = default;
 CTessmarkDoc::CTessmarkDoc(Services services) : services_(std::move(services)) {}
@@ -188,8 +199,8 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
     // The user chose the folder; a main file of another name was read from no disk at all.
     if (chosen) options.disk.reset();
     const std::string& program = pathName_.empty() ? recoveredFrom_ : pathName_;
-    if (fs::path(path).lexically_normal() != fs::path(program).lexically_normal())
-        options.mainDisk.reset();
+    const bool elsewhere = !program.empty() && !IsFileOf(program, path);
+    if (elsewhere) options.mainDisk.reset();
     if (saveAs) saveAs->ApplyTo(options);
     const std::vector<std::string>& lines = saveAs && saveAs->lines ? *saveAs->lines : Lines;
     NcStoreResult result = WriteNcFile(path, lines, options, Prompt(), backup);
@@ -210,7 +221,11 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
     return result.ok ? 1 : 0;
 }
 
-int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
+int CTessmarkDoc::OnSaveDocument(const std::string& named, bool chosen) {
+    // The program's own file under another name is a save of the program: it keeps its name, and
+    // its files and the disks they were read from stay the ones it writes.
+    const std::string& program = pathName_.empty() ? recoveredFrom_ : pathName_;
+    const std::string path = chosen && IsFileOf(program, named) ? program : named;
     // A file the user may not write is refused whole by the store (no backup, no sub-program
     // file), after it says so of a save that could not be finished over its files.
     // The backup is asked for: the file is not replaced without it (the store says why).
@@ -220,8 +235,7 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
     if (chosen && IsMpf) {
         const bool ignorePercent =
             services_.SystemData && services_.SystemData->NcReadInfo.IgnorePercent != 0;
-        saveAs = PlanMpfSaveAs(pathName_.empty() ? recoveredFrom_ : pathName_, path, Lines,
-                               StoreOptions(), ignorePercent);
+        saveAs = PlanMpfSaveAs(program, path, Lines, StoreOptions(), ignorePercent);
         if (saveAs && !MayWriteMpfSaveAs(*saveAs, Prompt())) return 0;
     }
     int ok = Store(path, backup ? BackupPathFor(path).string() : std::string(), chosen,

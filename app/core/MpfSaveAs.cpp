@@ -115,11 +115,11 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
                                        const NcStoreOptions& options, bool ignorePercent) {
     const std::string oldName = MainNameInText(from);
     const std::string newName = MainNameInText(to);
-    // The program's own file (also under a name in another case on a file system that folds
-    // cases): its files are this save's to replace.
+    // The program's own file, whatever name it is given (a link to its folder, another case on a
+    // file system that folds cases): a plain save of the program, its calls as they are.
     const bool ownFile = platform::IdentityOf(from) == platform::IdentityOf(to);
     const bool toMain = IsMpfPath(to);
-    if (toMain && ownFile && oldName == newName) return std::nullopt;
+    if (ownFile) return std::nullopt;
     MpfSaveAs as;
     as.mainProgram = toMain;
     as.rebuild = !toMain || oldName != newName;

@@ -9,6 +9,7 @@
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "DocOnAFolder.h"
+#include "FatStick.h"
 #include "FileSetScenario.h"
 #include "LinkedProgram.h"
 #include "PulledStick.h"
@@ -1502,6 +1503,53 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
     EXPECT_TRUE(prompt.asked.empty());
 }
 
+// A Save As onto the program's own file under another name of its folder (alias, a link to the
+// folder nc) is a save of the program: with the stick that its linked main file leads to taken out,
+// it writes nothing and names the link and the folder it leads into, as a Save As onto nc does;
+// with the stick back it writes through the link and the document keeps its name. Before, Save As
+// alias/PROG.MPF (or alias/a.nc) wrote the text into the stick's empty mount point with no message.
+TEST_F(DocFixture, ASaveAsOntoItsOwnFileByAnotherNameIsASaveOfTheProgram) {
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        Files read, saved;  // the first file is the main file, the one linked onto the stick
+    };
+    const Case cases[] = {
+        {test::StickProgram(2), test::StickProgram(2, true)},
+        {{{"a.nc", "O1\r\nG01X1.\r\nM30\r\n"}}, {{"a.nc", "O2\r\nG01X1.5\r\nM30\r\n"}}},
+    };
+    test::FoldersAreDisks disks;
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string linked = c.read[0].first;
+        SCOPED_TRACE(linked);
+        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
+                       alias = tmp.path() / ("alias" + std::to_string(number)),
+                       stick = tmp.path() / ("stick" + std::to_string(number)), main = nc / linked;
+        test::MakeLinkedProgram(nc, stick, c.read, linked);
+        fs::create_directory_symlink(nc, alias);
+        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        Lines edited = doc->Lines;
+        test::EditStickProgram(edited);
+        doc->ReplaceLinesFromEditor(edited);
+
+        test::TakeStickOut(stick);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument((alias / linked).string(), true), 0);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, test::LinkReadFromAnotherDisk(main));
+        EXPECT_TRUE(fs::is_empty(stick));
+        EXPECT_TRUE(doc->IsModified());
+
+        test::PutStickBack(stick);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument((alias / linked).string(), true), 1);
+        EXPECT_TRUE(prompt.asked.empty());
+        EXPECT_EQ(doc->GetPathName(), main.string());
+        EXPECT_TRUE(fs::is_symlink(main));
+        for (const auto& [name, bytes] : c.saved) EXPECT_EQ(test::ReadFile(nc / name), bytes);
+    }
+}
+
 // A Save As writes through no symbolic link that it did not read the program through where that
 // link leads into a folder on another disk than its own folder's (a stick), or to no file (a stick
 // taken out leaves its mount point empty, on the disk of the link's folder; a folder that is gone):
@@ -1564,4 +1612,47 @@ TEST_F(DocFixture, ASaveAsWritesThroughNoLinkThatLeadsOutOfSight) {
         EXPECT_EQ(doc->GetPathName(), name);
         EXPECT_TRUE(doc->IsModified());
     }
+}
+
+// On a FAT stick mounted through FUSE, where each case of a name has an inode of its own, the
+// names of one file in any case are that file: Save As prog1.mpf of PROG.MPF (calling PROG1, PROG2
+// and PROG11) is refused, its section 1 would go into prog11.spf, which is PROG11.spf, as PROG1.MPF
+// is on any disk; and Save As prog.mpf is a save of PROG.MPF itself. Before, prog1.mpf asked about
+// prog11.spf as a file the program did not read and, after Yes, put the new program's section into
+// the old PROG11.spf; prog.mpf replaced PROG.MPF and PROG1.spf, and each said that the files of
+// the program it was read from were unchanged.
+TEST_F(DocFixture, OnAFatStickTheNamesOfOneFileInAnyCaseAreThatFile) {
+    test::FatStick stick(1024);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path(), main = dir / "PROG.MPF";
+    const test::FolderMap read = {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG11\r\nM30\r\n"},
+                                  {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                                  {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+                                  {"PROG11.spf", "G01X11.\r\nM99\r\n"}};
+    for (const auto& [name, bytes] : read) test::WriteFile(dir / name, bytes);
+    ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+    ASSERT_EQ(doc->SubPrograms.size(), 3u);
+    Lines edited = doc->Lines;
+    test::EditStickProgram(edited);
+    doc->ReplaceLinesFromEditor(edited);
+
+    prompt.asked.clear();
+    EXPECT_EQ(doc->OnSaveDocument((dir / "prog1.mpf").string(), true), 0);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgSectionIntoFileOfOldProgram),
+                          {(dir / "prog11.spf").string(), main.string(), "(*001)"}));
+    EXPECT_EQ(test::Entries(dir), read);
+    EXPECT_TRUE(doc->IsModified());
+
+    prompt.asked.clear();
+    EXPECT_EQ(doc->OnSaveDocument((dir / "prog.mpf").string(), true), 1);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_EQ(doc->GetPathName(), main.string());
+    EXPECT_EQ(doc->Lines, edited);
+    EXPECT_EQ(test::Entries(dir),
+              (test::FolderMap{{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nPROG11\r\nM30\r\n"},
+                               {"PROG1.spf", "G01X1.5\r\nM99\r\n"},
+                               {"PROG2.spf", "G01X2.5\r\nM99\r\n"},
+                               {"PROG11.spf", "G01X11.5\r\nM99\r\n"}}));
 }
