@@ -194,7 +194,6 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
 
 int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool chosen,
                         const MpfSaveAs* saveAs) {
-    WriteRecoveryLog();
     NcStoreOptions options = StoreOptions();
     // The user chose the folder; a main file of another name was read from no disk at all.
     if (chosen) options.disk.reset();
@@ -203,7 +202,17 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
     if (elsewhere) options.mainDisk.reset();
     if (saveAs) saveAs->ApplyTo(options);
     const std::vector<std::string>& lines = saveAs && saveAs->lines ? *saveAs->lines : Lines;
+    // While a save into another file runs, the log stands for the text as that save writes it,
+    // under that file: a crash in the middle of it is recovered into the files the user chose,
+    // never into those of the program it was read from. A log that cannot say so says nothing.
+    CNcLog* log = services_.NcLog;
+    if (!elsewhere)
+        WriteRecoveryLog();
+    else if (log && !log->WriteLog(lines, path, &options))
+        log->ClearLog();
     NcStoreResult result = WriteNcFile(path, lines, options, Prompt(), backup);
+    // Not written: the log stands for the document's own file again.
+    if (elsewhere && !result.ok && log && !WriteRecoveryLog()) log->ClearLog();
     if (result.split && result.ok)
         SubPrograms = std::move(result.subPrograms);
     else if (result.ok && saveAs)

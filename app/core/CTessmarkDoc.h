@@ -156,6 +156,9 @@ public:
     // a file read through a symbolic link still goes only where its link led then (the user chose
     // its name, not a stick's empty mount point it leads into now).
     // saveAs: what a Save As of an .MPF program writes instead of the lines as they are.
+    // Into a file that is not the program's own, the recovery log stands for what this store
+    // writes, under path, while it runs (a crash is recovered into the files the user chose), and
+    // for the document again where it writes nothing.
     int Store(const std::string& path, const std::string& backup = {}, bool chosen = false,
               const MpfSaveAs* saveAs = nullptr);
     // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split, the

@@ -1614,6 +1614,71 @@ TEST_F(DocFixture, ASaveAsWritesThroughNoLinkThatLeadsOutOfSight) {
     }
 }
 
+// A Save As of the edited PROG.MPF as NEW.MPF that a crash cuts short after one, two or three of
+// its renames is recovered at the next start into NEW.MPF, the program the user chose, as the save
+// would have written it: the files of PROG.MPF keep every byte and no copy of them is made. A Save
+// As that writes nothing leaves the log standing for the document's own file. Before, the log still
+// stood for PROG.MPF: the recovery offered PROG.MPF and wrote the edit into PROG.MPF, PROG1.spf and
+// PROG2.spf, the old program's text left only in their ".bak" files.
+TEST_F(DocFixture, ASaveAsCutShortIsRecoveredIntoTheProgramTheUserChose) {
+    const auto read = test::StickProgram(2);
+    const test::FolderMap program(read.begin(), read.end());
+    const test::FolderMap saved = {{"NEW.MPF", "O2\r\nNEW1\r\nNEW2\r\nM30\r\n"},
+                                   {"NEW1.spf", "G01X1.5\r\nM99\r\n"},
+                                   {"NEW2.spf", "G01X2.5\r\nM99\r\n"}};
+    const fs::path records = SaveRecordFolder(ctx.ConfigFolder);
+    struct Unset {
+        ~Unset() { platform::SetFileSetRecordFolder({}); }
+    } unset;
+    FinishCutShortSaves(records, &prompt);  // as the start does
+    for (const int renames : {1, 2, 3}) {
+        SCOPED_TRACE(renames);
+        fs::remove_all(dir);
+        for (const auto& [name, bytes] : read) test::WriteFile(dir / name, bytes);
+        const fs::path main = dir / "PROG.MPF", target = dir / "NEW.MPF";
+        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        Lines edited = doc->Lines;
+        test::EditStickProgram(edited);
+        doc->ReplaceLinesFromEditor(edited);
+        ASSERT_EQ(doc->WriteRecoveryLog(), 1);
+
+        // Declined at the question of a file it did not read: the log is the document's again.
+        test::WriteFile(dir / "NEW2.spf", "FOREIGN\r\n");
+        prompt.answers = {PromptAnswer::No};
+        EXPECT_EQ(doc->OnSaveDocument(target.string(), true), 0);
+        fs::remove(dir / "NEW2.spf");
+        std::string logged;
+        ASSERT_EQ(log.ReadLogHeader(log.LogFile, &logged, nullptr), 1);
+        EXPECT_EQ(logged, main.string());
+        const std::optional<CNcLog::LogText> text = CNcLog::ReadLog(log.LogFile);
+        ASSERT_TRUE(text && text->save);
+        EXPECT_EQ(text->lines, edited);
+        ASSERT_EQ(text->save->knownSubPrograms.size(), 2u);
+        EXPECT_EQ(text->save->knownSubPrograms[0].path, dir / "PROG1.spf");
+
+        EXPECT_TRUE(test::KilledInChild([&] {
+            test::KillAfterRenames crash(renames);
+            doc->OnSaveDocument(target.string(), true);
+        }));
+        // The next start.
+        platform::ScriptedPrompt start;
+        start.answers = {PromptAnswer::Yes};
+        FinishCutShortSaves(records, &start);
+        CNcLog recover;
+        recover.Init(ctx.IniPath, CNcLog::DefaultLogFolder(ctx.ConfigFolder));
+        std::string path;
+        EXPECT_EQ(recover.Recover(&path, start), 1);
+        EXPECT_EQ(path, target.string());
+        ASSERT_FALSE(start.asked.empty());
+        EXPECT_EQ(start.asked[0].text,
+                  FillMessage(AppMessage(kMsgAskRestoreLog), {target.string()}));
+        test::FolderMap both = program;
+        both.insert(saved.begin(), saved.end());
+        EXPECT_EQ(test::Entries(dir), both);
+        prompt.asked.clear();
+    }
+}
+
 // On a FAT stick mounted through FUSE, where each case of a name has an inode of its own, the
 // names of one file in any case are that file: Save As prog1.mpf of PROG.MPF (calling PROG1, PROG2
 // and PROG11) is refused, its section 1 would go into prog11.spf, which is PROG11.spf, as PROG1.MPF
