@@ -51,6 +51,8 @@ struct MpfSaveAs {
 // folder holds while the text has no section for it) are asked about (29168).
 // Into a file that is no .MPF main program, the text goes whole into that file; where the next
 // open of it would show fewer lines ("%" rule unless ignorePercent), that is asked about (29169).
+// A file beside from's that a call of from would take in place of its own (its name in another
+// case, which from's look-up finds first) counts as a file of from: from opens as before.
 std::optional<MpfSaveAs> PlanMpfSaveAs(const std::filesystem::path& from,
                                        const std::filesystem::path& to,
                                        const std::vector<std::string>& lines,

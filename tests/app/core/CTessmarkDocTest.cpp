@@ -1721,3 +1721,45 @@ TEST_F(DocFixture, OnAFatStickTheNamesOfOneFileInAnyCaseAreThatFile) {
                                {"PROG2.spf", "G01X2.5\r\nM99\r\n"},
                                {"PROG11.spf", "G01X11.5\r\nM99\r\n"}}));
 }
+
+// Two programs whose names differ only in case, in one folder of a file system that keeps case: a
+// Save As of Prog.MPF (its call Prog1 read from prog1.SPF) as PROG.MPF is refused, since the
+// look-up of Prog1 would take the new PROG1.spf, which sorts first, in place of prog1.SPF; where
+// the call's own spelling is a file (Prog1.spf), that stays its file, and the Save As writes
+// PROG1.spf. Before, the Save As wrote PROG1.spf: Prog.MPF then opened with the new program's
+// section, and its next save wrote into PROG1.spf while prog1.SPF went stale.
+TEST_F(DocFixture, ASaveAsWritesNoFileThatACallOfTheOldProgramWouldTakeForItsOwn) {
+    struct Case {
+        const char* own;  // the file of Prog.MPF's call Prog1
+        bool refused;
+    };
+    const Case cases[] = {{"prog1.SPF", true}, {"Prog1.spf", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.own);
+        fs::remove_all(dir);
+        const fs::path main = dir / "Prog.MPF", target = dir / "PROG.MPF";
+        test::WriteFile(main, "O1\r\nProg1\r\nM30\r\n");
+        test::WriteFile(dir / c.own, "G01X1.\r\nM99\r\n");
+        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        Lines edited = doc->Lines;
+        edited.at(0) = "O2";
+        doc->ReplaceLinesFromEditor(edited);
+        const test::FolderMap before = test::Entries(dir);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument(target.string(), true), c.refused ? 0 : 1);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        if (c.refused) {
+            EXPECT_EQ(prompt.asked[0].text,
+                      FillMessage(AppMessage(kMsgSectionIntoFileOfOldProgram),
+                                  {(dir / "PROG1.spf").string(), main.string(), "(*001)"}));
+            EXPECT_EQ(test::Entries(dir), before);
+        } else {
+            EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
+        }
+        // Prog.MPF opens with its own section.
+        CTessmarkDoc again(Plain());
+        ASSERT_EQ(again.OnOpenDocument(main.string()), 1);
+        ASSERT_EQ(again.SubPrograms.size(), 1u);
+        EXPECT_EQ(again.SubPrograms[0].path, dir / c.own);
+    }
+}
