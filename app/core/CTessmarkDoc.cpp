@@ -202,17 +202,21 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
     if (elsewhere) options.mainDisk.reset();
     if (saveAs) saveAs->ApplyTo(options);
     const std::vector<std::string>& lines = saveAs && saveAs->lines ? *saveAs->lines : Lines;
-    // While a save into another file runs, the log stands for the text as that save writes it,
-    // under that file: a crash in the middle of it is recovered into the files the user chose,
-    // never into those of the program it was read from. A log that cannot say so says nothing.
+    // While a save into another file runs (its questions included, while the frame may log), the
+    // log stands for the text as that save writes it, under that file: a crash in the middle of
+    // it is recovered into the files the user chose, never into those of the program it was read
+    // from. A log that cannot say so says nothing.
     CNcLog* log = services_.NcLog;
-    if (!elsewhere)
-        WriteRecoveryLog();
-    else if (log && !log->WriteLog(lines, path, &options))
-        log->ClearLog();
+    if (elsewhere) savingAs_ = SavingAs{&lines, path, &options};
+    struct SavedAs {
+        std::optional<SavingAs>& saving;
+        ~SavedAs() { saving.reset(); }
+    } savedAs{savingAs_};
+    if (!WriteRecoveryLog() && elsewhere && log) log->ClearLog();
     NcStoreResult result = WriteNcFile(path, lines, options, Prompt(), backup);
+    savingAs_.reset();
     // Not written: the log stands for the document's own file again.
-    if (elsewhere && !result.ok && log && !WriteRecoveryLog()) log->ClearLog();
+    if (elsewhere && !result.ok && !WriteRecoveryLog() && log) log->ClearLog();
     if (result.split && result.ok)
         SubPrograms = std::move(result.subPrograms);
     else if (result.ok && saveAs)
@@ -382,6 +386,8 @@ int CTessmarkDoc::WriteRecoveryLog() {
 
 int CTessmarkDoc::WriteRecoveryLog(const std::vector<std::string>& lines) {
     if (!services_.NcLog) return 1;
+    if (savingAs_)
+        return services_.NcLog->WriteLog(*savingAs_->lines, savingAs_->file, savingAs_->options);
     std::string file = services_.Ctx       ? services_.Ctx->NcFileName.string()
                        : pathName_.empty() ? recoveredFrom_
                                            : pathName_;

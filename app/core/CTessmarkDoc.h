@@ -135,7 +135,8 @@ public:
     // Writes the lines into the crash-recovery log under the program the document is read as,
     // with how a save of the document writes them when it knows that (not for a text recovered
     // from a log of an older version) and whether it is a recovered text not saved since; its
-    // result (1 when there is no log). The editor's uncommitted text is logged so too.
+    // result (1 when there is no log). The editor's uncommitted text is logged so too. While a
+    // save into another file runs (Store), the text that save writes, under that file, instead.
     int WriteRecoveryLog();
     int WriteRecoveryLog(const std::vector<std::string>& lines);
 
@@ -188,6 +189,13 @@ private:
     // Where the main file's name is a symbolic link: the disk of the folder it led to then
     // (NcStoreOptions::mainDisk).
     std::optional<std::string> mainDisk_;
+    // While Store writes into a file that is not the program's own: what the log stands for.
+    struct SavingAs {
+        const std::vector<std::string>* lines;
+        std::string file;
+        const NcStoreOptions* options;
+    };
+    std::optional<SavingAs> savingAs_;
     bool modified_ = false;
     bool loading_ = false;
 };

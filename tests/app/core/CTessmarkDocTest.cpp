@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "ActingPrompt.h"
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "DocOnAFolder.h"
@@ -1616,8 +1617,9 @@ TEST_F(DocFixture, ASaveAsWritesThroughNoLinkThatLeadsOutOfSight) {
 
 // A Save As of the edited PROG.MPF as NEW.MPF that a crash cuts short after one, two or three of
 // its renames is recovered at the next start into NEW.MPF, the program the user chose, as the save
-// would have written it: the files of PROG.MPF keep every byte and no copy of them is made. A Save
-// As that writes nothing leaves the log standing for the document's own file. Before, the log still
+// would have written it: the files of PROG.MPF keep every byte and no copy of them is made. While
+// the Save As runs the log stands for NEW.MPF, also where the frame logs the text meanwhile; one
+// that writes nothing leaves the log standing for the document's own file. Before, the log still
 // stood for PROG.MPF: the recovery offered PROG.MPF and wrote the edit into PROG.MPF, PROG1.spf and
 // PROG2.spf, the old program's text left only in their ".bak" files.
 TEST_F(DocFixture, ASaveAsCutShortIsRecoveredIntoTheProgramTheUserChose) {
@@ -1642,12 +1644,21 @@ TEST_F(DocFixture, ASaveAsCutShortIsRecoveredIntoTheProgramTheUserChose) {
         doc->ReplaceLinesFromEditor(edited);
         ASSERT_EQ(doc->WriteRecoveryLog(), 1);
 
-        // Declined at the question of a file it did not read: the log is the document's again.
+        // Declined at the question of a file it did not read, the frame logging the text while
+        // the question waits: the log stands for NEW.MPF then, and for PROG.MPF again after.
         test::WriteFile(dir / "NEW2.spf", "FOREIGN\r\n");
-        prompt.answers = {PromptAnswer::No};
-        EXPECT_EQ(doc->OnSaveDocument(target.string(), true), 0);
-        fs::remove(dir / "NEW2.spf");
+        test::ActingPrompt waiting;
+        waiting.answers = {PromptAnswer::No};
         std::string logged;
+        waiting.act = [&] {
+            doc->WriteRecoveryLog();
+            log.ReadLogHeader(log.LogFile, &logged, nullptr);
+        };
+        ctx.Prompt = &waiting;
+        EXPECT_EQ(doc->OnSaveDocument(target.string(), true), 0);
+        ctx.Prompt = &prompt;
+        EXPECT_EQ(logged, target.string());
+        fs::remove(dir / "NEW2.spf");
         ASSERT_EQ(log.ReadLogHeader(log.LogFile, &logged, nullptr), 1);
         EXPECT_EQ(logged, main.string());
         const std::optional<CNcLog::LogText> text = CNcLog::ReadLog(log.LogFile);
