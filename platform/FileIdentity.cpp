@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/FileNameCase.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -13,8 +14,18 @@ namespace {
 
 FileIdentity Identity(const fs::path& name, bool followLinks) {
     FileIdentity id;
+    auto look = [followLinks](const fs::path& file, struct stat& st) {
+        return (followLinks ? ::stat(file.c_str(), &st) : ::lstat(file.c_str(), &st)) == 0;
+    };
     struct stat st;
-    if ((followLinks ? ::stat(name.c_str(), &st) : ::lstat(name.c_str(), &st)) == 0) {
+    if (look(name, st)) {
+        // A spelling its folder does not list, on a file system that gives it an inode of its own
+        // (a FUSE driver of a FAT stick), is the file listed in another case.
+        const fs::path file = followLinks ? FileToReplace(name) : name;
+        if (const fs::path listed = FindFileAnyCase(file); listed != file) {
+            struct stat other;
+            if (look(listed, other)) st = other;
+        }
         id.exists = true;
         id.device = st.st_dev;
         id.inode = st.st_ino;

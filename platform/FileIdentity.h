@@ -11,7 +11,9 @@ namespace platform {
 // What a name stands for on the disk: where the file that a write of it replaces exists (through
 // symbolic links, as FileToReplace), its device and inode, so that a name reached through a link
 // to its folder, a relative name, a hard link and a name in another case on a file system that
-// folds cases all meet; else that file's folder resolved (links, "." and "..") and its name.
+// folds cases all meet (where that file system gives each spelling an inode of its own, the name
+// is the file its folder lists in that case: SpellingsShareIdentity); else that file's folder
+// resolved (links, "." and "..") and its name.
 struct FileIdentity {
     bool exists = false;
     std::uint64_t device = 0;

@@ -2,6 +2,9 @@
 // listed only for a name it does not hold exactly, or once many names are looked up in it.
 #include "platform/FileNameCase.h"
 
+#include <sys/vfs.h>
+
+#include <cstdint>
 #include <system_error>
 
 namespace platform {
@@ -13,6 +16,27 @@ std::string FoldedName(std::string_view name) {
     for (char& c : folded)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return folded;
+}
+
+bool SpellingsShareIdentity(const fs::path& folder) {
+    struct statfs info;
+    if (::statfs(folder.empty() ? "." : folder.c_str(), &info) != 0) return false;
+    switch (static_cast<std::uint32_t>(info.f_type)) {
+        case 0xef53:      // ext2, ext3, ext4 (a folder that folds case too)
+        case 0x58465342:  // XFS
+        case 0x9123683e:  // Btrfs
+        case 0x01021994:  // tmpfs
+        case 0x858458f6:  // ramfs
+        case 0x794c7630:  // overlayfs
+        case 0xf2f52010:  // F2FS
+        case 0x2fc12fc1:  // ZFS
+        case 0x4d44:      // FAT (msdos, vfat)
+        case 0x2011bab0:  // exFAT
+        case 0x7366746e:  // NTFS (ntfs3)
+            return true;
+        default:
+            return false;
+    }
 }
 
 FolderFilesAnyCase::FolderFilesAnyCase(fs::path folder) : folder_(std::move(folder)) {}
@@ -48,11 +72,16 @@ fs::path FolderFilesAnyCase::Find(std::string_view fileName) {
         // An entry of that exact name is meant, also a link whose file is missing (a write
         // through it keeps the link); an error other than "not found" leaves nothing to list.
         (void)fs::symlink_status(named, ec);
-        if (ec != std::errc::no_such_file_or_directory) return named;
+        if (ec && ec != std::errc::no_such_file_or_directory) return named;
+        // A name the file system opens is the one meant only where that spelling is the file
+        // listed; elsewhere the listing tells.
+        if (!ec) {
+            if (shared_ < 0) shared_ = SpellingsShareIdentity(folder_) ? 1 : 0;
+            if (shared_) return named;
+        }
         List();
-    } else if (entries_.count(std::string(fileName))) {
-        return named;
     }
+    if (entries_.count(std::string(fileName))) return named;
     const auto at = files_.find(FoldedName(fileName));
     return at == files_.end() ? named : folder_ / at->second;
 }

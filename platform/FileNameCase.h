@@ -10,13 +10,22 @@
 namespace platform {
 
 // The file a name written in a program or a data file means, as on the systems those files
-// come from: the path itself when it exists; else the entry of its folder whose file name equals
-// the written one ignoring the case of ASCII letters (the first in byte order when several do);
-// else the path as written (a file to be created gets the name as written).
-// Only the file name is matched so; the folder is taken as given, and bytes other than ASCII
-// letters compare exactly. Folders among the entries are passed over: a name means a file. A
-// folder that cannot be listed gives the path as written. Never throws.
+// come from: the path itself when it exists under that spelling (where SpellingsShareIdentity does
+// not hold, when its folder lists it so); else the entry of its folder whose file name equals the
+// written one ignoring the case of ASCII letters (the first in byte order when several do); else
+// the path as written (a file to be created gets the name as written). Only the file name is
+// matched so; the folder is taken as given, and bytes other than ASCII letters compare exactly.
+// Folders among the entries are passed over: a name means a file. A folder that cannot be listed
+// gives the path as written. Never throws.
 std::filesystem::path FindFileAnyCase(const std::filesystem::path& named);
+
+// Whether every spelling of a name that the file system of folder opens has the identity of the
+// file its folder lists: so on the kernel's local file systems (one that folds case gives every
+// spelling the listed file's inode). A FUSE driver of a FAT or exFAT stick opens every case of a
+// name but gives each spelling an inode of its own, and a share may make its inode numbers up from
+// the names: there, and wherever the file system cannot be told, only the listing says which file
+// a spelling is.
+bool SpellingsShareIdentity(const std::filesystem::path& folder);
 
 // The file name with its ASCII letters in lower case: two names that FindFileAnyCase takes for
 // one file fold to the same text.
@@ -36,6 +45,7 @@ private:
     static constexpr int kLookupsBeforeListing = 16;
     std::filesystem::path folder_;
     bool listed_ = false;
+    int shared_ = -1;  // SpellingsShareIdentity of the folder, once asked
     int lookups_ = 0;
     std::unordered_set<std::string> entries_;  // every name of the listing, exactly
     // The first file name in byte order of each name with its ASCII letters in lower case.

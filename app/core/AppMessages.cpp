@@ -234,6 +234,16 @@ std::string BuiltInText(int id) {
             return "%1\nThe recovery log %2 is damaged: it was cut short or changed, and holds no "
                    "whole text of this program. Nothing was written back, and the log is kept as "
                    "it is.";
+        case kMsgUnreadLinkElsewhere:
+            return "%1\nThis file is a link into %2, which lies on another disk than the folder of "
+                   "the link, or the link leads to no file (a stick taken out leaves its folder "
+                   "empty, and puts what was written there out of sight when it is put back). The "
+                   "program was not read through this link, and nothing is written through "
+                   "it.\nNothing was written. Choose another name or folder.";
+        case kMsgUnreadLinkCannotBeTold:
+            return "%1\nThis file is a link into %2. Where it leads cannot be told: %3\nNothing "
+                   "was written. Choose another name or folder, or save again once the folder can "
+                   "be reached.";
         default:
             return {};
     }

@@ -82,6 +82,8 @@ enum AppMessageId : int {
     kMsgAskCallsNotShown = 29168,
     kMsgAskSaveWholeCutShort = 29169,
     kMsgDamagedLog = 29170,
+    kMsgUnreadLinkElsewhere = 29175,
+    kMsgUnreadLinkCannotBeTold = 29176,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

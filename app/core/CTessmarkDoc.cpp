@@ -14,11 +14,22 @@
 #include "nc/NcAppContext.h"
 #include "nc/machine/CSystemData.h"
 #include "nc/read/CNcRead.h"
+#include "platform/FileIdentity.h"
 
 namespace fs = std::filesystem;
 using platform::PromptAnswer;
 using platform::PromptButtons;
 using platform::PromptIcon;
+
+namespace {
+
+// The file of program, whatever name it is given (through a link to its folder, in another case
+// where the file system folds cases, a hard link): told by what it is on the disk.
+bool IsFileOf(const std::string& program, const std::string& path) {
+    return !program.empty() && platform::IdentityOf(program) == platform::IdentityOf(path);
+}
+
+}  // namespace
 
 CTessmarkDoc::CTessmarkDoc() = default;
 CTessmarkDoc::CTessmarkDoc(Services services) : services_(std::move(services)) {}
@@ -183,16 +194,29 @@ NcStoreOptions CTessmarkDoc::StoreOptions() const {
 
 int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool chosen,
                         const MpfSaveAs* saveAs) {
-    WriteRecoveryLog();
     NcStoreOptions options = StoreOptions();
     // The user chose the folder; a main file of another name was read from no disk at all.
     if (chosen) options.disk.reset();
     const std::string& program = pathName_.empty() ? recoveredFrom_ : pathName_;
-    if (fs::path(path).lexically_normal() != fs::path(program).lexically_normal())
-        options.mainDisk.reset();
+    const bool elsewhere = !program.empty() && !IsFileOf(program, path);
+    if (elsewhere) options.mainDisk.reset();
     if (saveAs) saveAs->ApplyTo(options);
     const std::vector<std::string>& lines = saveAs && saveAs->lines ? *saveAs->lines : Lines;
+    // While a save into another file runs (its questions included, while the frame may log), the
+    // log stands for the text as that save writes it, under that file: a crash in the middle of
+    // it is recovered into the files the user chose, never into those of the program it was read
+    // from. A log that cannot say so says nothing.
+    CNcLog* log = services_.NcLog;
+    if (elsewhere) savingAs_ = SavingAs{&lines, path, &options};
+    struct SavedAs {
+        std::optional<SavingAs>& saving;
+        ~SavedAs() { saving.reset(); }
+    } savedAs{savingAs_};
+    if (!WriteRecoveryLog() && elsewhere && log) log->ClearLog();
     NcStoreResult result = WriteNcFile(path, lines, options, Prompt(), backup);
+    savingAs_.reset();
+    // Not written: the log stands for the document's own file again.
+    if (elsewhere && !result.ok && !WriteRecoveryLog() && log) log->ClearLog();
     if (result.split && result.ok)
         SubPrograms = std::move(result.subPrograms);
     else if (result.ok && saveAs)
@@ -210,7 +234,11 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
     return result.ok ? 1 : 0;
 }
 
-int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
+int CTessmarkDoc::OnSaveDocument(const std::string& named, bool chosen) {
+    // The program's own file under another name is a save of the program: it keeps its name, and
+    // its files and the disks they were read from stay the ones it writes.
+    const std::string& program = pathName_.empty() ? recoveredFrom_ : pathName_;
+    const std::string path = chosen && IsFileOf(program, named) ? program : named;
     // A file the user may not write is refused whole by the store (no backup, no sub-program
     // file), after it says so of a save that could not be finished over its files.
     // The backup is asked for: the file is not replaced without it (the store says why).
@@ -220,8 +248,7 @@ int CTessmarkDoc::OnSaveDocument(const std::string& path, bool chosen) {
     if (chosen && IsMpf) {
         const bool ignorePercent =
             services_.SystemData && services_.SystemData->NcReadInfo.IgnorePercent != 0;
-        saveAs = PlanMpfSaveAs(pathName_.empty() ? recoveredFrom_ : pathName_, path, Lines,
-                               StoreOptions(), ignorePercent);
+        saveAs = PlanMpfSaveAs(program, path, Lines, StoreOptions(), ignorePercent);
         if (saveAs && !MayWriteMpfSaveAs(*saveAs, Prompt())) return 0;
     }
     int ok = Store(path, backup ? BackupPathFor(path).string() : std::string(), chosen,
@@ -359,6 +386,8 @@ int CTessmarkDoc::WriteRecoveryLog() {
 
 int CTessmarkDoc::WriteRecoveryLog(const std::vector<std::string>& lines) {
     if (!services_.NcLog) return 1;
+    if (savingAs_)
+        return services_.NcLog->WriteLog(*savingAs_->lines, savingAs_->file, savingAs_->options);
     std::string file = services_.Ctx       ? services_.Ctx->NcFileName.string()
                        : pathName_.empty() ? recoveredFrom_
                                            : pathName_;

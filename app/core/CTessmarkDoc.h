@@ -111,7 +111,9 @@ public:
     // written. Every failure is told, once: the backup (29121), the file itself (29016), a
     // sub-program file (20107), two sections of one file (29125), or a folder that now lies on
     // another disk than the one the program's files were read from (29160, 29161). chosen: the
-    // user picked path (Save As), which is written wherever it lies. After a save the program's
+    // user picked path (Save As), which is written wherever it lies; the program's own file under
+    // another name (a link to its folder, another case where the file system folds cases) is a
+    // plain save of the program. After a save the program's
     // disk is the one its folder lies on then. A Save As of an .MPF program into another file
     // writes what PlanMpfSaveAs plans (its calls renamed with their files, or its text whole in a
     // file that is no main program); once every file is written the document takes that text
@@ -133,7 +135,8 @@ public:
     // Writes the lines into the crash-recovery log under the program the document is read as,
     // with how a save of the document writes them when it knows that (not for a text recovered
     // from a log of an older version) and whether it is a recovered text not saved since; its
-    // result (1 when there is no log). The editor's uncommitted text is logged so too.
+    // result (1 when there is no log). The editor's uncommitted text is logged so too. While a
+    // save into another file runs (Store), the text that save writes, under that file, instead.
     int WriteRecoveryLog();
     int WriteRecoveryLog(const std::vector<std::string>& lines);
 
@@ -154,6 +157,9 @@ public:
     // a file read through a symbolic link still goes only where its link led then (the user chose
     // its name, not a stick's empty mount point it leads into now).
     // saveAs: what a Save As of an .MPF program writes instead of the lines as they are.
+    // Into a file that is not the program's own, the recovery log stands for what this store
+    // writes, under path, while it runs (a crash is recovered into the files the user chose), and
+    // for the document again where it writes nothing.
     int Store(const std::string& path, const std::string& backup = {}, bool chosen = false,
               const MpfSaveAs* saveAs = nullptr);
     // How Store writes the lines: the file's frame, the blank-line setting, the .MPF split, the
@@ -183,6 +189,13 @@ private:
     // Where the main file's name is a symbolic link: the disk of the folder it led to then
     // (NcStoreOptions::mainDisk).
     std::optional<std::string> mainDisk_;
+    // While Store writes into a file that is not the program's own: what the log stands for.
+    struct SavingAs {
+        const std::vector<std::string>* lines;
+        std::string file;
+        const NcStoreOptions* options;
+    };
+    std::optional<SavingAs> savingAs_;
     bool modified_ = false;
     bool loading_ = false;
 };

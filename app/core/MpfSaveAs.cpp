@@ -11,6 +11,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/FileNameCase.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
@@ -115,11 +116,11 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
                                        const NcStoreOptions& options, bool ignorePercent) {
     const std::string oldName = MainNameInText(from);
     const std::string newName = MainNameInText(to);
-    // The program's own file (also under a name in another case on a file system that folds
-    // cases): its files are this save's to replace.
+    // The program's own file, whatever name it is given (a link to its folder, another case on a
+    // file system that folds cases): a plain save of the program, its calls as they are.
     const bool ownFile = platform::IdentityOf(from) == platform::IdentityOf(to);
     const bool toMain = IsMpfPath(to);
-    if (toMain && ownFile && oldName == newName) return std::nullopt;
+    if (ownFile) return std::nullopt;
     MpfSaveAs as;
     as.mainProgram = toMain;
     as.rebuild = !toMain || oldName != newName;
@@ -178,11 +179,30 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
         NcSubProgram& sub = as.knownSubPrograms.emplace_back(k);
         sub.MoveTo(std::move(file));
     }
+    // Nor a file beside them that a call of that program would take for its own: its look-up
+    // takes the call's own spelling, else the first name in byte order that equals it ignoring
+    // case (PROG1.spf before prog1.SPF, which "Prog1" in Prog.MPF was read from).
+    platform::FolderFilesAnyCase oldFolder(from.parent_path());
+    const platform::FileIdentity oldFolderId = platform::IdentityOf(platform::FolderOf(from));
+    auto takesOldCall = [&](const fs::path& file) {
+        if (platform::IdentityOf(platform::FolderOf(file)) != oldFolderId) return false;
+        const std::string name = file.filename().string();
+        for (const NcSubProgram& k : options.knownSubPrograms) {
+            const std::string called = SubProgramFileName(oldName + k.suffix);
+            if (platform::FoldedName(called) != platform::FoldedName(name)) continue;
+            const fs::path found = oldFolder.Find(called);
+            std::error_code ec;
+            const bool there = fs::exists(fs::symlink_status(found, ec));
+            if (there && found.filename() == called) continue;
+            if (!there || name < found.filename().string()) return true;
+        }
+        return false;
+    };
     NcStoreOptions store = options;
     as.ApplyTo(store);
     const NcStorePlan plan = PlanNcStore(to, text, store);
     for (size_t i = 0; i < plan.subFiles.size(); ++i)
-        if (oldFile(plan.subFiles[i].path)) {
+        if (oldFile(plan.subFiles[i].path) || takesOldCall(plan.subFiles[i].path)) {
             as.refusal = FillMessage(
                 AppMessage(kMsgSectionIntoFileOfOldProgram),
                 {plan.subFiles[i].path.string(), from.string(), plan.subPrograms[i].marker});

@@ -41,7 +41,7 @@ struct MpfSaveAs {
 
 // What a Save As of the .MPF main program from (the file its text was read from, or the one a
 // recovered text came from), holding lines and saved with options, writes into to. Nothing when
-// to is from's own file under the same main name: that is a plain save.
+// to is from's own file, whatever name it is given (platform::IdentityOf): that is a plain save.
 // Into an .MPF file under another main name, every line that starts with the old name after its
 // blanks (what the merge and the reader take for a call) starts with the new one instead. A name
 // that such a line cannot start with (no CP932 form, or a call that would name no plain file) is
@@ -51,6 +51,8 @@ struct MpfSaveAs {
 // folder holds while the text has no section for it) are asked about (29168).
 // Into a file that is no .MPF main program, the text goes whole into that file; where the next
 // open of it would show fewer lines ("%" rule unless ignorePercent), that is asked about (29169).
+// A file beside from's that a call of from would take in place of its own (its name in another
+// case, which from's look-up finds first) counts as a file of from: from opens as before.
 std::optional<MpfSaveAs> PlanMpfSaveAs(const std::filesystem::path& from,
                                        const std::filesystem::path& to,
                                        const std::vector<std::string>& lines,

@@ -576,8 +576,10 @@ std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& opti
     // Each file goes where its name leads, through its links: onto the disk it was read from
     // (one that was no link, or a new one, into the main program's folder). A folder the user
     // chose (no options.disk) holds back only a file read through a link that leads elsewhere
-    // now: the user chose its name, not the empty mount point it leads into.
+    // now: the user chose its name, not the empty mount point it leads into. There a link that no
+    // read went through leads no file out of sight: into another disk, or to no file at all.
     auto refused = [&](const fs::path& file, const std::optional<std::string>& disk) {
+        if (!disk && !options.disk) return UnreadLinkRefusal(file, disks);
         return FileDiskRefusal(file, disk ? disk : options.disk, disks);
     };
     std::string refusal = OtherDiskRefusal(plan.mainFile.path, options.disk, disks);

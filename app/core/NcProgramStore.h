@@ -216,7 +216,9 @@ std::filesystem::path SectionFile(const std::filesystem::path& mainPath, const s
 // into a folder that does not lie on the disk it was read from (options.mainDisk, a sub-program's
 // disk; a file that was no link, or a new one, on options.disk): FileDiskRefusal. Without
 // options.disk (a new program, or Save As where the user chose the folder) only the files read
-// through links are held to their disks. Empty where every file still goes where it was read from.
+// through links are held to their disks, and any other file whose name is a link must lead to a
+// file on its own folder's disk (UnreadLinkRefusal). Empty where every file still goes where it was
+// read from.
 std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& options,
                              FileDisks& disks);
 

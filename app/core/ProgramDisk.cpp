@@ -94,3 +94,24 @@ std::string FileDiskRefusal(const fs::path& file, const std::optional<std::strin
     return Refusal(file, platform::FolderOf(platform::FileToReplace(file)), now, error,
                    disks.IsLink(file));
 }
+
+std::string UnreadLinkRefusal(const fs::path& file, FileDisks& disks) {
+    if (!disks.IsLink(file)) return {};
+    const fs::path folder = platform::FolderOf(platform::FileToReplace(file));
+    auto cannotBeTold = [&](int error) {
+        return FillMessage(AppMessage(kMsgUnreadLinkCannotBeTold),
+                           {file.string(), folder.string(), std::strerror(error ? error : EIO)});
+    };
+    const std::optional<std::string> own = disks.OfFolder(platform::FolderOf(file));
+    if (!own) return cannotBeTold(errno);
+    const std::optional<std::string> there = disks.Of(file);
+    const int error = there ? 0 : errno;
+    std::error_code ec;
+    const bool leadsToAFile = fs::exists(file, ec);
+    // A folder that is gone, or a name that leads nowhere, is no file of this folder.
+    if (error == ENOENT || (!ec && !leadsToAFile) || (there && there != own))
+        return FillMessage(AppMessage(kMsgUnreadLinkElsewhere), {file.string(), folder.string()});
+    if (!there) return cannotBeTold(error);
+    if (ec) return cannotBeTold(ec.value());
+    return {};
+}

@@ -53,3 +53,10 @@ std::string OtherDiskRefusal(const std::filesystem::path& file,
 // folder (29163, 29164); a file that is no link names its folder (29160, 29161).
 std::string FileDiskRefusal(const std::filesystem::path& file,
                             const std::optional<std::string>& disk, FileDisks& disks);
+// The same for a file whose name is a symbolic link that no read of the program went through, where
+// no disk holds the file (Save As, a new program: the user chose the folder, not where a link in it
+// leads): a link that leads into a folder on another disk than its own folder's, or to no file (a
+// stick taken out leaves its mount point empty, on the disk of the link's folder; a folder that is
+// gone), names the file and the folder it leads into (29175); where that cannot be told, with the
+// cause (29176). Empty where file is no link.
+std::string UnreadLinkRefusal(const std::filesystem::path& file, FileDisks& disks);

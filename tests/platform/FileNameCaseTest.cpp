@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "FatStick.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "Unprivileged.h"
+#include "platform/FileIdentity.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -109,4 +111,26 @@ TEST(FindFileAnyCase, FoldersLinksAndUnlistableFolders) {
     EXPECT_TRUE(test::RunUnprivileged(
         [&] { return FindFileAnyCase(locked / "ABC2.SPF") == locked / "ABC2.SPF"; }));
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+// On a FAT stick mounted through FUSE, which opens a name in every case of its letters but gives
+// each spelling an inode of its own, a name that the folder lists only in another case is that
+// listed file: the look-up gives the listed name, and its identity is the listed file's. A name of
+// no file there stays its own. Before, "prog1.spf" was found as written and was another file than
+// "PROG1.spf" to every comparison of identities.
+TEST(FindFileAnyCase, OnAFuseFatStickANameInAnotherCaseIsTheListedFile) {
+    test::FatStick stick(1024);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path();
+    test::WriteFile(dir / "PROG1.spf", "A");
+    for (const char* named : {"prog1.spf", "Prog1.SPF", "PROG1.spf"}) {
+        SCOPED_TRACE(named);
+        EXPECT_EQ(FindFileAnyCase(dir / named), dir / "PROG1.spf");
+        FolderFilesAnyCase folder(dir);
+        EXPECT_EQ(folder.Find(named), dir / "PROG1.spf");
+        EXPECT_EQ(IdentityOf(dir / named), IdentityOf(dir / "PROG1.spf"));
+        EXPECT_EQ(IdentityOfName(dir / named), IdentityOfName(dir / "PROG1.spf"));
+    }
+    EXPECT_EQ(FindFileAnyCase(dir / "prog2.spf"), dir / "prog2.spf");
+    EXPECT_NE(IdentityOf(dir / "prog2.spf"), IdentityOf(dir / "PROG1.spf"));
 }

@@ -67,6 +67,8 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgSectionIntoFileOfOldProgram,
         kMsgAskCallsNotShown,
         kMsgAskSaveWholeCutShort,
+        kMsgUnreadLinkElsewhere,
+        kMsgUnreadLinkCannotBeTold,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));

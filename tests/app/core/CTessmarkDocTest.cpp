@@ -6,9 +6,11 @@
 #include <fstream>
 #include <map>
 
+#include "ActingPrompt.h"
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "DocOnAFolder.h"
+#include "FatStick.h"
 #include "FileSetScenario.h"
 #include "LinkedProgram.h"
 #include "PulledStick.h"
@@ -1500,4 +1502,275 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
     EXPECT_EQ(test::Entries(dir), before);
     EXPECT_EQ(test::Entries(records), (test::FolderMap{{".lock", ""}}));
     EXPECT_TRUE(prompt.asked.empty());
+}
+
+// A Save As onto the program's own file under another name of its folder (alias, a link to the
+// folder nc) is a save of the program: with the stick that its linked main file leads to taken out,
+// it writes nothing and names the link and the folder it leads into, as a Save As onto nc does;
+// with the stick back it writes through the link and the document keeps its name. Before, Save As
+// alias/PROG.MPF (or alias/a.nc) wrote the text into the stick's empty mount point with no message.
+TEST_F(DocFixture, ASaveAsOntoItsOwnFileByAnotherNameIsASaveOfTheProgram) {
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        Files read, saved;  // the first file is the main file, the one linked onto the stick
+    };
+    const Case cases[] = {
+        {test::StickProgram(2), test::StickProgram(2, true)},
+        {{{"a.nc", "O1\r\nG01X1.\r\nM30\r\n"}}, {{"a.nc", "O2\r\nG01X1.5\r\nM30\r\n"}}},
+    };
+    test::FoldersAreDisks disks;
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string linked = c.read[0].first;
+        SCOPED_TRACE(linked);
+        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
+                       alias = tmp.path() / ("alias" + std::to_string(number)),
+                       stick = tmp.path() / ("stick" + std::to_string(number)), main = nc / linked;
+        test::MakeLinkedProgram(nc, stick, c.read, linked);
+        fs::create_directory_symlink(nc, alias);
+        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        Lines edited = doc->Lines;
+        test::EditStickProgram(edited);
+        doc->ReplaceLinesFromEditor(edited);
+
+        test::TakeStickOut(stick);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument((alias / linked).string(), true), 0);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, test::LinkReadFromAnotherDisk(main));
+        EXPECT_TRUE(fs::is_empty(stick));
+        EXPECT_TRUE(doc->IsModified());
+
+        test::PutStickBack(stick);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument((alias / linked).string(), true), 1);
+        EXPECT_TRUE(prompt.asked.empty());
+        EXPECT_EQ(doc->GetPathName(), main.string());
+        EXPECT_TRUE(fs::is_symlink(main));
+        for (const auto& [name, bytes] : c.saved) EXPECT_EQ(test::ReadFile(nc / name), bytes);
+    }
+}
+
+// A Save As writes through no symbolic link that it did not read the program through where that
+// link leads into a folder on another disk than its own folder's (a stick), or to no file (a stick
+// taken out leaves its mount point empty, on the disk of the link's folder; a folder that is gone):
+// nothing is written, the user is told which file and which folder it leads into, and the document
+// stays as it was. So too for a new program saved under such a name. Before, the section went
+// through the link onto the stick or into its empty mount point with no word but the renamed calls,
+// and a new program's save said only that its file could not be written.
+TEST_F(DocFixture, ASaveAsWritesThroughNoLinkThatLeadsOutOfSight) {
+    struct Case {
+        const char* name;
+        const char* link;         // in nc
+        const char* leadsTo;      // from tmp
+        bool stickIn;             // the stick holds a file at the link's end; else it is out
+        bool newProgram = false;  // a new program saved as nc/<link>
+    };
+    const Case cases[] = {
+        {"a sub-program file onto the stick", "NEW1.spf", "stick/NEW1.spf", true},
+        {"a sub-program file into the empty mount point", "NEW1.spf", "stick/NEW1.spf", false},
+        {"the main file into the empty mount point", "NEW.MPF", "stick/NEW.MPF", false},
+        {"a new program into a folder that is gone", "NEW.nc", "gone/NEW.nc", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each folder a disk where the stick is in; the mount point lies on the system disk.
+        std::optional<test::FoldersAreDisks> disks;
+        if (c.stickIn) disks.emplace();
+        fs::remove_all(tmp.path() / "nc");
+        fs::remove_all(tmp.path() / "stick");
+        const fs::path nc = tmp.path() / "nc", stick = tmp.path() / "stick", link = nc / c.link,
+                       end = tmp.path() / c.leadsTo;
+        test::WriteFile(dir / "PROG.MPF", "O1\r\nPROG1\r\nM30\r\n");
+        test::WriteFile(dir / "PROG1.spf", "G01X1.\r\nM99\r\n");
+        fs::create_directories(stick);
+        if (c.stickIn) test::WriteFile(end, "ON THE STICK\r\n");
+        fs::create_symlink(end, link);
+        if (c.newProgram) {
+            doc->OnNewDocument();
+            doc->ReplaceLinesFromEditor({"O5", "M30"});
+        } else {
+            ASSERT_EQ(doc->OnOpenDocument((dir / "PROG.MPF").string()), 1);
+            Lines edited = doc->Lines;
+            edited.at(0) = "O2";
+            doc->ReplaceLinesFromEditor(edited);
+        }
+        const Lines lines = doc->Lines;
+        const std::string name = doc->GetPathName();
+        const test::FolderMap here = test::Entries(nc), there = test::Entries(stick);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument((nc / (c.newProgram ? "NEW.nc" : "NEW.MPF")).string(), true),
+                  0);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text,
+                  FillMessage(
+                      AppMessage(kMsgUnreadLinkElsewhere),
+                      {link.string(), platform::FolderOf(platform::FileToReplace(link)).string()}));
+        EXPECT_EQ(test::Entries(nc), here);
+        EXPECT_EQ(test::Entries(stick), there);
+        EXPECT_FALSE(fs::exists(tmp.path() / "gone"));
+        EXPECT_EQ(doc->Lines, lines);
+        EXPECT_EQ(doc->GetPathName(), name);
+        EXPECT_TRUE(doc->IsModified());
+    }
+}
+
+// A Save As of the edited PROG.MPF as NEW.MPF that a crash cuts short after one, two or three of
+// its renames is recovered at the next start into NEW.MPF, the program the user chose, as the save
+// would have written it: the files of PROG.MPF keep every byte and no copy of them is made. While
+// the Save As runs the log stands for NEW.MPF, also where the frame logs the text meanwhile; one
+// that writes nothing leaves the log standing for the document's own file. Before, the log still
+// stood for PROG.MPF: the recovery offered PROG.MPF and wrote the edit into PROG.MPF, PROG1.spf and
+// PROG2.spf, the old program's text left only in their ".bak" files.
+TEST_F(DocFixture, ASaveAsCutShortIsRecoveredIntoTheProgramTheUserChose) {
+    const auto read = test::StickProgram(2);
+    const test::FolderMap program(read.begin(), read.end());
+    const test::FolderMap saved = {{"NEW.MPF", "O2\r\nNEW1\r\nNEW2\r\nM30\r\n"},
+                                   {"NEW1.spf", "G01X1.5\r\nM99\r\n"},
+                                   {"NEW2.spf", "G01X2.5\r\nM99\r\n"}};
+    const fs::path records = SaveRecordFolder(ctx.ConfigFolder);
+    struct Unset {
+        ~Unset() { platform::SetFileSetRecordFolder({}); }
+    } unset;
+    FinishCutShortSaves(records, &prompt);  // as the start does
+    for (const int renames : {1, 2, 3}) {
+        SCOPED_TRACE(renames);
+        fs::remove_all(dir);
+        for (const auto& [name, bytes] : read) test::WriteFile(dir / name, bytes);
+        const fs::path main = dir / "PROG.MPF", target = dir / "NEW.MPF";
+        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        Lines edited = doc->Lines;
+        test::EditStickProgram(edited);
+        doc->ReplaceLinesFromEditor(edited);
+        ASSERT_EQ(doc->WriteRecoveryLog(), 1);
+
+        // Declined at the question of a file it did not read, the frame logging the text while
+        // the question waits: the log stands for NEW.MPF then, and for PROG.MPF again after.
+        test::WriteFile(dir / "NEW2.spf", "FOREIGN\r\n");
+        test::ActingPrompt waiting;
+        waiting.answers = {PromptAnswer::No};
+        std::string logged;
+        waiting.act = [&] {
+            doc->WriteRecoveryLog();
+            log.ReadLogHeader(log.LogFile, &logged, nullptr);
+        };
+        ctx.Prompt = &waiting;
+        EXPECT_EQ(doc->OnSaveDocument(target.string(), true), 0);
+        ctx.Prompt = &prompt;
+        EXPECT_EQ(logged, target.string());
+        fs::remove(dir / "NEW2.spf");
+        ASSERT_EQ(log.ReadLogHeader(log.LogFile, &logged, nullptr), 1);
+        EXPECT_EQ(logged, main.string());
+        const std::optional<CNcLog::LogText> text = CNcLog::ReadLog(log.LogFile);
+        ASSERT_TRUE(text && text->save);
+        EXPECT_EQ(text->lines, edited);
+        ASSERT_EQ(text->save->knownSubPrograms.size(), 2u);
+        EXPECT_EQ(text->save->knownSubPrograms[0].path, dir / "PROG1.spf");
+
+        EXPECT_TRUE(test::KilledInChild([&] {
+            test::KillAfterRenames crash(renames);
+            doc->OnSaveDocument(target.string(), true);
+        }));
+        // The next start.
+        platform::ScriptedPrompt start;
+        start.answers = {PromptAnswer::Yes};
+        FinishCutShortSaves(records, &start);
+        CNcLog recover;
+        recover.Init(ctx.IniPath, CNcLog::DefaultLogFolder(ctx.ConfigFolder));
+        std::string path;
+        EXPECT_EQ(recover.Recover(&path, start), 1);
+        EXPECT_EQ(path, target.string());
+        ASSERT_FALSE(start.asked.empty());
+        EXPECT_EQ(start.asked[0].text,
+                  FillMessage(AppMessage(kMsgAskRestoreLog), {target.string()}));
+        test::FolderMap both = program;
+        both.insert(saved.begin(), saved.end());
+        EXPECT_EQ(test::Entries(dir), both);
+        prompt.asked.clear();
+    }
+}
+
+// On a FAT stick mounted through FUSE, where each case of a name has an inode of its own, the
+// names of one file in any case are that file: Save As prog1.mpf of PROG.MPF (calling PROG1, PROG2
+// and PROG11) is refused, its section 1 would go into prog11.spf, which is PROG11.spf, as PROG1.MPF
+// is on any disk; and Save As prog.mpf is a save of PROG.MPF itself. Before, prog1.mpf asked about
+// prog11.spf as a file the program did not read and, after Yes, put the new program's section into
+// the old PROG11.spf; prog.mpf replaced PROG.MPF and PROG1.spf, and each said that the files of
+// the program it was read from were unchanged.
+TEST_F(DocFixture, OnAFatStickTheNamesOfOneFileInAnyCaseAreThatFile) {
+    test::FatStick stick(1024);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path(), main = dir / "PROG.MPF";
+    const test::FolderMap read = {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG11\r\nM30\r\n"},
+                                  {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                                  {"PROG2.spf", "G01X2.\r\nM99\r\n"},
+                                  {"PROG11.spf", "G01X11.\r\nM99\r\n"}};
+    for (const auto& [name, bytes] : read) test::WriteFile(dir / name, bytes);
+    ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+    ASSERT_EQ(doc->SubPrograms.size(), 3u);
+    Lines edited = doc->Lines;
+    test::EditStickProgram(edited);
+    doc->ReplaceLinesFromEditor(edited);
+
+    prompt.asked.clear();
+    EXPECT_EQ(doc->OnSaveDocument((dir / "prog1.mpf").string(), true), 0);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].text,
+              FillMessage(AppMessage(kMsgSectionIntoFileOfOldProgram),
+                          {(dir / "prog11.spf").string(), main.string(), "(*001)"}));
+    EXPECT_EQ(test::Entries(dir), read);
+    EXPECT_TRUE(doc->IsModified());
+
+    prompt.asked.clear();
+    EXPECT_EQ(doc->OnSaveDocument((dir / "prog.mpf").string(), true), 1);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_EQ(doc->GetPathName(), main.string());
+    EXPECT_EQ(doc->Lines, edited);
+    EXPECT_EQ(test::Entries(dir),
+              (test::FolderMap{{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nPROG11\r\nM30\r\n"},
+                               {"PROG1.spf", "G01X1.5\r\nM99\r\n"},
+                               {"PROG2.spf", "G01X2.5\r\nM99\r\n"},
+                               {"PROG11.spf", "G01X11.5\r\nM99\r\n"}}));
+}
+
+// Two programs whose names differ only in case, in one folder of a file system that keeps case: a
+// Save As of Prog.MPF (its call Prog1 read from prog1.SPF) as PROG.MPF is refused, since the
+// look-up of Prog1 would take the new PROG1.spf, which sorts first, in place of prog1.SPF; where
+// the call's own spelling is a file (Prog1.spf), that stays its file, and the Save As writes
+// PROG1.spf. Before, the Save As wrote PROG1.spf: Prog.MPF then opened with the new program's
+// section, and its next save wrote into PROG1.spf while prog1.SPF went stale.
+TEST_F(DocFixture, ASaveAsWritesNoFileThatACallOfTheOldProgramWouldTakeForItsOwn) {
+    struct Case {
+        const char* own;  // the file of Prog.MPF's call Prog1
+        bool refused;
+    };
+    const Case cases[] = {{"prog1.SPF", true}, {"Prog1.spf", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.own);
+        fs::remove_all(dir);
+        const fs::path main = dir / "Prog.MPF", target = dir / "PROG.MPF";
+        test::WriteFile(main, "O1\r\nProg1\r\nM30\r\n");
+        test::WriteFile(dir / c.own, "G01X1.\r\nM99\r\n");
+        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        Lines edited = doc->Lines;
+        edited.at(0) = "O2";
+        doc->ReplaceLinesFromEditor(edited);
+        const test::FolderMap before = test::Entries(dir);
+        prompt.asked.clear();
+        EXPECT_EQ(doc->OnSaveDocument(target.string(), true), c.refused ? 0 : 1);
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        if (c.refused) {
+            EXPECT_EQ(prompt.asked[0].text,
+                      FillMessage(AppMessage(kMsgSectionIntoFileOfOldProgram),
+                                  {(dir / "PROG1.spf").string(), main.string(), "(*001)"}));
+            EXPECT_EQ(test::Entries(dir), before);
+        } else {
+            EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
+        }
+        // Prog.MPF opens with its own section.
+        CTessmarkDoc again(Plain());
+        ASSERT_EQ(again.OnOpenDocument(main.string()), 1);
+        ASSERT_EQ(again.SubPrograms.size(), 1u);
+        EXPECT_EQ(again.SubPrograms[0].path, dir / c.own);
+    }
 }

@@ -114,3 +114,26 @@ TEST(MpfSaveAs, TheKnownSubProgramsGoToFilesOfTheNewProgram) {
         EXPECT_FALSE(sub.disk);
     }
 }
+
+// The program's own file under any other name (its folder reached through a link, a hard link, a
+// symbolic link to it, of the same main name or not) is a plain save of the program: its calls and
+// its files stay as they are. Before, under another main name the calls were renamed in the very
+// file they were read from, and the message said that file was unchanged.
+TEST(MpfSaveAs, ItsOwnFileUnderAnyNameIsAPlainSave) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "nc", from = dir / "PROG.MPF";
+    fs::create_directories(dir);
+    std::ofstream(from) << "O1\r\nPROG1\r\nM30\r\n";
+    fs::create_directory_symlink(dir, tmp.path() / "alias");
+    fs::create_hard_link(from, dir / "HARD.MPF");
+    fs::create_symlink(from, dir / "LINK.MPF");
+    NcStoreOptions options;
+    options.isMpf = true;
+    const Lines text = {"O1", "PROG1", "M30"};
+    for (const fs::path& to :
+         {tmp.path() / "alias" / "PROG.MPF", dir / "HARD.MPF", dir / "LINK.MPF", dir / "LINK.nc"}) {
+        SCOPED_TRACE(to.string());
+        if (to.extension() == ".nc") fs::create_symlink(from, to);
+        EXPECT_FALSE(PlanMpfSaveAs(from, to, text, options, false));
+    }
+}
