@@ -1346,6 +1346,39 @@ TEST_F(LogFixture, AWriteBackWritesALinkedFileOnlyOnTheDiskItLeadsTo) {
     }
 }
 
+// The record's line of a sub-program read through a link carries what was read of its file as well
+// as the disk its link led to: with the stick in, the write-back of its program asks only the
+// restore's own question and writes the file through its link, never taking it for one the crashed
+// run did not read.
+TEST_F(LogFixture, AWriteBackKnowsWhatWasReadOfALinkedFile) {
+    const Files read = test::StickProgram(2), edited = test::StickProgram(2, true);
+    test::FoldersAreDisks disks;
+    const fs::path nc = tmp.path() / "nc", stick = tmp.path() / "stick";
+    test::MakeLinkedProgram(nc, stick, read, "PROG2.spf");
+    fs::path program = nc / "PROG.MPF";
+    Lines lines;
+    NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+    held.disk = DiskOfProgram(program);
+    ASSERT_EQ(held.knownSubPrograms.size(), 2u);
+    const NcSubProgram& linked = held.knownSubPrograms[1];
+    ASSERT_TRUE(linked.disk && linked.seen);
+    test::EditStickProgram(lines);
+    const fs::path log = CrashedRunsLog(lines, program, &held, nc);
+    const std::optional<CNcLog::LogText> logged = CNcLog::ReadLog(log);
+    ASSERT_TRUE(logged && logged->save && logged->save->knownSubPrograms.size() == 2u);
+    EXPECT_EQ(logged->save->knownSubPrograms[1].seen, linked.seen);
+    EXPECT_EQ(logged->save->knownSubPrograms[1].disk, linked.disk);
+
+    Start start;
+    StartAnsweringYes(start);
+    EXPECT_EQ(start.result, 1);
+    std::vector<std::string> asked;
+    for (const auto& a : start.prompt.asked) asked.push_back(a.text);
+    EXPECT_EQ(asked, Lines{FillMessage(AppMessage(kMsgAskRestoreLog), {program.string()})});
+    EXPECT_TRUE(fs::is_symlink(nc / "PROG2.spf"));
+    EXPECT_EQ(Snapshot(nc), (std::map<std::string, std::string>(edited.begin(), edited.end())));
+}
+
 // A file that another program writes while a question of the write-back waits, after the file
 // itself was checked, is not replaced as that check found it: the write-back checks again and
 // asks about it, and Yes keeps it as a copy of its own; a file agreed to before and unchanged

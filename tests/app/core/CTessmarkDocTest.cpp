@@ -973,6 +973,103 @@ TEST_F(DocFixture, AFileReadThroughALinkIsSavedOnlyOntoTheDiskItLeadsTo) {
     }
 }
 
+// A recovered text keeps, from its log's record, the disk each link of its program led to (the
+// main file's, or a sub-program's). With that stick taken out, its save onto the file it came
+// from, where the user chose the folder, writes nothing and names the file and the folder its
+// link leads into; with the stick back it saves through the link.
+TEST_F(DocFixture, ARecoveredTextKeepsTheDisksItsLinksLedTo) {
+    const auto read = test::StickProgram(2), edited = test::StickProgram(2, true);
+    test::FoldersAreDisks disks;
+    int number = 0;
+    for (const std::string linked : {"PROG2.spf", "PROG.MPF"}) {
+        SCOPED_TRACE(linked);
+        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
+                       stick = tmp.path() / ("stick" + std::to_string(number)),
+                       main = nc / "PROG.MPF";
+        test::MakeLinkedProgram(nc, stick, read, linked);
+        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        Lines lines = doc->Lines;
+        test::EditStickProgram(lines);
+        doc->ReplaceLinesFromEditor(lines);
+        ASSERT_EQ(doc->WriteRecoveryLog(), 1);
+        const std::optional<CNcLog::LogText> logged = CNcLog::ReadLog(log.LogFile);
+        ASSERT_TRUE(logged && logged->save);
+        doc->OpenRecovered(main.string(), logged->lines, &*logged->save);
+        prompt.asked.clear();
+        test::TakeStickOut(stick);
+        EXPECT_EQ(doc->OnSaveDocument(main.string(), true), 0);
+        std::vector<std::string> told;
+        for (const auto& asked : prompt.asked) told.push_back(asked.text);
+        EXPECT_EQ(told, Lines{test::LinkReadFromAnotherDisk(nc / linked)});
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(fs::is_empty(stick));
+        test::PutStickBack(stick);
+        EXPECT_EQ(doc->OnSaveDocument(main.string(), true), 1);
+        EXPECT_TRUE(fs::is_symlink(nc / linked));
+        for (const auto& [name, bytes] : edited) EXPECT_EQ(test::ReadFile(nc / name), bytes);
+    }
+}
+
+// After a save the document keeps, for each sub-program file, the disk its link led to when the
+// save wrote it, also where it knew none before (a text recovered from a log of an older version,
+// whose save the user pointed at the file it came from): the next save, with the stick in, writes
+// through the link; with the stick out it writes nothing, even where the user chose the folder.
+TEST_F(DocFixture, AfterASaveEachSubProgramKeepsTheDiskItsLinkLeadsTo) {
+    test::FoldersAreDisks disks;
+    const fs::path nc = tmp.path() / "nc", stick = tmp.path() / "stick", main = nc / "PROG.MPF";
+    test::MakeLinkedProgram(nc, stick, test::StickProgram(2), "PROG2.spf");
+    ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+    Lines lines = doc->Lines;
+    lines.at(0) = "O2";
+    doc->OpenRecovered(main.string(), lines);
+    auto told = [&] {
+        std::vector<std::string> texts;
+        for (const auto& asked : prompt.asked) texts.push_back(asked.text);
+        prompt.asked.clear();
+        return texts;
+    };
+    told();
+    ASSERT_EQ(doc->OnSaveDocument(main.string(), true), 1);
+    ASSERT_EQ(told(), Lines{});
+    test::EditStickProgram(lines);
+    doc->ReplaceLinesFromEditor(lines);
+    EXPECT_EQ(doc->OnSaveDocument(main.string()), 1);
+    EXPECT_EQ(told(), Lines{});
+    EXPECT_TRUE(fs::is_symlink(nc / "PROG2.spf"));
+    EXPECT_EQ(test::ReadFile(stick / "PROG2.spf"), "G01X2.5\r\nM99\r\n");
+    test::TakeStickOut(stick);
+    doc->SetModifiedFlag();
+    EXPECT_EQ(doc->OnSaveDocument(main.string(), true), 0);
+    EXPECT_EQ(told(), Lines{test::LinkReadFromAnotherDisk(nc / "PROG2.spf")});
+    EXPECT_TRUE(fs::is_empty(stick));
+}
+
+// A Save As under another name is not held to the disk the old main file's link led to: the new
+// main file is no link, and goes into the folder the user chose with the stick in or out.
+TEST_F(DocFixture, ASaveAsUnderAnotherNameLeavesTheDiskOfTheOldMainFilesLink) {
+    test::FoldersAreDisks disks;
+    const fs::path nc = tmp.path() / "nc", stick = tmp.path() / "stick";
+    test::MakeLinkedProgram(nc, stick, test::StickProgram(2), "PROG.MPF");
+    ASSERT_EQ(doc->OnOpenDocument((nc / "PROG.MPF").string()), 1);
+    Lines lines = doc->Lines;
+    test::EditStickProgram(lines);
+    doc->ReplaceLinesFromEditor(lines);
+    const fs::path target = nc / "NEW.MPF";
+    prompt.asked.clear();
+    EXPECT_EQ(doc->OnSaveDocument(target.string(), true), 1);
+    std::vector<std::string> told;
+    for (const auto& asked : prompt.asked) told.push_back(asked.text);
+    EXPECT_EQ(told, Lines{FillMessage(AppMessage(kMsgCallsRenamed),
+                                      {target.string(), "PROG1 -> NEW1\nPROG2 -> NEW2\n"})});
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(test::ReadFile(target), "O2\r\nNEW1\r\nNEW2\r\nM30\r\n");
+    test::TakeStickOut(stick);
+    prompt.asked.clear();
+    doc->SetModifiedFlag();
+    EXPECT_EQ(doc->OnSaveDocument(target.string()), 1);
+    EXPECT_TRUE(prompt.asked.empty());
+}
+
 // A save never replaces a sub-program file whose present text the document was not taken from
 // without asking: the four ways a user met one (a file edited elsewhere while the program was
 // open, a recovered text saved after the restore over a newer file was declined, a section the

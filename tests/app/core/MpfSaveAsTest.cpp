@@ -137,3 +137,40 @@ TEST(MpfSaveAs, ItsOwnFileUnderAnyNameIsAPlainSave) {
         EXPECT_FALSE(PlanMpfSaveAs(from, to, text, options, false));
     }
 }
+
+// Into a file that is no main program the whole text goes, and where the next open would show
+// fewer of its lines than the save writes, even one, the user is asked first, told how many it
+// shows; not where it shows every line the save writes (empty lines it leaves out do not count)
+// or the "%" rule is off.
+TEST(MpfSaveAs, AWholeTextThatOpensEvenOneLineShortIsAskedAbout) {
+    struct Case {
+        const char* name;
+        Lines text;
+        bool deleteBlankLines = false;
+        bool ignorePercent = false;
+        size_t shown = 0;  // the lines the next open shows where that is fewer; 0: asked nothing
+    };
+    const Case cases[] = {
+        {"a line after the closing percent line", {"%", "O1", "M30", "%", "M99"}, false, false, 4},
+        {"an empty line after it", {"%", "O1", "M30", "%", ""}, false, false, 4},
+        {"an empty line after it, left out", {"%", "O1", "M30", "%", ""}, true},
+        {"every line before it", {"%", "O1", "M30", "%"}},
+        {"the percent rule off", {"%", "O1", "M30", "%", "M99"}, false, true},
+    };
+    test::TempDir tmp;
+    const fs::path from = tmp.path() / "PROG.MPF", to = tmp.path() / "PROG.NC";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcStoreOptions options;
+        options.isMpf = true;
+        options.deleteBlankLines = c.deleteBlankLines;
+        const std::optional<MpfSaveAs> as =
+            PlanMpfSaveAs(from, to, c.text, options, c.ignorePercent);
+        ASSERT_TRUE(as);
+        EXPECT_FALSE(as->mainProgram);
+        EXPECT_EQ(as->refusal, "");
+        EXPECT_EQ(as->question, c.shown ? FillMessage(AppMessage(kMsgAskSaveWholeCutShort),
+                                                      {to.string(), std::to_string(c.shown)})
+                                        : std::string());
+    }
+}

@@ -1606,6 +1606,81 @@ TEST(WriteNcFile, AFileReadThroughALinkWaitsForItsFatStick) {
     }
 }
 
+// A file of the program goes through a symbolic link only where the save can tell that the link
+// still leads onto the disk the file was read from. A link whose folder is gone (a stick pulled
+// with its mount point), or whose folder's disk cannot be told, refuses the save (29163, 29164);
+// so does a file read as no link and made a link onto another disk since, which is held to the
+// disk of the program's folder (29163). Nothing is written, and the file and the folder its link
+// leads into are named: a sub-program or the main file.
+TEST(WriteNcFile, ALinkWhoseDiskIsNotTheOneItWasReadFromIsNeverWrittenThrough) {
+    using Call = test::DiskCallWatch::Call;
+    enum class Meanwhile { FolderGone, DiskCannotBeTold, MadeALink };
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile;  // after the read, before the save
+    };
+    const Case cases[] = {
+        {"the link's folder gone", Meanwhile::FolderGone},
+        {"the link's disk cannot be told", Meanwhile::DiskCannotBeTold},
+        {"read as no link, a link onto another disk since", Meanwhile::MadeALink},
+    };
+    const Files read = test::StickProgram(2);
+    test::FoldersAreDisks disks;
+    for (const std::string linked : {"PROG2.spf", "PROG.MPF"}) {
+        for (const auto& [name, meanwhile] : cases) {
+            SCOPED_TRACE(linked + ": " + name);
+            test::TempDir tmp;
+            const fs::path dir = tmp.path() / "nc", stick = tmp.path() / "stick",
+                           main = dir / "PROG.MPF", link = dir / linked;
+            if (meanwhile == Meanwhile::MadeALink) {
+                MakeFiles(dir, read);
+            } else {
+                test::MakeLinkedProgram(dir, stick, read, linked);
+            }
+            Lines lines;
+            NcStoreOptions opt = LoadMpf(main, lines);
+            opt.disk = DiskOfProgram(main);
+            opt.mainDisk = FileDisks().OfLink(main);
+            ASSERT_TRUE(opt.disk);
+            test::EditStickProgram(lines);
+            std::string told = FillMessage(AppMessage(kMsgLinkReadFromAnotherDisk),
+                                           {link.string(), stick.string()});
+            std::optional<test::DiskCallWatch> failing;
+            switch (meanwhile) {
+                case Meanwhile::FolderGone:
+                    fs::rename(stick, test::OutOfItsPlace(stick));
+                    break;
+                case Meanwhile::DiskCannotBeTold:
+                    failing.emplace(
+                        [&](Call call, const char* path) {
+                            return call == Call::Disk && fs::path(path) == stick ? EIO : 0;
+                        },
+                        true);
+                    told = FillMessage(AppMessage(kMsgLinkDiskCannotBeTold),
+                                       {link.string(), stick.string(), std::strerror(EIO)});
+                    break;
+                case Meanwhile::MadeALink:
+                    fs::create_directories(stick);
+                    fs::rename(link, stick / linked);
+                    fs::create_symlink(stick / linked, link);
+                    break;
+            }
+            const fs::path onStick = fs::exists(stick) ? stick : test::OutOfItsPlace(stick);
+            const auto here = FilesIn(dir), there = FilesIn(onStick);
+            platform::ScriptedPrompt prompt;
+            EXPECT_FALSE(WriteNcFile(main, lines, opt, &prompt).ok);
+            failing.reset();
+            std::vector<std::string> texts;
+            for (const auto& asked : prompt.asked) texts.push_back(asked.text);
+            EXPECT_EQ(texts, Lines{told});
+            EXPECT_EQ(FilesIn(dir), here);
+            EXPECT_EQ(FilesIn(onStick), there);
+            EXPECT_EQ(fs::exists(stick), meanwhile != Meanwhile::FolderGone);
+            EXPECT_TRUE(fs::is_symlink(link));
+        }
+    }
+}
+
 // A save whose main file cannot be put in place at the end (a file mounted on it: the rename
 // fails for real) leaves every file and every copy as it was, and no file of its own behind:
 // the copies are put in place with the files, in one set. Before, the older backup PROG.bak was
