@@ -1011,9 +1011,10 @@ TEST_F(DocFixture, ARecoveredTextKeepsTheDisksItsLinksLedTo) {
 }
 
 // After a save the document keeps, for each sub-program file, the disk its link led to when the
-// save wrote it, also where it knew none before (a text recovered from a log of an older version,
-// whose save the user pointed at the file it came from): the next save, with the stick in, writes
-// through the link; with the stick out it writes nothing, even where the user chose the folder.
+// save wrote it: the next save, with the stick in, writes through the link; with the stick out it
+// writes nothing, even where the user chose the folder. A text recovered from a log of an older
+// version knows of no link it was read through, and its save onto the file it came from writes
+// through none that leads onto another disk.
 TEST_F(DocFixture, AfterASaveEachSubProgramKeepsTheDiskItsLinkLeadsTo) {
     test::FoldersAreDisks disks;
     const fs::path nc = tmp.path() / "nc", stick = tmp.path() / "stick", main = nc / "PROG.MPF";
@@ -1021,13 +1022,22 @@ TEST_F(DocFixture, AfterASaveEachSubProgramKeepsTheDiskItsLinkLeadsTo) {
     ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
     Lines lines = doc->Lines;
     lines.at(0) = "O2";
-    doc->OpenRecovered(main.string(), lines);
+    const NcStoreOptions read = doc->StoreOptions();
     auto told = [&] {
         std::vector<std::string> texts;
         for (const auto& asked : prompt.asked) texts.push_back(asked.text);
         prompt.asked.clear();
         return texts;
     };
+    // Recovered from a log of an older version, the text knows of no file it was read through:
+    // onto its own file it goes through no link onto another disk.
+    doc->OpenRecovered(main.string(), lines);
+    told();
+    EXPECT_EQ(doc->OnSaveDocument(main.string(), true), 0);
+    EXPECT_EQ(told(), Lines{FillMessage(AppMessage(kMsgUnreadLinkElsewhere),
+                                        {(nc / "PROG2.spf").string(), stick.string()})});
+    // With the log's record it knows that PROG2.spf was read through its link.
+    doc->OpenRecovered(main.string(), lines, &read);
     told();
     ASSERT_EQ(doc->OnSaveDocument(main.string(), true), 1);
     ASSERT_EQ(told(), Lines{});
