@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/core/NcSubProgramNames.h"
 #include "app/core/ProgramDisk.h"
@@ -59,7 +60,7 @@ template <class Line>
 size_t SectionsStartOf(std::string_view name, const std::vector<Line>& lines, size_t end) {
     // The numbers called so far; a marker of one of them opens its section, as the merge puts a
     // section after the line that calls it.
-    std::set<long long> called;
+    std::unordered_set<long long> called;
     for (size_t i = 0; i < end; ++i) {
         const std::string_view line = lines[i];
         if (const std::optional<long long> number = MarkerNumber(line);
