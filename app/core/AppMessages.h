@@ -81,6 +81,11 @@ enum AppMessageId : int {
     kMsgSectionIntoFileOfOldProgram = 29167,
     kMsgAskCallsNotShown = 29168,
     kMsgAskSaveWholeCutShort = 29169,
+    kMsgAskReopenShowsOtherwise = 29180,
+    kMsgReopenReadsCalls = 29181,
+    kMsgReopenLeavesSections = 29182,
+    kMsgReopenShowsFromLine = 29183,
+    kMsgTextEndsHere = 29184,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in
