@@ -1366,6 +1366,7 @@ TEST_F(DocFixture, AnMpfProgramSavedAsAnotherKindOfFileKeepsItsTextWhole) {
 // - PROG.MPF saved as NEW.nc and then as PROG.MPF again: its sections go back to their files.
 //   Before, PROG.MPF held them whole and the open merged PROG1.spf once more.
 // - A plain NC file with a call saved as PROG.MPF beside PROG1.spf: asked, the open merges it.
+//   A new program saved as PROG.MPF is a main program from then on, its section in PROG1.spf.
 // - A main program whose name begins with a blank: its calls (" PROG1") take the new name. A new
 //   name that begins with a blank: a call whose file the target folder holds is asked about.
 // - A line NEW1X before PROG1, which takes the call number 1 from it: asked, with the section that
@@ -1376,7 +1377,7 @@ TEST_F(DocFixture, AProgramSavedUnderAnotherNameOpensAgainAsTheWindowShowedIt) {
     struct Case {
         const char* name;
         test::FolderMap program;  // in dir
-        std::string opened;       // of program
+        std::string opened;       // of program; empty: a new document
         std::function<void(Lines&)> edit;
         std::vector<std::string> via;  // saved as these first, in dir
         fs::path target;
@@ -1431,6 +1432,14 @@ TEST_F(DocFixture, AProgramSavedUnderAnotherNameOpensAgainAsTheWindowShowedIt) {
                  AppMessage(kMsgAskCallsNotShown),
                  {(dir / "PROG.MPF").string(), "PROG1 -> " + (dir / "PROG1.spf").string() + "\n"});
          }},
+        {"a new program saved as .MPF",
+         {},
+         "",
+         [](Lines& l) { l = {"O1", "PROG1", "M30", "", "(*001)", "G01X1.", "M99"}; },
+         {},
+         dir / "PROG.MPF",
+         {},
+         nullptr},
         {"a name that begins with a blank",
          {{" PROG.MPF", "O1\r\n PROG1\r\nM30\r\n"}, {" PROG1.spf", "G01X1.\r\nM99\r\n"}},
          " PROG.MPF",
@@ -1489,9 +1498,13 @@ TEST_F(DocFixture, AProgramSavedUnderAnotherNameOpensAgainAsTheWindowShowedIt) {
         fs::remove_all(dir);
         fs::remove_all(other);
         fs::create_directories(other);
+        fs::create_directories(dir);
         for (const auto& [name, bytes] : c.program) test::WriteFile(dir / name, bytes);
         for (const auto& [name, bytes] : c.there) test::WriteFile(other / name, bytes);
-        ASSERT_EQ(doc->OnOpenDocument((dir / c.opened).string()), 1);
+        if (c.opened.empty())
+            doc->OnNewDocument();
+        else
+            ASSERT_EQ(doc->OnOpenDocument((dir / c.opened).string()), 1);
         Lines edited = doc->Lines;
         c.edit(edited);
         doc->ReplaceLinesFromEditor(edited);
