@@ -112,10 +112,11 @@ public:
     // sub-program file (20107), two sections of one file (29125), or a folder that now lies on
     // another disk than the one the program's files were read from (29160, 29161). chosen: the
     // user picked path (Save As), which is written wherever it lies. After a save the program's
-    // disk is the one its folder lies on then. A Save As of an .MPF program into another file
-    // writes what PlanMpfSaveAs plans (its calls renamed with their files, or its text whole in a
-    // file that is no main program); once every file is written the document takes that text
-    // and name, its elements are made again and the renamed calls are told (29165).
+    // disk is the one its folder lies on then. A Save As of an .MPF program into another file,
+    // and of any text into an .MPF file, writes what PlanMpfSaveAs plans (its calls renamed with
+    // their files, or its text whole in a file that is no main program); once every file is
+    // written the document takes that text and name (a main program or none, as the file is),
+    // its elements are made again and the renamed calls are told (29165).
     int OnSaveDocument(const std::string& path, bool chosen = false);
     // The question before the document is closed or replaced; false cancels. After the DDE
     // command CLOSE only Yes and No are offered and the close always goes on.
