@@ -67,6 +67,11 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgSectionIntoFileOfOldProgram,
         kMsgAskCallsNotShown,
         kMsgAskSaveWholeCutShort,
+        kMsgAskReopenShowsOtherwise,
+        kMsgReopenReadsCalls,
+        kMsgReopenLeavesSections,
+        kMsgReopenShowsFromLine,
+        kMsgTextEndsHere,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));
