@@ -8,16 +8,18 @@
 // after an edit of every sub-program, so every file is written. BM_MpfSaveUnflushed: that last
 // save with the disk's flushes left out, what the save itself costs, which the flushes of
 // 10,000 files would otherwise hide. BM_MpfSavePlan: only the plan of what each file gets,
-// without the disk. BM_StartWithNoRecord: the look for cut-short saves that every start, open and
-// save makes, where there are none. Each save checks what every file it replaces holds twice, as
-// the program does: before anything is written, and on the old bytes right before the renames; and
-// it leaves the record of its set.
+// without the disk; BM_MpfSaveAsPlan: that of a Save As under another name, with the open of its
+// planned files that the question before it compares with the window's text. BM_StartWithNoRecord:
+// the look for cut-short saves that every start, open and save makes, where there are none. Each
+// save checks what every file it replaces holds twice, as the program does: before anything is
+// written, and on the old bytes right before the renames; and it leaves the record of its set.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "app/core/MpfSaveAs.h"
 #include "app/core/NcProgramStore.h"
 #include "app/core/ProgramDisk.h"
 #include "platform/FileSetRecord.h"
@@ -115,6 +117,22 @@ void BM_MpfSavePlan(benchmark::State& state) {
     });
 }
 
+// A Save As under another name in the same folder, worked out before anything is written: the
+// calls renamed, the plan of the new files, and the open of the planned files that the window's
+// text is compared with (every section read from the plan, every name looked up in the folder).
+void BM_MpfSaveAsPlan(benchmark::State& state) {
+    bench::TimeGrowth(state, [](int count) {
+        MpfFolder f(count);
+        std::optional<MpfSaveAs> as;
+        const double seconds = bench::Seconds([&] {
+            as = PlanMpfSaveAs(f.Main(), f.folder.path() / "NEW.MPF", f.lines, f.options, false);
+        });
+        if (!as || !as->question.empty() || as->knownSubPrograms.size() != size_t(count))
+            std::abort();
+        return seconds;
+    });
+}
+
 // What every start, open and save pays for the finishing of cut-short saves where none is: the
 // record folder (its lock alone) looked at once.
 void BM_StartWithNoRecord(benchmark::State& state) {
@@ -133,6 +151,7 @@ BENCHMARK(BM_MpfSaveOneChanged)->Apply(Sizes)->Repetitions(3);
 BENCHMARK(BM_MpfSaveAllChanged)->Apply(Sizes)->Repetitions(3);
 BENCHMARK(BM_MpfSaveUnflushed)->Apply(Sizes);
 BENCHMARK(BM_MpfSavePlan)->Apply(Sizes);
+BENCHMARK(BM_MpfSaveAsPlan)->Apply(Sizes);
 
 }  // namespace
 

@@ -84,6 +84,11 @@ enum AppMessageId : int {
     kMsgDamagedLog = 29170,
     kMsgUnreadLinkElsewhere = 29175,
     kMsgUnreadLinkCannotBeTold = 29176,
+    kMsgAskReopenShowsOtherwise = 29180,
+    kMsgReopenReadsCalls = 29181,
+    kMsgReopenLeavesSections = 29182,
+    kMsgReopenShowsFromLine = 29183,
+    kMsgTextEndsHere = 29184,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -243,9 +243,10 @@ int CTessmarkDoc::OnSaveDocument(const std::string& named, bool chosen) {
     // file), after it says so of a save that could not be finished over its files.
     // The backup is asked for: the file is not replaced without it (the store says why).
     const bool backup = modified_ && services_.SystemData && services_.SystemData->CreateBackupFile;
-    // An .MPF program saved as another file calls its sub-programs by that file's name.
+    // An .MPF program saved as another file calls its sub-programs by that file's name; a text
+    // saved as an .MPF file becomes a main program, split as the open of that file reads it.
     std::optional<MpfSaveAs> saveAs;
-    if (chosen && IsMpf) {
+    if (chosen && (IsMpf || IsMpfPath(path))) {
         const bool ignorePercent =
             services_.SystemData && services_.SystemData->NcReadInfo.IgnorePercent != 0;
         saveAs = PlanMpfSaveAs(program, path, Lines, StoreOptions(), ignorePercent);
@@ -279,6 +280,8 @@ void CTessmarkDoc::TakeSavedAs(MpfSaveAs saveAs) {
         IsMpf = 0;
         SubPrograms.clear();
     }
+    // A text that was no main program is one now (its sub-programs are those Store wrote).
+    if (saveAs.mainProgram) IsMpf = 1;
     if (saveAs.rebuild) RebuildElements();
     // The window shows the renamed calls before the user reads of them.
     if (const std::string told = RenamedCallsMessage(saveAs, pathName_);

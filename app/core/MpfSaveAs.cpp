@@ -2,6 +2,7 @@
 #include "app/core/MpfSaveAs.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -32,12 +33,25 @@ bool StartsWithAfterBlanks(std::string_view line, std::string_view name) {
     return !name.empty() && line.substr(CallStart(line)).starts_with(name);
 }
 
-// The rows where a save keeps sub-program sections: after the first "M30", or every row of a
-// text without one (saved whole).
-size_t SectionsStart(const std::vector<std::string>& lines) {
-    const auto m30 = std::find_if(lines.begin(), lines.end(),
-                                  [](const std::string& l) { return StartsWith(l, "M30"); });
-    return m30 == lines.end() ? 0 : size_t(m30 - lines.begin()) + 1;
+// Where a line's call by name starts: at its first byte where the line starts with the name (the
+// merge's call, also by a name that begins with a blank), else after its blanks (the reader's);
+// npos where neither takes it for a call.
+size_t CallAt(std::string_view line, std::string_view name) {
+    if (name.empty()) return std::string_view::npos;
+    if (line.starts_with(name)) return 0;
+    return StartsWithAfterBlanks(line, name) ? CallStart(line) : std::string_view::npos;
+}
+
+// The sub-programs whose sections a text that was read as no main program holds, as the open of
+// to takes them, each with the frame of its file there (as a recovered text's:
+// StoreOptionsForText).
+std::vector<NcSubProgram> SubProgramsOfText(const fs::path& to,
+                                            const std::vector<std::string>& text) {
+    std::vector<NcSubProgram> subs = SubProgramsInText(to, text);
+    for (NcSubProgram& sub : subs)
+        if (std::optional<NcLoadResult> read = ReadNcFile(sub.path, true))
+            sub.frame = std::move(read->frame);
+    return subs;
 }
 
 // The lines of a list in a message, CP932 text shown as UTF-8, at most ten and then "...".
@@ -48,45 +62,143 @@ std::string ListText(const std::vector<std::string>& items) {
     return list;
 }
 
-// The lines that the next open of to reads as calls of sub-programs the text does not show: those
-// that start with the new name and did not start with the old one (renamedRows: the rows the
-// rename changed), and the merge's calls (each number's first) without a section in the text
-// whose file the folder holds, which that open would merge. Each once, its file after an arrow.
-std::vector<std::string> CallsNotShown(const fs::path& to, const std::vector<std::string>& text,
-                                       const std::string& oldName, const std::string& newName,
-                                       const std::set<size_t>& renamedRows) {
-    std::vector<std::string> listed;
-    std::set<std::string_view> seenLines;
+// What the next open of to shows once the plan is written, found by the open's own steps: the
+// main file's planned bytes read as an .MPF main file, its sub-programs merged from the files the
+// plan writes and, for the rest, from those the folder holds.
+struct Reopened {
+    std::vector<std::string> lines;
+    std::vector<NcSubProgram> subPrograms;
+};
+Reopened ReopenOf(const fs::path& to, const NcStorePlan& plan, bool ignorePercent) {
+    NcLoadResult read = SplitNcText(plan.mainFile.bytes, !ignorePercent, true, MainNameInText(to));
+    std::vector<NcFileBytes> given;
+    given.reserve(plan.subFiles.size());
+    for (const NcFileWrite& w : plan.subFiles) given.push_back({w.path, w.bytes});
+    Reopened reopened{std::move(read.lines), {}};
+    reopened.subPrograms = MergeSubPrograms(to, reopened.lines, given, &read.frame);
+    return reopened;
+}
+
+// The rows of lines that count when a text is compared with its next open: the non-empty ones.
+// Empty lines carry no program, and they come and go by the user's setting that leaves them out
+// of the main file and by the empty line the merge puts before a section, as in a plain save.
+std::vector<size_t> RowsThatCount(const std::vector<std::string>& lines) {
+    std::vector<size_t> rows;
+    rows.reserve(lines.size());
+    for (size_t row = 0; row < lines.size(); ++row)
+        if (!lines[row].empty()) rows.push_back(row);
+    return rows;
+}
+
+// Where the next open shows another text than the window: the 0-based index into the rows that
+// count of the first that differ (or where one text ends before the other); nothing where they
+// are the same.
+std::optional<size_t> FirstDifference(const std::vector<std::string>& shown,
+                                      const std::vector<size_t>& shownRows,
+                                      const std::vector<std::string>& reopened,
+                                      const std::vector<size_t>& reopenedRows) {
+    const size_t common = std::min(shownRows.size(), reopenedRows.size());
+    for (size_t i = 0; i < common; ++i)
+        if (shown[shownRows[i]] != reopened[reopenedRows[i]]) return i;
+    if (shownRows.size() == reopenedRows.size()) return std::nullopt;
+    return common;
+}
+
+// A few lines from index at of the rows that count, CP932 shown as UTF-8, each on its own line;
+// the text's end where there are none.
+std::string LinesFrom(const std::vector<std::string>& lines, const std::vector<size_t>& rows,
+                      size_t at) {
+    constexpr size_t kShown = 3;
+    std::string text;
+    for (size_t i = at; i < rows.size() && i < at + kShown; ++i)
+        text += platform::Cp932ToUtf8(lines[rows[i]]) + "\n";
+    if (text.empty()) text = AppMessage(kMsgTextEndsHere) + "\n";
+    return text;
+}
+
+// What the next open would show otherwise than the window, as the question about it: the lines
+// read as calls of sub-programs the window does not show (those that start with the new name only,
+// which the reader takes for calls now, and the merge's calls whose files the plan does not write,
+// each with its file after an arrow), the sections saved into files that open does not read, and
+// where neither tells the change, the first lines that differ. Empty where nothing would change.
+// readerCalls: lines that start with the new name only are listed (not where the text was no main
+// program, whose calls by that name the user makes it one for).
+std::string ReopenQuestion(const fs::path& to, const std::vector<std::string>& text,
+                           const NcStorePlan& plan, const std::string& oldName,
+                           const std::string& newName, const std::set<size_t>& renamedRows,
+                           bool readerCalls, bool ignorePercent) {
+    // A plan the store refuses writes nothing, and says why.
+    if (plan.refused || plan.clash) return {};
+    const Reopened reopened = ReopenOf(to, plan, ignorePercent);
+    std::set<std::string> planned;
+    for (const NcFileWrite& w : plan.subFiles) planned.insert(w.path.filename().string());
+    // The files that open merges, by name, and the calls whose files the plan does not write.
+    std::set<std::string> read;
+    std::vector<std::pair<std::string, fs::path>> foreign;
+    std::map<std::string_view, const fs::path*> foreignFile;
+    std::set<std::string> shown;
+    for (const NcSubProgram& sub : reopened.subPrograms) {
+        shown.insert(newName + sub.suffix);
+        if (!sub.seen) continue;
+        read.insert(sub.path.filename().string());
+        if (!planned.count(sub.path.filename().string()))
+            foreign.emplace_back(newName + sub.suffix, sub.path);
+    }
+    for (const auto& [line, file] : foreign) foreignFile.emplace(line, &file);
+
+    const std::vector<size_t> shownRows = RowsThatCount(text);
+    const std::vector<size_t> reopenedRows = RowsThatCount(reopened.lines);
+    const std::optional<size_t> differs =
+        FirstDifference(text, shownRows, reopened.lines, reopenedRows);
+
+    std::vector<std::string> calls;
+    std::set<std::string_view> listed;
     auto list = [&](std::string_view line, const fs::path* file) {
-        if (!seenLines.insert(line).second) return;
+        if (!listed.insert(line).second) return;
         std::string item = platform::Cp932ToUtf8(line);
         if (file) item += " -> " + file->string();
-        listed.push_back(std::move(item));
+        calls.push_back(std::move(item));
     };
-    std::set<std::string> shown;
-    for (const NcSubProgram& sub : SubProgramsInText(to, text)) shown.insert(newName + sub.suffix);
-    platform::FolderFilesAnyCase folder(to.parent_path());
-    std::set<long long> numbers;
     for (size_t row = 0; row < text.size(); ++row) {
         const std::string& line = text[row];
-        if (!StartsWithAfterBlanks(line, newName)) continue;
-        // As the merge takes a call (MergeSubPrograms): the line itself starts with the name,
-        // and the first line of a number decides its file.
-        if (StartsWith(line, newName)) {
-            const long long number =
-                platform::ParseLeadingInt(std::string_view(line).substr(newName.size()));
-            if (numbers.insert(number).second && SafeFileNamePart(line) && !shown.count(line)) {
-                std::error_code ec;
-                const fs::path file = SubProgramFile(folder, line);
-                if (fs::is_regular_file(file, ec)) {
-                    list(line, &file);
-                    continue;
-                }
+        if (differs)
+            if (const auto at = foreignFile.find(line); at != foreignFile.end()) {
+                list(line, at->second);
+                continue;
             }
-        }
-        if (!renamedRows.count(row) && !StartsWithAfterBlanks(line, oldName)) list(line, nullptr);
+        // The reader takes a line for a call after its blanks.
+        if (readerCalls && StartsWithAfterBlanks(line, newName) && !renamedRows.count(row) &&
+            !StartsWithAfterBlanks(line, oldName) && !shown.count(line))
+            list(line, nullptr);
     }
-    return listed;
+    // Calls in the files merged so.
+    if (differs)
+        for (const auto& [line, file] : foreign) list(line, &file);
+
+    std::vector<std::string> unread;
+    if (differs)
+        for (size_t i = 0; i < plan.subFiles.size(); ++i)
+            if (!read.count(plan.subFiles[i].path.filename().string()))
+                unread.push_back(platform::Cp932ToUtf8(plan.subPrograms[i].marker) + " -> " +
+                                 plan.subFiles[i].path.string());
+    std::string changed;
+    if (differs && foreign.empty() && unread.empty()) {
+        const size_t line = *differs < shownRows.size() ? shownRows[*differs] + 1 : text.size() + 1;
+        changed =
+            FillMessage(AppMessage(kMsgReopenShowsFromLine),
+                        {std::to_string(line), LinesFrom(reopened.lines, reopenedRows, *differs),
+                         LinesFrom(text, shownRows, *differs)});
+    }
+    if (unread.empty() && changed.empty())
+        return calls.empty()
+                   ? std::string()
+                   : FillMessage(AppMessage(kMsgAskCallsNotShown), {to.string(), ListText(calls)});
+    std::string what;
+    if (!calls.empty()) what += FillMessage(AppMessage(kMsgReopenReadsCalls), {ListText(calls)});
+    if (!unread.empty())
+        what += FillMessage(AppMessage(kMsgReopenLeavesSections), {ListText(unread)});
+    what += changed;
+    return FillMessage(AppMessage(kMsgAskReopenShowsOtherwise), {to.string(), what});
 }
 
 // How many lines the next open shows of the whole text saved into to, where that is fewer than it
@@ -114,13 +226,13 @@ void MpfSaveAs::ApplyTo(NcStoreOptions& options) const {
 std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
                                        const std::vector<std::string>& lines,
                                        const NcStoreOptions& options, bool ignorePercent) {
-    const std::string oldName = MainNameInText(from);
+    // A text read as no main program (a plain NC file, a new one) calls nothing by its name.
+    const std::string oldName = options.isMpf ? MainNameInText(from) : std::string();
     const std::string newName = MainNameInText(to);
     // The program's own file, whatever name it is given (a link to its folder, another case on a
     // file system that folds cases): a plain save of the program, its calls as they are.
-    const bool ownFile = platform::IdentityOf(from) == platform::IdentityOf(to);
+    if (platform::IdentityOf(from) == platform::IdentityOf(to)) return std::nullopt;
     const bool toMain = IsMpfPath(to);
-    if (ownFile) return std::nullopt;
     MpfSaveAs as;
     as.mainProgram = toMain;
     as.rebuild = !toMain || oldName != newName;
@@ -142,9 +254,9 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
         std::set<std::string_view> told;
         for (size_t row = 0; row < lines.size(); ++row) {
             const std::string& line = lines[row];
-            if (!StartsWithAfterBlanks(line, oldName)) continue;
+            const size_t at = CallAt(line, oldName);
+            if (at == std::string_view::npos) continue;
             if (!as.lines) as.lines = lines;
-            const size_t at = CallStart(line);
             std::string& renamed = (*as.lines)[row];
             renamed = line.substr(0, at) + newName + line.substr(at + oldName.size());
             renamedRows.insert(row);
@@ -164,13 +276,17 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     for (const NcSubProgram& k : options.knownSubPrograms)
         oldFiles.insert(platform::IdentityOf(k.path));
     auto oldFile = [&](const fs::path& file) {
-        return !ownFile && oldFiles.count(platform::IdentityOf(file)) > 0;
+        return oldFiles.count(platform::IdentityOf(file)) > 0;
     };
     std::set<std::string_view> markers;
-    for (size_t row = SectionsStart(text); row < text.size(); ++row)
+    for (size_t row = SectionsStart(to, text); row < text.size(); ++row)
         if (StartsWith(text[row], "(*")) markers.insert(text[row]);
     platform::FolderFilesAnyCase folder(to.parent_path());
-    for (const NcSubProgram& k : options.knownSubPrograms) {
+    // A text that was no main program knows no sub-programs: its sections are those the open of
+    // to takes them for.
+    const std::vector<NcSubProgram> inText =
+        options.isMpf ? std::vector<NcSubProgram>{} : SubProgramsOfText(to, text);
+    for (const NcSubProgram& k : options.isMpf ? options.knownSubPrograms : inText) {
         // One whose section is gone has no file in the new program (nor a stale one to remove).
         if (!markers.count(k.marker)) continue;
         const std::string stem = newName + k.suffix;
@@ -208,12 +324,11 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
                 {plan.subFiles[i].path.string(), from.string(), plan.subPrograms[i].marker});
             return as;
         }
-    if (!ownFile)
-        if (const std::vector<std::string> notShown =
-                CallsNotShown(to, text, oldName, newName, renamedRows);
-            !notShown.empty())
-            as.question =
-                FillMessage(AppMessage(kMsgAskCallsNotShown), {to.string(), ListText(notShown)});
+    // The program opened again must show what the window shows: what it would show otherwise is
+    // asked about first. Of a text that was no main program, the calls by the new name are the
+    // ones the user makes it a main program for.
+    as.question =
+        ReopenQuestion(to, text, plan, oldName, newName, renamedRows, options.isMpf, ignorePercent);
     return as;
 }
 

@@ -42,13 +42,19 @@ struct MpfSaveAs {
 // What a Save As of the .MPF main program from (the file its text was read from, or the one a
 // recovered text came from), holding lines and saved with options, writes into to. Nothing when
 // to is from's own file, whatever name it is given (platform::IdentityOf): that is a plain save.
-// Into an .MPF file under another main name, every line that starts with the old name after its
-// blanks (what the merge and the reader take for a call) starts with the new one instead. A name
-// that such a line cannot start with (no CP932 form, or a call that would name no plain file) is
-// refused (29166), and so is a section that would go into a file of the program from (29167),
-// whose files keep their bytes. Lines that the next open reads as calls of sub-program files the
-// text does not show (a line that starts with the new name only, or a call whose file the target
-// folder holds while the text has no section for it) are asked about (29168).
+// Into an .MPF file under another main name, every line that starts with the old name, itself or
+// after its blanks (what the merge and the reader take for a call), starts with the new one
+// instead. A name that such a line cannot start with (no CP932 form, or a call that would name no
+// plain file) is refused (29166), and so is a section that would go into a file of the program
+// from (29167), whose files keep their bytes. The program opened again must show what the window
+// shows: the open of the planned files (their bytes, and the target folder's other files) is
+// worked out by the open's own steps and compared with the text, empty lines aside. Lines that the
+// next open reads as calls of sub-program files the text does not show (a line that starts with
+// the new name only, or a call whose file the plan does not write) are asked about (29168); where
+// that open would also leave out a section the plan writes, or show other lines, the question
+// names that too (29180: the calls, the sections and their files, or the first lines that
+// differ). A text that was no main program (options.isMpf false: a plain NC file, a new one)
+// renames nothing, and its sections are those the open of to takes them for.
 // Into a file that is no .MPF main program, the text goes whole into that file; where the next
 // open of it would show fewer lines ("%" rule unless ignorePercent), that is asked about (29169).
 // A file beside from's that a call of from would take in place of its own (its name in another

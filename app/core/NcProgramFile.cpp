@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/core/NcSubProgramNames.h"
 #include "app/core/ProgramDisk.h"
@@ -37,12 +39,38 @@ std::string Marker(long long number) {
     return "(*" + std::string(number < 0 ? "-" : "") + digits + ")";
 }
 
-// Where a save keeps sub-program sections: from the line after the first "M30", or from the
-// first line when there is none (the text is then saved whole).
-size_t SectionsStart(const std::vector<std::string>& lines) {
-    const auto m30 = std::find_if(lines.begin(), lines.end(),
-                                  [](const std::string& l) { return StartsWith(l, "M30"); });
-    return m30 == lines.end() ? 0 : size_t(m30 - lines.begin()) + 1;
+// The number of a line the merge puts before a sub-program's text ("(*", the number as Marker
+// writes it, ")"); nothing for any other line.
+std::optional<long long> MarkerNumber(std::string_view line) {
+    if (!StartsWith(line, "(*") || !line.ends_with(')')) return std::nullopt;
+    std::string_view digits = line.substr(2, line.size() - 3);
+    if (StartsWith(digits, "-")) digits.remove_prefix(1);
+    // More digits than a number holds are no number the merge writes.
+    if (digits.empty() || digits.size() > 18 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const long long number = platform::ParseLeadingInt(line.substr(2));
+    if (line != Marker(number)) return std::nullopt;
+    return number;
+}
+
+// SectionsStart of the rows [0, end) of lines (strings or views of them) of the main program
+// named name.
+template <class Line>
+size_t SectionsStartOf(std::string_view name, const std::vector<Line>& lines, size_t end) {
+    // The numbers called so far; a marker of one of them opens its section, as the merge puts a
+    // section after the line that calls it.
+    std::unordered_set<long long> called;
+    for (size_t i = 0; i < end; ++i) {
+        const std::string_view line = lines[i];
+        if (const std::optional<long long> number = MarkerNumber(line);
+            number && called.count(*number))
+            return 0;
+        if (StartsWith(line, "M30")) return i + 1;
+        if (!name.empty() && StartsWith(line, name) && SafeFileNamePart(line))
+            called.insert(platform::ParseLeadingInt(line.substr(name.size())));
+    }
+    return 0;
 }
 
 // One line of text from pos, limit at the most: its bytes without the line end (a CR LF or an
@@ -119,9 +147,9 @@ std::optional<size_t> ClosingRow(const std::vector<Line>& lines) {
 
 // The number of lines of an .MPF main file's text saved whole with its sections (see
 // SplitNcText), npos for every line before limit; nothing when the "%" rule's reading, which
-// ended the text after the lines read, stands.
+// ended the text after the lines read, stands. name: the main program's.
 std::optional<size_t> HeldSectionsEnd(std::string_view text, size_t limit,
-                                      const std::vector<std::string>& read) {
+                                      const std::vector<std::string>& read, std::string_view name) {
     if (std::none_of(read.begin(), read.end(),
                      [](const std::string& l) { return StartsWith(l, "(*"); }))
         return std::nullopt;
@@ -136,10 +164,8 @@ std::optional<size_t> HeldSectionsEnd(std::string_view text, size_t limit,
     const std::optional<size_t> closing = ClosingRow(lines);
     const size_t end = closing ? *closing + 1 : std::string_view::npos;
     const size_t taken = std::min(end, lines.size());
-    if (taken == read.size() ||
-        std::any_of(lines.begin(), lines.begin() + std::ptrdiff_t(taken),
-                    [](std::string_view l) { return StartsWith(l, "M30"); }))
-        return std::nullopt;
+    // A main program with an "M30" of its own was not saved whole.
+    if (taken == read.size() || SectionsStartOf(name, lines, taken) > 0) return std::nullopt;
     return end;
 }
 
@@ -186,16 +212,142 @@ struct SubProgramCall {
     std::string suffix;  // the line after the main program's name
     fs::path path;
 };
+template <class Folder>
 std::optional<SubProgramCall> CallOf(const std::string& line, const std::string& name,
-                                     platform::FolderFilesAnyCase& folder,
-                                     std::set<long long>& seen) {
+                                     Folder& folder, std::set<long long>& seen) {
     if (!StartsWith(line, name)) return std::nullopt;
     const long long number = platform::ParseLeadingInt(std::string_view(line).substr(name.size()));
     if (!seen.insert(number).second || !SafeFileNamePart(line)) return std::nullopt;
-    return SubProgramCall{number, line.substr(name.size()), SubProgramFile(folder, line)};
+    return SubProgramCall{number, line.substr(name.size()), folder.Find(SubProgramFileName(line))};
+}
+
+// The sub-program files of a main program's folder as the disk holds them.
+class DiskFiles {
+public:
+    explicit DiskFiles(const fs::path& folder) : folder_(folder) {}
+    fs::path Find(std::string_view fileName) { return folder_.Find(fileName); }
+    // Where a save writes it, told before it is read: a stick changed meanwhile holds that save
+    // back.
+    std::optional<std::string> DiskOf(const fs::path& file) { return disks_.OfLink(file); }
+    // Its bytes; nothing where it is no regular file or cannot be read.
+    std::optional<std::string_view> Read(const fs::path& file) {
+        read_ = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
+        if (!read_.ok()) return std::nullopt;
+        return std::string_view(read_.bytes);
+    }
+
+private:
+    platform::FolderFilesAnyCase folder_;
+    FileDisks disks_;
+    platform::FileReadResult read_;
+};
+
+// The same folder once given files hold their bytes (a planned save's): a given file is found by
+// its name as the folder's files are and read as its bytes, also where the disk has no file of
+// that name yet; every other file is the disk's.
+class GivenFiles {
+public:
+    GivenFiles(const fs::path& mainPath, const std::vector<NcFileBytes>& given)
+        : folder_(mainPath.parent_path()), disk_(folder_) {
+        for (const NcFileBytes& file : given) {
+            if (!InFolderOf(file.path, mainPath)) continue;
+            std::string name = file.path.filename().string();
+            folded_.emplace(platform::FoldedName(name), name);
+            bytes_.emplace(std::move(name), file.bytes);
+        }
+    }
+    // As FolderFilesAnyCase: the exact name first, else one in another case. A given file whose
+    // name the disk holds in no case takes a name of its own there, which no file of the disk in
+    // another case comes before.
+    fs::path Find(std::string_view fileName) {
+        const fs::path named = folder_ / fileName;
+        if (bytes_.count(std::string(fileName))) return named;
+        const fs::path found = disk_.Find(fileName);
+        std::error_code ec;
+        if (found != named || fs::symlink_status(named, ec).type() != fs::file_type::not_found)
+            return found;
+        const auto at = folded_.find(platform::FoldedName(fileName));
+        return at == folded_.end() ? named : folder_ / at->second;
+    }
+    std::optional<std::string> DiskOf(const fs::path&) { return std::nullopt; }
+    std::optional<std::string_view> Read(const fs::path& file) {
+        if (file.parent_path() == folder_)
+            if (const auto at = bytes_.find(file.filename().string()); at != bytes_.end())
+                return at->second;
+        return disk_.Read(file);
+    }
+
+private:
+    fs::path folder_;
+    DiskFiles disk_;
+    std::unordered_map<std::string, std::string_view> bytes_;
+    std::unordered_map<std::string, std::string> folded_;
+};
+
+// MergeSubPrograms, its files found and read through files.
+template <class Files>
+std::vector<NcSubProgram> MergeFrom(const fs::path& mainPath, std::vector<std::string>& lines,
+                                    NcFileFrame* frame, size_t* hiddenAfterLine, Files& files) {
+    std::vector<NcSubProgram> merged;
+    const std::string name = MainNameInText(mainPath);
+    if (name.empty()) return merged;
+    // The sections a program without "M30" holds already: its save keeps them in its main
+    // file, and merged again, each save and open would add another copy. (After an "M30" a
+    // save leaves no section in the main file; one found there came from elsewhere, and is
+    // merged beside its file's text as before: the save then names both.)
+    std::map<std::string, size_t> inText;
+    const bool savedWhole = SectionsStartOf(name, lines, lines.size()) == 0;
+    if (savedWhole)
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (StartsWith(lines[i], "(*")) inText.emplace(lines[i], i);
+    // Where merged sections go: after the text, but before the "%" line that closes a text
+    // saved whole; after it, the next open would leave them unread in the file's rest.
+    const bool closed = savedWhole && ClosedByPercent(lines);
+    if (frame) frame->closedAfterSections = closed;
+    size_t end = lines.size() - (closed ? 1 : 0);
+    std::set<long long> seen;
+    // Lines appended here are examined too: sub-programs named inside merged ones are merged.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::optional<SubProgramCall> call = CallOf(lines[i], name, files, seen);
+        if (!call) continue;
+        NcSubProgram record;
+        record.marker = Marker(call->number);
+        const auto held = inText.find(record.marker);
+        record.disk = files.DiskOf(call->path);
+        const std::optional<std::string_view> bytes = files.Read(call->path);
+        if (!bytes && held == inText.end()) continue;
+        NcLoadResult sub = SplitNcText(bytes.value_or(std::string_view()), false);
+        record.suffix = std::move(call->suffix);
+        record.path = std::move(call->path);
+        if (bytes) record.frame = std::move(sub.frame);
+        if (held != inText.end()) {
+            record.separated = held->second > 0 && lines[held->second - 1].empty();
+            merged.push_back(std::move(record));
+            continue;
+        }
+        record.separated = !lines[end - 1].empty();
+        record.seen = StampOf(*bytes);
+        std::vector<std::string> section;
+        section.reserve(sub.lines.size() + 2);
+        if (record.separated) section.emplace_back();
+        section.push_back(record.marker);
+        if (hiddenAfterLine && !*hiddenAfterLine && sub.hiddenAfterLine)
+            *hiddenAfterLine = end + section.size() + sub.hiddenAfterLine;
+        section.insert(section.end(), std::make_move_iterator(sub.lines.begin()),
+                       std::make_move_iterator(sub.lines.end()));
+        lines.insert(lines.begin() + std::ptrdiff_t(end), std::make_move_iterator(section.begin()),
+                     std::make_move_iterator(section.end()));
+        end += section.size();
+        merged.push_back(std::move(record));
+    }
+    return merged;
 }
 
 }  // namespace
+
+size_t SectionsStart(const fs::path& mainPath, const std::vector<std::string>& lines) {
+    return SectionsStartOf(MainNameInText(mainPath), lines, lines.size());
+}
 
 bool ClosedByPercent(const std::vector<std::string>& lines) {
     return ClosingRow(lines) == lines.size() - 1;
@@ -205,7 +357,8 @@ NcFileStamp StampOf(std::string_view bytes) {
     return {bytes.size(), platform::ContentHash(bytes)};
 }
 
-NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain) {
+NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain,
+                         std::string_view mainName) {
     NcLoadResult result;
     std::string_view text = bytes;
     const bool bom = StartsWith(text, kUtf8Bom);
@@ -216,7 +369,8 @@ NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain)
         return percentRule && line == "%" && ++percents == 2;
     });
     if (mpfMain && read.stopped)
-        if (const std::optional<size_t> end = HeldSectionsEnd(text, limit, result.lines)) {
+        if (const std::optional<size_t> end =
+                HeldSectionsEnd(text, limit, result.lines, mainName)) {
             result = {};
             read = ReadLines(text, limit, result,
                              [&](std::string_view, size_t row) { return row + 1 == *end; });
@@ -247,7 +401,7 @@ std::string JoinNcText(const std::vector<std::string>& lines, size_t begin, size
 std::optional<NcLoadResult> ReadNcFile(const fs::path& file, bool ignorePercent) {
     platform::FileReadResult read = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
     if (!read.ok()) return std::nullopt;
-    return SplitNcText(read.bytes, !ignorePercent, IsMpfPath(file));
+    return SplitNcText(read.bytes, !ignorePercent, IsMpfPath(file), MainNameInText(file));
 }
 
 bool IsMpfPath(const fs::path& file) {
@@ -265,64 +419,16 @@ void NcSubProgram::MoveTo(fs::path file) {
 std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
                                            std::vector<std::string>& lines, NcFileFrame* frame,
                                            size_t* hiddenAfterLine) {
-    std::vector<NcSubProgram> merged;
-    const std::string name = MainNameInText(mainPath);
-    if (name.empty()) return merged;
-    platform::FolderFilesAnyCase folder(mainPath.parent_path());
-    // The sections a program without "M30" holds already: its save keeps them in its main
-    // file, and merged again, each save and open would add another copy. (After an "M30" a
-    // save leaves no section in the main file; one found there came from elsewhere, and is
-    // merged beside its file's text as before: the save then names both.)
-    std::map<std::string, size_t> inText;
-    const bool savedWhole = SectionsStart(lines) == 0;
-    if (savedWhole)
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (StartsWith(lines[i], "(*")) inText.emplace(lines[i], i);
-    // Where merged sections go: after the text, but before the "%" line that closes a text
-    // saved whole; after it, the next open would leave them unread in the file's rest.
-    const bool closed = savedWhole && ClosedByPercent(lines);
-    if (frame) frame->closedAfterSections = closed;
-    size_t end = lines.size() - (closed ? 1 : 0);
-    std::set<long long> seen;
-    FileDisks disks;
-    // Lines appended here are examined too: sub-programs named inside merged ones are merged.
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::optional<SubProgramCall> call = CallOf(lines[i], name, folder, seen);
-        if (!call) continue;
-        NcSubProgram record;
-        record.marker = Marker(call->number);
-        const auto held = inText.find(record.marker);
-        // Where a save writes it, told before it is read: a stick changed meanwhile holds that
-        // save back.
-        record.disk = disks.OfLink(call->path);
-        platform::FileReadResult read =
-            platform::ReadRegularFile(call->path, platform::kDocumentFileLimit);
-        if (!read.ok() && held == inText.end()) continue;
-        NcLoadResult sub = SplitNcText(read.bytes, false);
-        record.suffix = std::move(call->suffix);
-        record.path = std::move(call->path);
-        if (read.ok()) record.frame = std::move(sub.frame);
-        if (held != inText.end()) {
-            record.separated = held->second > 0 && lines[held->second - 1].empty();
-            merged.push_back(std::move(record));
-            continue;
-        }
-        record.separated = !lines[end - 1].empty();
-        record.seen = StampOf(read.bytes);
-        std::vector<std::string> section;
-        section.reserve(sub.lines.size() + 2);
-        if (record.separated) section.emplace_back();
-        section.push_back(record.marker);
-        if (hiddenAfterLine && !*hiddenAfterLine && sub.hiddenAfterLine)
-            *hiddenAfterLine = end + section.size() + sub.hiddenAfterLine;
-        section.insert(section.end(), std::make_move_iterator(sub.lines.begin()),
-                       std::make_move_iterator(sub.lines.end()));
-        lines.insert(lines.begin() + std::ptrdiff_t(end), std::make_move_iterator(section.begin()),
-                     std::make_move_iterator(section.end()));
-        end += section.size();
-        merged.push_back(std::move(record));
-    }
-    return merged;
+    DiskFiles files(mainPath.parent_path());
+    return MergeFrom(mainPath, lines, frame, hiddenAfterLine, files);
+}
+
+std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
+                                           std::vector<std::string>& lines,
+                                           const std::vector<NcFileBytes>& given,
+                                           NcFileFrame* frame) {
+    GivenFiles files(mainPath, given);
+    return MergeFrom(mainPath, lines, frame, nullptr, files);
 }
 
 std::vector<NcSubProgram> SubProgramsInText(const fs::path& mainPath,
@@ -332,10 +438,10 @@ std::vector<NcSubProgram> SubProgramsInText(const fs::path& mainPath,
     if (name.empty()) return found;
     platform::FolderFilesAnyCase folder(mainPath.parent_path());
     // The first row of each marker line. As in the save, only the lines after the main
-    // program's first "M30" are sub-programs (a marker-like line before it is the main's own);
-    // a text without "M30" keeps them all in its main file.
+    // program's "M30" are sub-programs (a marker-like line before it is the main's own); a text
+    // without an "M30" of its own keeps them all in its main file.
     std::map<std::string_view, size_t> markers;
-    for (size_t i = SectionsStart(lines); i < lines.size(); ++i)
+    for (size_t i = SectionsStartOf(name, lines, lines.size()); i < lines.size(); ++i)
         if (StartsWith(lines[i], "(*")) markers.emplace(lines[i], i);
     // The merge's own calls; a number whose file did not open was merged under no marker.
     std::set<long long> seen;

@@ -47,9 +47,11 @@ struct NcLoadResult {
 // With mpfMain (an .MPF main file), a text saved whole with its merged sections is read with
 // them: where a marker line (starting with "(*") stands before the line at which the rule ends
 // the text, the text ends at the main file's closing line among every line before the 0x1A byte
-// (see ClosedByPercent), or runs to the end when none is. A text so read that holds a line
-// starting with "M30" was not saved whole, and is read by the rule alone.
-NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain = false);
+// (see ClosedByPercent), or runs to the end when none is. A text so read that holds an "M30" of
+// its own (SectionsStart, by the calls of mainName, the main program's name as its text calls it)
+// was not saved whole, and is read by the rule alone.
+NcLoadResult SplitNcText(std::string_view bytes, bool percentRule, bool mpfMain = false,
+                         std::string_view mainName = {});
 
 // Whether the last line of an .MPF main program's text is the "%" line that closes its main file
 // after the merged sections (the merge puts sections before it; a save that splits the text keeps
@@ -112,11 +114,22 @@ struct NcSubProgram {
     void MoveTo(std::filesystem::path file);
 };
 
+// Where the sections of the text of the .MPF main program mainPath start, for its save and its
+// open alike: after the main program's "M30", its first line starting with "M30" that stands
+// before every section the merge makes (a marker line "(*001)", as the merge writes it, of a number
+// that a line before it calls); 0 where it has none. A text without an "M30" of its own is saved
+// whole, its sections with it, also where a sub-program holds an "M30" line: that one stands after
+// the sub-program's marker. A marker-like line before the calls of its number is the main
+// program's own. The save splits the text there (PlanNcStore), the merge and the reading of a
+// main file saved whole tell by it whether the text was saved whole (MergeSubPrograms,
+// SplitNcText), and SubProgramsInText finds the sections after it.
+size_t SectionsStart(const std::filesystem::path& mainPath, const std::vector<std::string>& lines);
+
 // Appends the sub-programs of an .MPF main program: every line (merged ones too) that starts
 // with the main program's name names the file "<line>.spf" in its folder; its number is the
 // integer after the name. Each number is merged once, under a marker "(*%03d)" and after an
 // empty line. Missing files, files that are not regular, and names holding '/', '\', ".." or
-// a NUL byte are skipped. In a text without an "M30" line, which a save writes whole into the
+// a NUL byte are skipped. In a text without its own "M30", which a save writes whole into the
 // main file, a number whose marker line the text already holds is not merged again: the section
 // in the text is that sub-program, recorded with the frame of its file; and sections merged
 // into such a text go before its closing "%" line (its last line, when ClosedByPercent), where
@@ -130,9 +143,22 @@ std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath
                                            NcFileFrame* frame = nullptr,
                                            size_t* hiddenAfterLine = nullptr);
 
+// A file's bytes as an open would find them (a file a planned save writes).
+struct NcFileBytes {
+    std::filesystem::path path;
+    std::string_view bytes;
+};
+// The same as an open would merge once the files of given are written: each, a file of the main
+// program's folder, is found by its name as that folder's files are (in any case of its letters)
+// and read as its bytes; every other file is read from the disk. The sub-programs carry no disk.
+std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath,
+                                           std::vector<std::string>& lines,
+                                           const std::vector<NcFileBytes>& given,
+                                           NcFileFrame* frame = nullptr);
+
 // The sub-programs that a text merged from mainPath holds, as MergeSubPrograms recorded them,
 // found from the text alone (a recovered text whose files were not read): each first calling
-// line of a number whose marker line the text holds after its first "M30" line (where the
+// line of a number whose marker line the text holds after the main program's "M30" (where the
 // save splits the text), or anywhere in a text without one. Their frames are the default ones; one
 // counts as separated when an empty line stands before its marker.
 std::vector<NcSubProgram> SubProgramsInText(const std::filesystem::path& mainPath,

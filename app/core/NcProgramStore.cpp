@@ -149,14 +149,13 @@ NcStorePlan PlanNcStore(const fs::path& file, const std::vector<std::string>& li
     size_t mainEnd = lines.size();
     bool closing = false;
     if (options.isMpf) {
-        auto m30 = std::find_if(lines.begin(), lines.end(),
-                                [](const std::string& l) { return StartsWith(l, "M30"); });
-        if (m30 != lines.end()) {
+        // The main program's own "M30": one a sub-program holds does not split the text.
+        if (const size_t afterM30 = SectionsStart(file, lines)) {
             plan.split = true;
-            auto marker = std::find_if(m30 + 1, lines.end(),
+            auto marker = std::find_if(lines.begin() + std::ptrdiff_t(afterM30), lines.end(),
                                        [](const std::string& l) { return StartsWith(l, "(*"); });
             const size_t subStart = size_t(marker - lines.begin());
-            mainEnd = EndBeforeMarker(lines, size_t(m30 - lines.begin()) + 1, subStart, known);
+            mainEnd = EndBeforeMarker(lines, afterM30, subStart, known);
             // The main file's closing "%" line, which the merge put after the sections, stays
             // the main file's last line while the rule still takes it for that line. (Only the
             // merge knows it: a sub-program file may end with a "%" line too.)

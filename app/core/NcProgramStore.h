@@ -34,7 +34,7 @@ struct NcFileWrite {
 };
 
 // What a store of lines writes, worked out before anything is written. An .MPF program keeps
-// in its main file everything up to the first sub-program marker after its first "M30" line
+// in its main file everything up to the first sub-program marker after its own "M30" line
 // (split); the sections from there on go to their sub-program files. A section under the
 // marker of a known sub-program goes back into the file it was merged from, while that file
 // lies in the main file's folder under the name "<main name><its suffix>.spf" in any case of

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/core/AppMessages.h"
+#include "app/core/NcSubProgramNames.h"
 #include "app/core/ProgramDisk.h"
 #include "platform/FileRead.h"
 
@@ -18,8 +19,9 @@ bool OlderLogIsSure(const NcStoreOptions& options, const NcStorePlan& plan,
                     const fs::path& ncPath) {
     platform::FileReadResult read = platform::ReadRegularFile(ncPath, platform::kDocumentFileLimit);
     const bool mpf = IsMpfPath(ncPath);
-    if (read.ok() &&
-        !(SplitNcText(read.bytes, true, mpf).frame == SplitNcText(read.bytes, false, mpf).frame))
+    const std::string name = ncnames::MainNameInText(ncPath);
+    if (read.ok() && !(SplitNcText(read.bytes, true, mpf, name).frame ==
+                       SplitNcText(read.bytes, false, mpf, name).frame))
         return false;
     return std::all_of(
         plan.subPrograms.begin(), plan.subPrograms.end(), [&](const NcSubProgram& section) {

@@ -69,6 +69,11 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgAskSaveWholeCutShort,
         kMsgUnreadLinkElsewhere,
         kMsgUnreadLinkCannotBeTold,
+        kMsgAskReopenShowsOtherwise,
+        kMsgReopenReadsCalls,
+        kMsgReopenLeavesSections,
+        kMsgReopenShowsFromLine,
+        kMsgTextEndsHere,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));

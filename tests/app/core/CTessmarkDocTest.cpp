@@ -1464,6 +1464,189 @@ TEST_F(DocFixture, AnMpfProgramSavedAsAnotherKindOfFileKeepsItsTextWhole) {
     }
 }
 
+// A program saved under another name opens again as the window showed it, or the user is asked
+// first, told what would change: No writes nothing, Yes saves, and the open then shows otherwise.
+// - A main program that ends with "M02" and a sub-program with "M30", its sections with "%"
+//   lines: the program has no "M30" of its own and is saved whole. Before, the save split it at
+//   the sub-program's "M30", NEW.MPF held sections 1 and 2, and the "%" rule left section 2 out
+//   of the next open.
+// - A marker-like line "(*005)" in a sub-program, no PROG5.spf, and NEW5.spf in the target
+//   folder: asked, the open merges NEW5.spf. Before, the marker passed for its section.
+// - PROG.MPF saved as NEW.nc and then as PROG.MPF again: its sections go back to their files.
+//   Before, PROG.MPF held them whole and the open merged PROG1.spf once more.
+// - A plain NC file with a call saved as PROG.MPF beside PROG1.spf: asked, the open merges it.
+//   A new program saved as PROG.MPF is a main program from then on, its section in PROG1.spf.
+// - A main program whose name begins with a blank: its calls (" PROG1") take the new name. A new
+//   name that begins with a blank: a call whose file the target folder holds is asked about.
+// - A line NEW1X before PROG1, which takes the call number 1 from it: asked, with the section that
+//   the open does not show.
+// - "%" lines typed into the main program: asked, with the lines the open shows from there.
+TEST_F(DocFixture, AProgramSavedUnderAnotherNameOpensAgainAsTheWindowShowedIt) {
+    const fs::path other = tmp.path() / "other";
+    struct Case {
+        const char* name;
+        test::FolderMap program;  // in dir
+        std::string opened;       // of program; empty: a new document
+        std::function<void(Lines&)> edit;
+        std::vector<std::string> via;  // saved as these first, in dir
+        fs::path target;
+        test::FolderMap there;             // in other, before
+        std::function<std::string()> ask;  // the question; null: none
+    };
+    const test::FolderMap two = {{"PROG.MPF", "O1\r\nPROG1\r\nPROG7\r\nM30\r\n"},
+                                 {"PROG1.spf", "G01X1.\r\nM99\r\n"}};
+    auto noEdit = [](Lines&) {};
+    const Case cases[] = {
+        {"a main program that ends with M02",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nPROG3\r\nM02\r\n"},
+          {"PROG1.spf", "%\r\nG01X1.\r\nM99\r\n%\r\n"},
+          {"PROG2.spf", "G01X2.\r\nM30\r\nM99\r\n"},
+          {"PROG3.spf", "G01X3.\r\nM99\r\n"}},
+         "PROG.MPF",
+         [](Lines& l) { l.at(13) = "G01X9."; },
+         {},
+         dir / "NEW.MPF",
+         {},
+         nullptr},
+        {"a marker-like line in a sub-program",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG5\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\n(*005)\r\nM99\r\n"}},
+         "PROG.MPF",
+         noEdit,
+         {},
+         other / "NEW.MPF",
+         {{"NEW5.spf", "FOREIGN\r\n"}},
+         [&] {
+             return FillMessage(
+                 AppMessage(kMsgAskCallsNotShown),
+                 {(other / "NEW.MPF").string(), "NEW5 -> " + (other / "NEW5.spf").string() + "\n"});
+         }},
+        {"through .nc and back",
+         two,
+         "PROG.MPF",
+         [](Lines& l) { l.at(0) = "O2"; },
+         {"NEW.nc"},
+         dir / "PROG.MPF",
+         {},
+         nullptr},
+        {"an NC file saved as .MPF beside a sub-program file",
+         {{"PROG.nc", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
+         "PROG.nc",
+         noEdit,
+         {},
+         dir / "PROG.MPF",
+         {},
+         [&] {
+             return FillMessage(
+                 AppMessage(kMsgAskCallsNotShown),
+                 {(dir / "PROG.MPF").string(), "PROG1 -> " + (dir / "PROG1.spf").string() + "\n"});
+         }},
+        {"a new program saved as .MPF",
+         {},
+         "",
+         [](Lines& l) { l = {"O1", "PROG1", "M30", "", "(*001)", "G01X1.", "M99"}; },
+         {},
+         dir / "PROG.MPF",
+         {},
+         nullptr},
+        {"a name that begins with a blank",
+         {{" PROG.MPF", "O1\r\n PROG1\r\nM30\r\n"}, {" PROG1.spf", "G01X1.\r\nM99\r\n"}},
+         " PROG.MPF",
+         noEdit,
+         {},
+         other / "NEW.MPF",
+         {},
+         nullptr},
+        {"a new name that begins with a blank",
+         two,
+         "PROG.MPF",
+         noEdit,
+         {},
+         other / " NEW.MPF",
+         {{" NEW7.spf", "FOREIGN\r\n"}},
+         [&] {
+             return FillMessage(AppMessage(kMsgAskCallsNotShown),
+                                {(other / " NEW.MPF").string(),
+                                 " NEW7 -> " + (other / " NEW7.spf").string() + "\n"});
+         }},
+        {"a line that takes the call number",
+         {{"PROG.MPF", "O1\r\nNEW1X\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
+         "PROG.MPF",
+         noEdit,
+         {},
+         other / "NEW.MPF",
+         {},
+         [&] {
+             return FillMessage(
+                 AppMessage(kMsgAskReopenShowsOtherwise),
+                 {(other / "NEW.MPF").string(),
+                  FillMessage(AppMessage(kMsgReopenReadsCalls), {"NEW1X\n"}) +
+                      FillMessage(AppMessage(kMsgReopenLeavesSections),
+                                  {"(*001) -> " + (other / "NEW1.spf").string() + "\n"})});
+         }},
+        {"percent lines typed into the main program",
+         {{"PROG.MPF", "O1\r\nG01X1.\r\nM30\r\n"}},
+         "PROG.MPF",
+         [](Lines& l) {
+             l.insert(l.begin(), "%");
+             l.insert(l.begin() + 2, "%");
+         },
+         {},
+         other / "NEW.MPF",
+         {},
+         [&] {
+             return FillMessage(
+                 AppMessage(kMsgAskReopenShowsOtherwise),
+                 {(other / "NEW.MPF").string(),
+                  FillMessage(AppMessage(kMsgReopenShowsFromLine),
+                              {"4", AppMessage(kMsgTextEndsHere) + "\n", "G01X1.\nM30\n"})});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::remove_all(other);
+        fs::create_directories(other);
+        fs::create_directories(dir);
+        for (const auto& [name, bytes] : c.program) test::WriteFile(dir / name, bytes);
+        for (const auto& [name, bytes] : c.there) test::WriteFile(other / name, bytes);
+        if (c.opened.empty())
+            doc->OnNewDocument();
+        else
+            ASSERT_EQ(doc->OnOpenDocument((dir / c.opened).string()), 1);
+        Lines edited = doc->Lines;
+        c.edit(edited);
+        doc->ReplaceLinesFromEditor(edited);
+        for (const std::string& via : c.via)
+            ASSERT_EQ(doc->OnSaveDocument((dir / via).string(), true), 1);
+        prompt.asked.clear();
+        if (c.ask) {
+            const test::FolderMap here = test::Entries(dir), there = test::Entries(other);
+            EXPECT_EQ(doc->OnSaveDocument(c.target.string(), true), 0);
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, c.ask());
+            EXPECT_EQ(test::Entries(dir), here);
+            EXPECT_EQ(test::Entries(other), there);
+            prompt.asked.clear();
+            prompt.answers = {PromptAnswer::Yes};
+        }
+        ASSERT_EQ(doc->OnSaveDocument(c.target.string(), true), 1);
+        if (c.ask) {
+            ASSERT_GE(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, c.ask());
+        }
+        EXPECT_EQ(doc->IsMpf, 1);
+        EXPECT_FALSE(doc->IsModified());
+
+        CTessmarkDoc again(Plain());
+        ASSERT_EQ(again.OnOpenDocument(c.target.string()), 1);
+        if (c.ask)
+            EXPECT_NE(again.Lines, doc->Lines);
+        else
+            EXPECT_EQ(again.Lines, doc->Lines);
+    }
+}
+
 // A save cut short on a stick whose files could not be reached at the next start (the stick was
 // out, its mount point left empty) is finished before the program is read again: it opens as it
 // was before that save, and the next save is never undone by the older record. Before, the open

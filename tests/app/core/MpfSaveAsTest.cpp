@@ -48,8 +48,15 @@ TEST(MpfSaveAs, TheLinesThatCallByTheOldNameTakeTheNewOne) {
          {{"PROG1", "PRO1"}, {"  PROG3", "  PRO3"}, {"PROGRAM", "PRORAM"}, {"\tPROG1", "\tPRO1"}}},
         {"the same name elsewhere", "other/PROG.MPF", {}, {}},
     };
+    // Its section merged from PROG1.spf, so that the program opens again as it is shown.
     NcStoreOptions options;
     options.isMpf = true;
+    NcSubProgram one;
+    one.marker = "(*001)";
+    one.suffix = "1";
+    one.path = tmp.path() / "PROG1.spf";
+    one.separated = true;
+    options.knownSubPrograms = {one};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<MpfSaveAs> as =

@@ -768,6 +768,81 @@ TEST(WriteNcFile, AProgramWithoutM30OpensAsItWasSaved) {
     }
 }
 
+// Only the main program's own "M30" splits the text: the first "M30" line before every marker
+// line the merge makes. A main program that ends otherwise ("M02") and merges a sub-program holding
+// "M30" is saved whole, its sections and an edit of them with it, and opens again as saved, also
+// where the "%" lines of a section end the "%" rule's reading before that "M30". A comment line
+// that starts with "(*" before the main program's "M30" is no marker: the text is split as
+// before. Before, the save split the text at the sub-program's "M30", the main file held the
+// sections up to it, and the next open showed the old text of PROG2.spf (or, after the "%" rule
+// ended the reading, nothing) where the edit had been.
+TEST(WriteNcFile, OnlyTheMainProgramsOwnM30SplitsTheText) {
+    struct Case {
+        const char* name;
+        Files files;  // PROG.MPF and its sub-program files
+        size_t edited;
+        Files saved;  // the files that change, as saved
+    };
+    const Case cases[] = {
+        {"a sub-program with M30",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM02\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM30\r\nM99\r\n"},
+          {"PROG2.spf", "G01X2.\r\nM99\r\n"}},
+         11,
+         {{"PROG.MPF",
+           "O1\r\nPROG1\r\nPROG2\r\nM02\r\n\r\n(*001)\r\nG01X1.\r\nM30\r\nM99\r\n\r\n"
+           "(*002)\r\nG01X9.\r\nM99\r\n"}}},
+        {"and a section between percent lines before it",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM02\r\n"},
+          {"PROG1.spf", "%\r\nG01X1.\r\nM99\r\n%\r\n"},
+          {"PROG2.spf", "G01X2.\r\nM30\r\nM99\r\n"}},
+         12,
+         {{"PROG.MPF",
+           "O1\r\nPROG1\r\nPROG2\r\nM02\r\n\r\n(*001)\r\n%\r\nG01X1.\r\nM99\r\n%\r\n\r\n"
+           "(*002)\r\nG01X9.\r\nM30\r\nM99\r\n"}}},
+        {"a comment line before the main program's M30",
+         {{"PROG.MPF", "O1\r\n(*** TOOLS)\r\nPROG1\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM30\r\nM99\r\n"}},
+         6,
+         {{"PROG1.spf", "G01X9.\r\nM30\r\nM99\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir tmp;
+        const fs::path dir = tmp.path();
+        MakeFiles(dir, c.files);
+        Lines lines;
+        NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+        lines.at(c.edited) = "G01X9.";
+        ASSERT_TRUE(WriteNcFile(dir / "PROG.MPF", lines, opt, nullptr).ok);
+        auto files = AsMap(c.files);
+        for (const auto& [name, bytes] : c.saved) files[name] = bytes;
+        EXPECT_EQ(FilesIn(dir), files);
+        Lines again;
+        LoadMpf(dir / "PROG.MPF", again);
+        EXPECT_EQ(again, lines);
+    }
+}
+
+// An open of files a save would write: each given file (its path in the main program's folder)
+// is read as its bytes, found by the name a call gives in any case of its letters as a file of
+// the folder is, and every other file is read from the disk; nothing is written.
+TEST(MergeSubPrograms, GivenFilesAreReadInPlaceOfTheDisks) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path();
+    MakeFiles(dir, {{"PROG1.spf", "DISK1\r\n"}, {"PROG3.spf", "DISK3\r\n"}});
+    const std::string one = "GIVEN1\r\n", two = "GIVEN2\r\nPROG3\r\n";
+    const std::vector<NcFileBytes> given = {{dir / "PROG1.spf", one}, {dir / "prog2.SPF", two}};
+    Lines lines = {"O1", "PROG1", "PROG2", "M30"};
+    const std::vector<NcSubProgram> merged = MergeSubPrograms(dir / "PROG.MPF", lines, given);
+    EXPECT_EQ(lines, (Lines{"O1", "PROG1", "PROG2", "M30", "", "(*001)", "GIVEN1", "", "(*002)",
+                            "GIVEN2", "PROG3", "", "(*003)", "DISK3"}));
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[1].path, dir / "prog2.SPF");
+    EXPECT_FALSE(merged[0].disk);
+    EXPECT_EQ(FilesIn(dir), AsMap({{"PROG1.spf", "DISK1\r\n"}, {"PROG3.spf", "DISK3\r\n"}}));
+}
+
 // Two sections that would go to one file refuse the save before anything is written, with a
 // message that names the file and both markers: the second would replace the first. Before,
 // (*1a) and (*1A) both went to PROG1A.spf, the save said it was done, and the (*1a) text was
