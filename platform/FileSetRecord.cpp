@@ -120,7 +120,7 @@ bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush, i
     const off_t end = ::lseek(fd_, 0, SEEK_END);
     if (!WriteAll(fd_, lines)) {
         const int error = errno;
-        if (end < 0 || ::ftruncate(fd_, end) != 0 || ::lseek(fd_, end, SEEK_SET) != end)
+        if (end < 0 || DiskCalls().truncate(fd_, end) != 0 || ::lseek(fd_, end, SEEK_SET) != end)
             broken_ = error;
         errno = error;
         return false;
@@ -195,7 +195,7 @@ bool FileSetRecord::InPlace() {
 
 bool FileSetRecord::TakeWay(size_t soundBytes, char way) {
     // What follows the sound lines is torn by a crash: the way takes its place.
-    if (soundBytes != std::string::npos && (::ftruncate(fd_, off_t(soundBytes)) != 0 ||
+    if (soundBytes != std::string::npos && (DiskCalls().truncate(fd_, off_t(soundBytes)) != 0 ||
                                             ::lseek(fd_, 0, SEEK_END) != off_t(soundBytes)))
         return false;
     return Append({std::string(1, way)}, true, 2);

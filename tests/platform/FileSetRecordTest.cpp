@@ -939,6 +939,40 @@ TEST(FileSetRecord, OldBytesGoIntoSightOnlyOnceTheirLineIsWritten) {
         }
 }
 
+// A record line that a full disk cut short, and that cannot be taken off again (the cut of the
+// record fails as well), leaves the record taking no more lines: a line written after it would
+// run into it, proving nothing, and the old bytes it names would be in sight at a name no line
+// gives. The finishing moves no more old bytes into sight, its record ends with the part of the
+// line that was written and stays, and the next start on a sound disk names every name the set
+// leaves.
+TEST(FileSetRecord, ARecordWhoseCutLineCannotBeTakenOffTakesNoMoreLines) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    test::WriteFile(set.dir / "a.spf", "OTHER A");
+    test::WriteFile(set.dir / "b.bak", "OTHER B");
+    FinishedFileSets first;
+    {
+        test::FailingRecordLine full('V', ENOSPC, 5, true);
+        test::DiskCallWatch noCut([&](Call call, const char*) {
+            return call == Call::Truncate && full.Failed() > 0 ? EIO : 0;
+        });
+        first = FinishCutShortFileSets(set.records);
+        EXPECT_EQ(full.Failed(), 1);
+    }
+    ASSERT_EQ(first.unfinished.size(), 1u);
+    EXPECT_EQ(first.unfinished[0].error, ENOSPC);
+    const std::string text = test::ReadFile(OnlyRecord(set.records));
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "V\t1\t/");
+    for (const auto& [name, bytes] : Entries(set.dir))
+        EXPECT_TRUE(FileSetScenario::OfTheSet(name) || name[0] == '.') << name << " is in sight";
+    std::set<std::string> told = {"a.spf", "b.bak"};
+    test::AddTold(told, first);
+    test::AddTold(told, FinishCutShortFileSets(set.records));
+    EXPECT_TRUE(set.NoRecordLeft());
+    set.ExpectEveryByteToldOf(told);
+}
+
 // A finishing killed at each of its disk calls, where a file was written since the crash (its old
 // bytes go into sight), then finished by the next start: every byte is in a file the user is
 // told of, also the old bytes moved into sight right before the kill, since their name is in the
