@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,8 +20,10 @@
 #include "DiskCallStandIns.h"
 #include "FatStick.h"
 #include "FileSetScenario.h"
+#include "PulledStick.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "platform/ContentHash.h"
 #include "platform/FileSetRecordFormat.h"
 
 using namespace platform;
@@ -1399,6 +1402,139 @@ TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
             test::AddTold(told, finished);
             set.ExpectEveryByteToldOf(told);
         }
+}
+
+// A save of PROG.MPF and PROG1..PROG20 on a stick killed at its 12th rename, whose record is then
+// damaged in its line of the folder's disk (every line after it a late one), waits while the stick
+// is out; with the stick back, the files the save never reached (PROG11..PROG20, each still
+// holding its own old text, kept under a second name of it or a copy byte for byte) are named
+// nowhere and get no copy in sight, while each file that holds the save's text is named as such,
+// its old text in sight beside it. On a stick with hard links and on one without. Before, each
+// of PROG11..PROG20 on a stick without hard links was said to hold text another program wrote
+// since, and its kept copy was moved into sight as PROG<n>.spf.1.bak.
+TEST(FileSetRecord, AFileTheSaveNeverReachedIsNotToldAsChanged) {
+    using Holds = NotRestoredFile::Holds;
+    const auto read = test::StickProgram(20), saved = test::StickProgram(20, true);
+    for (int linkError : {0, EPERM}) {
+        SCOPED_TRACE(linkError ? "no hard links" : "hard links");
+        test::TempDir tmp;
+        FileSetScenario set(tmp.path());
+        SetStick stick(set, tmp.path(), false);
+        fs::create_directories(set.records);
+        for (const auto& [name, bytes] : read) test::WriteFile(set.dir / name, bytes);
+        ASSERT_TRUE(test::KilledInChild([&] {
+            SetFileSetRecordFolder(set.records);
+            test::NoHardLinks noHardLinks(linkError);
+            test::KillAfterRenames crash(11);  // at its 12th rename
+            FileSetWrite files;
+            for (size_t i = 0; i < read.size(); ++i)
+                files.Stage(set.dir / saved[i].first, saved[i].second,
+                            [&, i](const std::string* b) { return b && *b == read[i].second; });
+            files.Commit();
+        }));
+        const fs::path record = OnlyRecord(set.records);
+        const std::string text = test::ReadFile(record);
+        const size_t diskLine = text.find('\n') + 1;
+        ASSERT_EQ(text.substr(diskLine, 2), "F\t");
+        test::WriteFile(record, WithByteChanged(text, diskLine + 2));
+
+        stick.TakeOut();
+        const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
+        ASSERT_EQ(waiting.unfinished.size(), 1u);
+        EXPECT_EQ(waiting.unfinished[0].away, std::vector<fs::path>{set.dir});
+        stick.PutBack();
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(finished.unfinished.empty());
+        EXPECT_TRUE(set.NoRecordLeft());
+        std::set<std::string> told;
+        test::AddTold(told, finished);
+        const FolderMap files = Entries(set.dir);
+        for (size_t i = 0; i < read.size(); ++i) {
+            const std::string& name = read[i].first;
+            SCOPED_TRACE(name);
+            const bool reached = i < 11;  // PROG.MPF and PROG1..PROG10 were renamed
+            EXPECT_EQ(files.at(name), reached ? saved[i].second : read[i].second);
+            std::vector<NotRestoredFile> named;
+            for (const auto* list : {&finished.notRestored, &finished.leftAsTheyAre})
+                for (const NotRestoredFile& n : *list)
+                    if (n.file == set.dir / name) named.push_back(n);
+            if (!reached) {
+                EXPECT_TRUE(named.empty());
+                EXPECT_FALSE(files.count(name + ".1.bak"));
+                continue;
+            }
+            ASSERT_EQ(named.size(), 1u);
+            EXPECT_EQ(named[0].holds, Holds::NewBytes);
+            EXPECT_EQ(test::ReadFile(named[0].kept), read[i].second);
+        }
+        // What else the folder holds is told of (the staged files of the files not reached).
+        const FolderMap program(read.begin(), read.end());
+        for (const auto& [name, bytes] : files)
+            EXPECT_TRUE(program.count(name) || told.count(name)) << name << " holds " << bytes;
+    }
+}
+
+// Old bytes that a finishing of a damaged record moved into sight (their file written by another
+// program since) stay named by the next finishing, each file told by what it holds now: one that
+// holds its old text again (put back by hand) is told with where that text is also kept, never as
+// holding text another program wrote; one that still holds the other program's text is told so.
+TEST(FileSetRecord, AFileHoldingItsOldTextAgainIsNotToldAsChanged) {
+    using Holds = NotRestoredFile::Holds;
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    const fs::path record = OnlyRecord(set.records);
+    const std::string text = test::ReadFile(record);
+    test::WriteFile(record, WithByteChanged(text, text.find("\nS\t") + 3));
+    test::WriteFile(set.dir / "a.spf", "OTHER A");
+    Replaced(set.dir / "c.MPF", "OTHER C");
+    {
+        test::DiskCallWatch failing([&](Call call, const char* path) {
+            return call == Call::Unlink && path && fs::path(path) == record ? EIO : 0;
+        });
+        FinishCutShortFileSets(set.records);
+    }
+    ASSERT_FALSE(set.NoRecordLeft());
+    test::WriteFile(set.dir / "a.spf", "A0");
+    const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+    EXPECT_TRUE(set.NoRecordLeft());
+    std::map<std::string, Holds> told;
+    for (const NotRestoredFile& n : finished.leftAsTheyAre) {
+        told[n.file.filename().string()] = n.holds;
+        EXPECT_EQ(test::ReadFile(n.kept), FileSetScenario::kBefore.at(n.file.filename()));
+    }
+    EXPECT_EQ(told["a.spf"], Holds::Unknown);
+    EXPECT_EQ(told["c.MPF"], Holds::OtherBytes);
+}
+
+// A file that lines after a damaged one give as a file of the set, and also as the name that
+// keeps its own old bytes (a file of the user's named like a kept name, ".MorvXXXXXX.old"), is no
+// second copy of itself: it keeps its bytes, named, and is never removed as one.
+TEST(FileSetRecord, AFileOfTheSetIsNeverTakenForACopyOfItself) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    set.Make();
+    const fs::path file = set.dir / ".MorvAbC123.old";
+    const std::string bytes = "the user's own text";
+    test::WriteFile(file, bytes);
+    const std::string size = std::to_string(bytes.size()),
+                      hash = std::to_string(ContentHash(bytes));
+    const fs::path record = set.records / "set-AbC123.rec";
+    test::WriteFile(
+        record, std::string(setrecord::kHeader) + "\nS\t0\tdamaged\n" +
+                    setrecord::Line(
+                        {"S", "0", file.string(), (set.dir / ".MorvSt0001").string(), "2", "1"}) +
+                    setrecord::Line({"K", "0", file.string(), file.string(), "F", size, hash}));
+    fs::permissions(record, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+    EXPECT_TRUE(set.NoRecordLeft());
+    std::set<std::string> told;
+    test::AddTold(told, finished);
+    bool kept = false;
+    for (const auto& [name, held] : Entries(set.dir))
+        kept = kept || (held == bytes && (name == file.filename() || told.count(name)));
+    EXPECT_TRUE(kept) << "the bytes of " << file << " are in no file the user knows";
 }
 
 // Old bytes that a finishing moved into sight from kept names no record gives (its record lost
