@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -568,7 +569,7 @@ public:
                     continue;
                 }
                 const std::optional<fs::path> moved =
-                    MoveInSight(&file_, e->number, e->target, o.name);
+                    MoveInSight(&file_, e->number, e->target, o.name, OfTheSet());
                 if (!moved) {
                     const int error = errno;
                     Failed({e->target, o.name, Holds::Unknown}, error, o.name);
@@ -658,6 +659,11 @@ private:
                 if (e.target.lexically_normal() == n) return true;
         return false;
     }
+    // The files of the set, which no old bytes are moved to: the way back puts a file's own old
+    // bytes there, in place of whatever stands there as the set's new ones.
+    std::function<bool(const fs::path&)> OfTheSet() const {
+        return [this](const fs::path& name) { return OfALine(name); };
+    }
     // A file a sound line gives.
     bool Known(const fs::path& target) const {
         return std::any_of(record_.entries.begin(), record_.entries.end(),
@@ -716,7 +722,8 @@ private:
             }
             // Bytes another program wrote since (or no file), or a set left as it is: the old
             // bytes go in sight beside their file, recorded first.
-            const std::optional<fs::path> moved = MoveInSight(&file_, index, e.target, e.kept);
+            const std::optional<fs::path> moved =
+                MoveInSight(&file_, index, e.target, e.kept, OfTheSet());
             if (!moved) {
                 const int error = errno;
                 return Failed({e.target, e.kept, s.holds}, error);

@@ -256,13 +256,15 @@ bool setrecord::MoveToFreeName(const fs::path& from, const fs::path& to) {
 }
 
 std::optional<fs::path> MoveInSight(FileSetRecord* record, size_t entry, const fs::path& target,
-                                    const fs::path& kept) {
+                                    const fs::path& kept,
+                                    const std::function<bool(const fs::path&)>& ofTheSet) {
     const fs::path folder = FolderOf(target);
     const DiskSyncCalls calls = DiskCalls();
     for (int number = 1; number < 10000; ++number) {
         fs::path name = NumberedName(target, number, ".bak");
         if (name.filename().string().size() > NAME_MAX)
             name = TempFile::FreshName(folder, "Morv", ".bak");
+        if (ofTheSet && ofTheSet(name)) continue;
         struct stat st;
         if (calls.statName(name.c_str(), &st) == 0) continue;
         if (errno != ENOENT) return std::nullopt;
