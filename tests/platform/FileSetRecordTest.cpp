@@ -780,6 +780,64 @@ TEST(FileSetRecord, AFileThatCannotBeExaminedIsNotTakenForGone) {
     }
 }
 
+// Old bytes in sight that an earlier finishing moved there (from kept names no line gives, or
+// from kept names that only lines after a damaged one give), then failed, are named by the next
+// finishing also where they cannot be looked at (their stat fails: a failing disk, a refusal):
+// the record stays, and says where they are; a start on a sound disk then names every name the
+// set leaves. Taken for gone, they would be named by no finishing that fails.
+TEST(FileSetRecord, OldBytesInSightThatCannotBeLookedAtAreNamed) {
+    struct Case {
+        const char* what;
+        std::string (*damage)(const std::string& record);
+    };
+    const Case cases[] = {
+        {"kept names no line gives",
+         [](const std::string& r) { return r.substr(0, r.find("\nK\t") + 1); }},
+        {"kept names a damaged record's later lines give",
+         [](const std::string& r) { return WithByteChanged(r, r.find("\nS\t") + 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, 2);
+        const fs::path record = OnlyRecord(set.records);
+        test::WriteFile(record, c.damage(test::ReadFile(record)));
+        std::set<std::string> told;
+        {
+            test::FailAtDiskCall failing(Call::Rename, 2, EIO);
+            test::AddTold(told, FinishCutShortFileSets(set.records));
+        }
+        const std::optional<setrecord::Parsed> parsed =
+            setrecord::Parse(test::ReadFile(OnlyRecord(set.records)));
+        ASSERT_TRUE(parsed);
+        std::set<fs::path> inSight(parsed->orphansInSight.begin(), parsed->orphansInSight.end());
+        for (const setrecord::Entry& e : parsed->late)
+            inSight.insert(e.inSight.begin(), e.inSight.end());
+        ASSERT_FALSE(inSight.empty());
+        FinishedFileSets unseen;
+        {
+            test::DiskCallWatch failing(
+                [&](Call call, const char* path) {
+                    return call == Call::Stat && path && inSight.count(path) ? EIO : 0;
+                },
+                true);
+            unseen = FinishCutShortFileSets(set.records);
+        }
+        ASSERT_EQ(unseen.unfinished.size(), 1u);
+        EXPECT_EQ(unseen.unfinished[0].error, EIO);
+        std::set<fs::path> named;
+        for (const NotRestoredFile& n : unseen.unfinished[0].pending)
+            named.insert(n.kept.empty() ? n.file : n.kept);
+        for (const fs::path& name : inSight)
+            EXPECT_TRUE(named.count(name)) << name << " cannot be looked at, and is not named";
+        test::AddTold(told, unseen);
+        test::AddTold(told, FinishCutShortFileSets(set.records));
+        EXPECT_TRUE(set.NoRecordLeft());
+        set.ExpectEveryByteToldOf(told);
+    }
+}
+
 // A record is ended at the user's word only where no set or finishing holds it: while its lock is
 // held (by another open of it in this process, or by another process: a save that runs, or the
 // finishing of another instance), it stays, and the answer says why; once free, it goes. One that
@@ -1535,6 +1593,64 @@ TEST(FileSetRecord, AFileOfTheSetIsNeverTakenForACopyOfItself) {
     for (const auto& [name, held] : Entries(set.dir))
         kept = kept || (held == bytes && (name == file.filename() || told.count(name)));
     EXPECT_TRUE(kept) << "the bytes of " << file << " are in no file the user knows";
+}
+
+// A damaged record that lost the line of its folder's disk goes by what the folder shows: a file
+// holding the old bytes a line after the damage records, a kept name such a line gives, or old
+// bytes in sight it gives, are the set's own, and the folder is the disk the set wrote on. So the
+// set is finished with its folder in place, and its record goes: a set refused before its renames
+// that removed every name of its own before it was killed, one whose files were all in place and
+// then written by another program (only its kept names left), and the same after a finishing
+// that moved those into sight and could not remove the record. Waiting, such a record would
+// wait for ever with its disk in place, and no save of its files would be let through.
+TEST(FileSetRecord, ADamagedRecordWhoseFolderShowsOnlyWhatLateLinesGiveIsFinished) {
+    enum class Left { OldBytes, KeptNames, OldBytesInSight };
+    struct Case {
+        const char* what;
+        Left left;
+    };
+    const Case cases[] = {
+        {"its files holding the old bytes a late line records", Left::OldBytes},
+        {"only kept names a late line gives", Left::KeptNames},
+        {"only old bytes in sight a late line gives", Left::OldBytesInSight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        if (c.left == Left::OldBytes) {
+            test::WriteFile(set.dir / "a.spf", "AX");  // the set is refused
+            KillAtRecordRemoval([&] { set.Run(); });
+        } else {
+            CutShort(set, 4);
+            for (const char* name : {"a.spf", "b.bak", "c.MPF", "stale.spf"})
+                Replaced(set.dir / name, std::string("OTHER ") + name);
+            fs::remove(set.dir / "new.spf");
+        }
+        const fs::path record = OnlyRecord(set.records);
+        const std::string text = test::ReadFile(record);
+        const size_t diskLine = text.find('\n') + 1;
+        ASSERT_EQ(text.substr(diskLine, 2), "F\t");
+        test::WriteFile(record, WithByteChanged(text, diskLine + 2));
+        std::set<std::string> told;
+        if (c.left == Left::OldBytesInSight) {
+            test::DiskCallWatch failing([&](Call call, const char* path) {
+                return call == Call::Unlink && path && fs::path(path) == record ? EIO : 0;
+            });
+            test::AddTold(told, FinishCutShortFileSets(set.records));
+            ASSERT_FALSE(set.NoRecordLeft());
+        }
+        const FolderMap before = Entries(set.dir);
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(finished.unfinished.empty());
+        EXPECT_TRUE(set.NoRecordLeft());
+        test::AddTold(told, finished);
+        if (c.left == Left::OldBytes)
+            EXPECT_EQ(Entries(set.dir), before);
+        else
+            set.ExpectEveryByteToldOf(told);
+    }
 }
 
 // Old bytes that a finishing moved into sight from kept names no record gives (its record lost
