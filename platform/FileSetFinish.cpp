@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -560,8 +561,15 @@ public:
                 continue;
             }
             if (const Entry* e = LateEntryOf(o); e) {
+                // Its file still holds the bytes kept of it, which the save never changed: the
+                // name is a second name of it or a copy byte for byte, and goes with nothing lost
+                // and nothing to tell.
+                if (!OfALine(o.name) && look.Probe(e->target).Holds(*e->old)) {
+                    Remove(o.name);
+                    continue;
+                }
                 const std::optional<fs::path> moved =
-                    MoveInSight(&file_, e->number, e->target, o.name);
+                    MoveInSight(&file_, e->number, e->target, o.name, OfTheSet());
                 if (!moved) {
                     const int error = errno;
                     Failed({e->target, o.name, Holds::Unknown}, error, o.name);
@@ -632,10 +640,29 @@ private:
                 return &e;
         return nullptr;
     }
+    // What a file that lines after the damage give holds now, as the user is told it: bytes
+    // other than the new ones those lines give are another program's, but for its old bytes back
+    // in it, or any where no line gives its new ones: those are told by where its old bytes are.
     Holds LateHolding(const Entry& e, Looker& look) const {
         const OldBytes newBytes = e.New();
-        const Holds holds = HoldingOf(look.Probe(e.target), e.staged.empty() ? nullptr : &newBytes);
-        return holds == Holds::OtherBytes && e.staged.empty() ? Holds::Unknown : holds;
+        const Found target = look.Probe(e.target);
+        const Holds holds = HoldingOf(target, e.staged.empty() ? nullptr : &newBytes);
+        const bool oldBytes = holds == Holds::OtherBytes && e.old && target.Holds(*e.old);
+        return holds == Holds::OtherBytes && (e.staged.empty() || oldBytes) ? Holds::Unknown
+                                                                            : holds;
+    }
+    // A name that a line gives as a file of the set (sound, or after the damage).
+    bool OfALine(const fs::path& name) const {
+        const fs::path n = name.lexically_normal();
+        for (const std::vector<Entry>* entries : {&record_.entries, &record_.late})
+            for (const Entry& e : *entries)
+                if (e.target.lexically_normal() == n) return true;
+        return false;
+    }
+    // The files of the set, which no old bytes are moved to: the way back puts a file's own old
+    // bytes there, in place of whatever stands there as the set's new ones.
+    std::function<bool(const fs::path&)> OfTheSet() const {
+        return [this](const fs::path& name) { return OfALine(name); };
     }
     // A file a sound line gives.
     bool Known(const fs::path& target) const {
@@ -695,7 +722,8 @@ private:
             }
             // Bytes another program wrote since (or no file), or a set left as it is: the old
             // bytes go in sight beside their file, recorded first.
-            const std::optional<fs::path> moved = MoveInSight(&file_, index, e.target, e.kept);
+            const std::optional<fs::path> moved =
+                MoveInSight(&file_, index, e.target, e.kept, OfTheSet());
             if (!moved) {
                 const int error = errno;
                 return Failed({e.target, e.kept, s.holds}, error);

@@ -120,7 +120,7 @@ bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush, i
     const off_t end = ::lseek(fd_, 0, SEEK_END);
     if (!WriteAll(fd_, lines)) {
         const int error = errno;
-        if (end < 0 || ::ftruncate(fd_, end) != 0 || ::lseek(fd_, end, SEEK_SET) != end)
+        if (end < 0 || DiskCalls().truncate(fd_, end) != 0 || ::lseek(fd_, end, SEEK_SET) != end)
             broken_ = error;
         errno = error;
         return false;
@@ -195,7 +195,7 @@ bool FileSetRecord::InPlace() {
 
 bool FileSetRecord::TakeWay(size_t soundBytes, char way) {
     // What follows the sound lines is torn by a crash: the way takes its place.
-    if (soundBytes != std::string::npos && (::ftruncate(fd_, off_t(soundBytes)) != 0 ||
+    if (soundBytes != std::string::npos && (DiskCalls().truncate(fd_, off_t(soundBytes)) != 0 ||
                                             ::lseek(fd_, 0, SEEK_END) != off_t(soundBytes)))
         return false;
     return Append({std::string(1, way)}, true, 2);
@@ -256,13 +256,15 @@ bool setrecord::MoveToFreeName(const fs::path& from, const fs::path& to) {
 }
 
 std::optional<fs::path> MoveInSight(FileSetRecord* record, size_t entry, const fs::path& target,
-                                    const fs::path& kept) {
+                                    const fs::path& kept,
+                                    const std::function<bool(const fs::path&)>& ofTheSet) {
     const fs::path folder = FolderOf(target);
     const DiskSyncCalls calls = DiskCalls();
     for (int number = 1; number < 10000; ++number) {
         fs::path name = NumberedName(target, number, ".bak");
         if (name.filename().string().size() > NAME_MAX)
             name = TempFile::FreshName(folder, "Morv", ".bak");
+        if (ofTheSet && ofTheSet(name)) continue;
         struct stat st;
         if (calls.statName(name.c_str(), &st) == 0) continue;
         if (errno != ENOENT) return std::nullopt;

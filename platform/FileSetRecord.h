@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,10 +143,13 @@ private:
 // Moves the kept old bytes of target from kept to a name in sight beside it that nothing holds
 // ("<name>.<n>.bak", or "MorvXXXXXX.bak" where that passes the longest name), recorded first as
 // entry's where a record is given: old bytes that no record will put back are never left in a
-// hidden file. The name, or nothing (errno set) where it could not be recorded or moved.
-std::optional<std::filesystem::path> MoveInSight(FileSetRecord* record, size_t entry,
-                                                 const std::filesystem::path& target,
-                                                 const std::filesystem::path& kept);
+// hidden file. A name ofTheSet tells for a file of the set is never taken, though nothing holds
+// it now: the set may yet put that file back there. The name, or nothing (errno set) where it
+// could not be recorded or moved.
+std::optional<std::filesystem::path> MoveInSight(
+    FileSetRecord* record, size_t entry, const std::filesystem::path& target,
+    const std::filesystem::path& kept,
+    const std::function<bool(const std::filesystem::path&)>& ofTheSet = {});
 
 // A set whose record stays, because it could not be finished now.
 struct UnfinishedFileSet {

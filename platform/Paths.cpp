@@ -91,6 +91,7 @@ DiskSyncCalls DiskCalls() {
     if (!calls.write) calls.write = ::write;
     if (!calls.unlink) calls.unlink = ::unlink;
     if (!calls.renameNoReplace) calls.renameNoReplace = RenameNoReplace;
+    if (!calls.truncate) calls.truncate = ::ftruncate;
     if (!calls.open) calls.open = Open;
     if (!calls.read) calls.read = ::read;
     if (!calls.statName) calls.statName = ::lstat;

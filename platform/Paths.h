@@ -69,6 +69,9 @@ struct DiskSyncCalls {
     // Puts a file at a name where nothing stands, never in place of another (renameat2 with
     // RENAME_NOREPLACE; EINVAL where the file system cannot); left unset, the system's call serves.
     int (*renameNoReplace)(const char* from, const char* to) = nullptr;
+    // Cuts an open file to size (ftruncate): a record takes off a line cut short, or what a crash
+    // tore; left unset, the system's call serves.
+    int (*truncate)(int fd, off_t size) = nullptr;
     // The calls that only look, which fail on a failing disk as well (a read that fails answers
     // nothing); left unset, the system's serve. open as open(2), with the mode of a new file.
     int (*open)(const char* path, int flags, mode_t mode) = nullptr;

@@ -103,6 +103,7 @@ public:
         Create,
         Write,
         Unlink,
+        Truncate,
         // The calls that only look.
         Open,
         Read,
@@ -147,6 +148,9 @@ public:
         c.unlink = [](const char* p) { return Pass(Call::Unlink, p) ? -1 : below_.unlink(p); };
         c.renameNoReplace = [](const char* from, const char* to) {
             return Pass(Call::Rename, from) ? -1 : below_.renameNoReplace(from, to);
+        };
+        c.truncate = [](int fd, off_t size) {
+            return Pass(Call::Truncate, nullptr) ? -1 : below_.truncate(fd, size);
         };
         if (!looks) return;
         c.open = [](const char* p, int flags, mode_t mode) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 
@@ -125,6 +126,28 @@ TEST(DiskOf, AnotherStickAtTheSameFolderIsAnotherDisk) {
     const Mount again{"71 27 0:61" + share + "//host/a rw\n", ""};
     EXPECT_NE(StickFolderWith(a), StickFolderWith(b));
     EXPECT_EQ(StickFolderWith(a), StickFolderWith(again));
+}
+
+// Of two mounts at one folder, the later is the disk: another stick mounted over the first (which
+// stays in the mount table beneath it, as where the first could not be taken out) is the one seen
+// there, whichever of the two came first. Taking the first would finish a save that waits for its
+// stick on the other stick, and hold back a save of the other stick's files.
+TEST(DiskOf, OfTwoMountsAtOneFolderTheLaterIsTheDisk) {
+    const std::string fat = " / /media/stick rw,nosuid shared:40 - vfat ";
+    const Mount first{"40 27 8:17" + fat + "/dev/sdb1 rw\n", "AAAA-1111"};
+    const Mount second{"41 40 8:33" + fat + "/dev/sdc1 rw\n", "BBBB-2222"};
+    auto diskWith = [&](std::initializer_list<const Mount*> mounts) {
+        std::string table = kSystemDisk;
+        for (const Mount* m : mounts) table += m->line;
+        return DiskInMountTable(table, "/media/stick/nc", [&](dev_t device) {
+            return major(device) == 8 && minor(device) == 17 ? first.volume : second.volume;
+        });
+    };
+    const std::optional<std::string> a = diskWith({&first}), b = diskWith({&second});
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(diskWith({&first, &second}), b);
+    EXPECT_EQ(diskWith({&second, &first}), a);
 }
 
 // A disk mounted at a folder holds that folder and the paths beneath it, never a folder beside it

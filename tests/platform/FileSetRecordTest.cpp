@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,8 +20,10 @@
 #include "DiskCallStandIns.h"
 #include "FatStick.h"
 #include "FileSetScenario.h"
+#include "PulledStick.h"
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "platform/ContentHash.h"
 #include "platform/FileSetRecordFormat.h"
 
 using namespace platform;
@@ -777,6 +780,64 @@ TEST(FileSetRecord, AFileThatCannotBeExaminedIsNotTakenForGone) {
     }
 }
 
+// Old bytes in sight that an earlier finishing moved there (from kept names no line gives, or
+// from kept names that only lines after a damaged one give), then failed, are named by the next
+// finishing also where they cannot be looked at (their stat fails: a failing disk, a refusal):
+// the record stays, and says where they are; a start on a sound disk then names every name the
+// set leaves. Taken for gone, they would be named by no finishing that fails.
+TEST(FileSetRecord, OldBytesInSightThatCannotBeLookedAtAreNamed) {
+    struct Case {
+        const char* what;
+        std::string (*damage)(const std::string& record);
+    };
+    const Case cases[] = {
+        {"kept names no line gives",
+         [](const std::string& r) { return r.substr(0, r.find("\nK\t") + 1); }},
+        {"kept names a damaged record's later lines give",
+         [](const std::string& r) { return WithByteChanged(r, r.find("\nS\t") + 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        CutShort(set, 2);
+        const fs::path record = OnlyRecord(set.records);
+        test::WriteFile(record, c.damage(test::ReadFile(record)));
+        std::set<std::string> told;
+        {
+            test::FailAtDiskCall failing(Call::Rename, 2, EIO);
+            test::AddTold(told, FinishCutShortFileSets(set.records));
+        }
+        const std::optional<setrecord::Parsed> parsed =
+            setrecord::Parse(test::ReadFile(OnlyRecord(set.records)));
+        ASSERT_TRUE(parsed);
+        std::set<fs::path> inSight(parsed->orphansInSight.begin(), parsed->orphansInSight.end());
+        for (const setrecord::Entry& e : parsed->late)
+            inSight.insert(e.inSight.begin(), e.inSight.end());
+        ASSERT_FALSE(inSight.empty());
+        FinishedFileSets unseen;
+        {
+            test::DiskCallWatch failing(
+                [&](Call call, const char* path) {
+                    return call == Call::Stat && path && inSight.count(path) ? EIO : 0;
+                },
+                true);
+            unseen = FinishCutShortFileSets(set.records);
+        }
+        ASSERT_EQ(unseen.unfinished.size(), 1u);
+        EXPECT_EQ(unseen.unfinished[0].error, EIO);
+        std::set<fs::path> named;
+        for (const NotRestoredFile& n : unseen.unfinished[0].pending)
+            named.insert(n.kept.empty() ? n.file : n.kept);
+        for (const fs::path& name : inSight)
+            EXPECT_TRUE(named.count(name)) << name << " cannot be looked at, and is not named";
+        test::AddTold(told, unseen);
+        test::AddTold(told, FinishCutShortFileSets(set.records));
+        EXPECT_TRUE(set.NoRecordLeft());
+        set.ExpectEveryByteToldOf(told);
+    }
+}
+
 // A record is ended at the user's word only where no set or finishing holds it: while its lock is
 // held (by another open of it in this process, or by another process: a save that runs, or the
 // finishing of another instance), it stays, and the answer says why; once free, it goes. One that
@@ -937,6 +998,40 @@ TEST(FileSetRecord, OldBytesGoIntoSightOnlyOnceTheirLineIsWritten) {
                     EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name)) << name;
                 }
         }
+}
+
+// A record line that a full disk cut short, and that cannot be taken off again (the cut of the
+// record fails as well), leaves the record taking no more lines: a line written after it would
+// run into it, proving nothing, and the old bytes it names would be in sight at a name no line
+// gives. The finishing moves no more old bytes into sight, its record ends with the part of the
+// line that was written and stays, and the next start on a sound disk names every name the set
+// leaves.
+TEST(FileSetRecord, ARecordWhoseCutLineCannotBeTakenOffTakesNoMoreLines) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    test::WriteFile(set.dir / "a.spf", "OTHER A");
+    test::WriteFile(set.dir / "b.bak", "OTHER B");
+    FinishedFileSets first;
+    {
+        test::FailingRecordLine full('V', ENOSPC, 5, true);
+        test::DiskCallWatch noCut([&](Call call, const char*) {
+            return call == Call::Truncate && full.Failed() > 0 ? EIO : 0;
+        });
+        first = FinishCutShortFileSets(set.records);
+        EXPECT_EQ(full.Failed(), 1);
+    }
+    ASSERT_EQ(first.unfinished.size(), 1u);
+    EXPECT_EQ(first.unfinished[0].error, ENOSPC);
+    const std::string text = test::ReadFile(OnlyRecord(set.records));
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "V\t1\t/");
+    for (const auto& [name, bytes] : Entries(set.dir))
+        EXPECT_TRUE(FileSetScenario::OfTheSet(name) || name[0] == '.') << name << " is in sight";
+    std::set<std::string> told = {"a.spf", "b.bak"};
+    test::AddTold(told, first);
+    test::AddTold(told, FinishCutShortFileSets(set.records));
+    EXPECT_TRUE(set.NoRecordLeft());
+    set.ExpectEveryByteToldOf(told);
 }
 
 // A finishing killed at each of its disk calls, where a file was written since the crash (its old
@@ -1365,6 +1460,197 @@ TEST(FileSetRecord, ADamagedRecordWaitsWhileItsStickIsOut) {
             test::AddTold(told, finished);
             set.ExpectEveryByteToldOf(told);
         }
+}
+
+// A save of PROG.MPF and PROG1..PROG20 on a stick killed at its 12th rename, whose record is then
+// damaged in its line of the folder's disk (every line after it a late one), waits while the stick
+// is out; with the stick back, the files the save never reached (PROG11..PROG20, each still
+// holding its own old text, kept under a second name of it or a copy byte for byte) are named
+// nowhere and get no copy in sight, while each file that holds the save's text is named as such,
+// its old text in sight beside it. On a stick with hard links and on one without. Before, each
+// of PROG11..PROG20 on a stick without hard links was said to hold text another program wrote
+// since, and its kept copy was moved into sight as PROG<n>.spf.1.bak.
+TEST(FileSetRecord, AFileTheSaveNeverReachedIsNotToldAsChanged) {
+    using Holds = NotRestoredFile::Holds;
+    const auto read = test::StickProgram(20), saved = test::StickProgram(20, true);
+    for (int linkError : {0, EPERM}) {
+        SCOPED_TRACE(linkError ? "no hard links" : "hard links");
+        test::TempDir tmp;
+        FileSetScenario set(tmp.path());
+        SetStick stick(set, tmp.path(), false);
+        fs::create_directories(set.records);
+        for (const auto& [name, bytes] : read) test::WriteFile(set.dir / name, bytes);
+        ASSERT_TRUE(test::KilledInChild([&] {
+            SetFileSetRecordFolder(set.records);
+            test::NoHardLinks noHardLinks(linkError);
+            test::KillAfterRenames crash(11);  // at its 12th rename
+            FileSetWrite files;
+            for (size_t i = 0; i < read.size(); ++i)
+                files.Stage(set.dir / saved[i].first, saved[i].second,
+                            [&, i](const std::string* b) { return b && *b == read[i].second; });
+            files.Commit();
+        }));
+        const fs::path record = OnlyRecord(set.records);
+        const std::string text = test::ReadFile(record);
+        const size_t diskLine = text.find('\n') + 1;
+        ASSERT_EQ(text.substr(diskLine, 2), "F\t");
+        test::WriteFile(record, WithByteChanged(text, diskLine + 2));
+
+        stick.TakeOut();
+        const FinishedFileSets waiting = FinishCutShortFileSets(set.records);
+        ASSERT_EQ(waiting.unfinished.size(), 1u);
+        EXPECT_EQ(waiting.unfinished[0].away, std::vector<fs::path>{set.dir});
+        stick.PutBack();
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(finished.unfinished.empty());
+        EXPECT_TRUE(set.NoRecordLeft());
+        std::set<std::string> told;
+        test::AddTold(told, finished);
+        const FolderMap files = Entries(set.dir);
+        for (size_t i = 0; i < read.size(); ++i) {
+            const std::string& name = read[i].first;
+            SCOPED_TRACE(name);
+            const bool reached = i < 11;  // PROG.MPF and PROG1..PROG10 were renamed
+            EXPECT_EQ(files.at(name), reached ? saved[i].second : read[i].second);
+            std::vector<NotRestoredFile> named;
+            for (const auto* list : {&finished.notRestored, &finished.leftAsTheyAre})
+                for (const NotRestoredFile& n : *list)
+                    if (n.file == set.dir / name) named.push_back(n);
+            if (!reached) {
+                EXPECT_TRUE(named.empty());
+                EXPECT_FALSE(files.count(name + ".1.bak"));
+                continue;
+            }
+            ASSERT_EQ(named.size(), 1u);
+            EXPECT_EQ(named[0].holds, Holds::NewBytes);
+            EXPECT_EQ(test::ReadFile(named[0].kept), read[i].second);
+        }
+        // What else the folder holds is told of (the staged files of the files not reached).
+        const FolderMap program(read.begin(), read.end());
+        for (const auto& [name, bytes] : files)
+            EXPECT_TRUE(program.count(name) || told.count(name)) << name << " holds " << bytes;
+    }
+}
+
+// Old bytes that a finishing of a damaged record moved into sight (their file written by another
+// program since) stay named by the next finishing, each file told by what it holds now: one that
+// holds its old text again (put back by hand) is told with where that text is also kept, never as
+// holding text another program wrote; one that still holds the other program's text is told so.
+TEST(FileSetRecord, AFileHoldingItsOldTextAgainIsNotToldAsChanged) {
+    using Holds = NotRestoredFile::Holds;
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    CutShort(set, 2);
+    const fs::path record = OnlyRecord(set.records);
+    const std::string text = test::ReadFile(record);
+    test::WriteFile(record, WithByteChanged(text, text.find("\nS\t") + 3));
+    test::WriteFile(set.dir / "a.spf", "OTHER A");
+    Replaced(set.dir / "c.MPF", "OTHER C");
+    {
+        test::DiskCallWatch failing([&](Call call, const char* path) {
+            return call == Call::Unlink && path && fs::path(path) == record ? EIO : 0;
+        });
+        FinishCutShortFileSets(set.records);
+    }
+    ASSERT_FALSE(set.NoRecordLeft());
+    test::WriteFile(set.dir / "a.spf", "A0");
+    const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+    EXPECT_TRUE(set.NoRecordLeft());
+    std::map<std::string, Holds> told;
+    for (const NotRestoredFile& n : finished.leftAsTheyAre) {
+        told[n.file.filename().string()] = n.holds;
+        EXPECT_EQ(test::ReadFile(n.kept), FileSetScenario::kBefore.at(n.file.filename()));
+    }
+    EXPECT_EQ(told["a.spf"], Holds::Unknown);
+    EXPECT_EQ(told["c.MPF"], Holds::OtherBytes);
+}
+
+// A file that lines after a damaged one give as a file of the set, and also as the name that
+// keeps its own old bytes (a file of the user's named like a kept name, ".MorvXXXXXX.old"), is no
+// second copy of itself: it keeps its bytes, named, and is never removed as one.
+TEST(FileSetRecord, AFileOfTheSetIsNeverTakenForACopyOfItself) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    set.Make();
+    const fs::path file = set.dir / ".MorvAbC123.old";
+    const std::string bytes = "the user's own text";
+    test::WriteFile(file, bytes);
+    const std::string size = std::to_string(bytes.size()),
+                      hash = std::to_string(ContentHash(bytes));
+    const fs::path record = set.records / "set-AbC123.rec";
+    test::WriteFile(
+        record, std::string(setrecord::kHeader) + "\nS\t0\tdamaged\n" +
+                    setrecord::Line(
+                        {"S", "0", file.string(), (set.dir / ".MorvSt0001").string(), "2", "1"}) +
+                    setrecord::Line({"K", "0", file.string(), file.string(), "F", size, hash}));
+    fs::permissions(record, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+    EXPECT_TRUE(set.NoRecordLeft());
+    std::set<std::string> told;
+    test::AddTold(told, finished);
+    bool kept = false;
+    for (const auto& [name, held] : Entries(set.dir))
+        kept = kept || (held == bytes && (name == file.filename() || told.count(name)));
+    EXPECT_TRUE(kept) << "the bytes of " << file << " are in no file the user knows";
+}
+
+// A damaged record that lost the line of its folder's disk goes by what the folder shows: a file
+// holding the old bytes a line after the damage records, a kept name such a line gives, or old
+// bytes in sight it gives, are the set's own, and the folder is the disk the set wrote on. So the
+// set is finished with its folder in place, and its record goes: a set refused before its renames
+// that removed every name of its own before it was killed, one whose files were all in place and
+// then written by another program (only its kept names left), and the same after a finishing
+// that moved those into sight and could not remove the record. Waiting, such a record would
+// wait for ever with its disk in place, and no save of its files would be let through.
+TEST(FileSetRecord, ADamagedRecordWhoseFolderShowsOnlyWhatLateLinesGiveIsFinished) {
+    enum class Left { OldBytes, KeptNames, OldBytesInSight };
+    struct Case {
+        const char* what;
+        Left left;
+    };
+    const Case cases[] = {
+        {"its files holding the old bytes a late line records", Left::OldBytes},
+        {"only kept names a late line gives", Left::KeptNames},
+        {"only old bytes in sight a late line gives", Left::OldBytesInSight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const FileSetScenario set(tmp.path());
+        set.Make();
+        if (c.left == Left::OldBytes) {
+            test::WriteFile(set.dir / "a.spf", "AX");  // the set is refused
+            KillAtRecordRemoval([&] { set.Run(); });
+        } else {
+            CutShort(set, 4);
+            for (const char* name : {"a.spf", "b.bak", "c.MPF", "stale.spf"})
+                Replaced(set.dir / name, std::string("OTHER ") + name);
+            fs::remove(set.dir / "new.spf");
+        }
+        const fs::path record = OnlyRecord(set.records);
+        const std::string text = test::ReadFile(record);
+        const size_t diskLine = text.find('\n') + 1;
+        ASSERT_EQ(text.substr(diskLine, 2), "F\t");
+        test::WriteFile(record, WithByteChanged(text, diskLine + 2));
+        std::set<std::string> told;
+        if (c.left == Left::OldBytesInSight) {
+            test::DiskCallWatch failing([&](Call call, const char* path) {
+                return call == Call::Unlink && path && fs::path(path) == record ? EIO : 0;
+            });
+            test::AddTold(told, FinishCutShortFileSets(set.records));
+            ASSERT_FALSE(set.NoRecordLeft());
+        }
+        const FolderMap before = Entries(set.dir);
+        const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+        EXPECT_TRUE(finished.unfinished.empty());
+        EXPECT_TRUE(set.NoRecordLeft());
+        test::AddTold(told, finished);
+        if (c.left == Left::OldBytes)
+            EXPECT_EQ(Entries(set.dir), before);
+        else
+            set.ExpectEveryByteToldOf(told);
+    }
 }
 
 // Old bytes that a finishing moved into sight from kept names no record gives (its record lost

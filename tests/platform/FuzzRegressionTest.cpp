@@ -2,6 +2,7 @@
 // through its check, and the way each hand-made record is finished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -64,7 +65,10 @@ std::string Bytes(const char* start) {
 // - a record whose last line proves itself but gives a kept name of an entry no sound line gives
 //   (torn, not damaged): its old bytes went into sight under a line naming that entry, after the
 //   way back that took the torn line's place, and the next finishing read that line as damage and
-//   left the set as it is.
+//   left the set as it is;
+// - a record that gives a.spf.1.bak as a file of its set (twice): a finishing moved the old bytes
+//   of a.spf into sight there, took them for that file's new bytes and put its own old bytes back
+//   over them, so that the old bytes it named were lost, and the next finishing named nothing.
 TEST(FileSetRecordFuzzRegressionTest, FaultsFoundOnceStayMended) {
     const SetPlaces places;
     for (const char* seed :
@@ -72,7 +76,7 @@ TEST(FileSetRecordFuzzRegressionTest, FaultsFoundOnceStayMended) {
           "a_line_in_sight_after_a_stray_line", "a_line_in_sight_after_a_torn_way_line",
           "orphans_moved_into_sight_before_a_failing_call",
           "an_orphan_that_is_a_second_name_of_a_staged_file",
-          "an_entry_only_a_torn_last_line_gives"}) {
+          "an_entry_only_a_torn_last_line_gives", "a_name_in_sight_given_as_a_file_twice"}) {
         SCOPED_TRACE(seed);
         const std::string input = Seed(seed);
         ASSERT_FALSE(input.empty());
@@ -98,6 +102,40 @@ TEST(FileSetRecordFuzzRegressionTest, OldBytesInSightAreNamedWhenTheSetEnds) {
     for (const platform::NotRestoredFile& f : second.notRestored)
         named = named || (f.file.filename() == "c.MPF" && f.kept.filename() == "c.MPF.1.bak");
     EXPECT_TRUE(named);
+}
+
+// Old bytes go into sight at no name that the record gives as a file of its set, though nothing
+// stands there: going back, the set puts that file's own old bytes there. The record gives
+// a.spf.1.bak as a file of the set, which is not there, and the old bytes of a.spf (which are also
+// the bytes it gives for a.spf.1.bak) go into sight at a.spf.2.bak; a.spf.1.bak's own old bytes go
+// beside it. Each finishing, the first whose record cannot be removed and the next that ends it,
+// names where the old bytes of a.spf are, and they are there. Before, they went to a.spf.1.bak,
+// the rename that put that file's old bytes back replaced them, and the next finishing named
+// nothing.
+TEST(FileSetRecordFuzzRegressionTest, OldBytesGoIntoSightAtNoFileOfTheSet) {
+    const SetPlaces places;
+    const SetScenario s = LayAnew(Seed("a_name_in_sight_given_as_a_file_twice"), places);
+    const fs::path a = places.scratch / "nc/a.spf";
+    platform::FinishedFileSets first;
+    {
+        const fuzzcheck::FailingDiskCall failing(s.failingCall);
+        first = platform::FinishCutShortFileSets(places.records);
+    }
+    auto expectOldBytesOfANamed = [&](const platform::FinishedFileSets& finished) {
+        const auto named =
+            std::find_if(finished.notRestored.begin(), finished.notRestored.end(),
+                         [&](const platform::NotRestoredFile& f) { return f.file == a; });
+        ASSERT_NE(named, finished.notRestored.end());
+        EXPECT_EQ(named->kept, places.scratch / "nc/a.spf.2.bak");
+        EXPECT_EQ(fuzzcheck::ReadWhole(named->kept.c_str()), Bytes("A0"));
+    };
+    {
+        SCOPED_TRACE("the first finishing");
+        expectOldBytesOfANamed(first);
+    }
+    SCOPED_TRACE("the second finishing");
+    expectOldBytesOfANamed(platform::FinishCutShortFileSets(places.records));
+    EXPECT_EQ(fuzzcheck::ReadWhole((places.scratch / "nc/a.spf.1.bak.1.bak").c_str()), Bytes("B0"));
 }
 
 // Each hand-made seed lays out the disk and the record it says: finished, it takes the way of a
