@@ -901,6 +901,26 @@ ForeignFileSetRecord Foreign(const fs::path& path, const struct stat& st) {
 
 }  // namespace
 
+std::optional<std::vector<NotRestoredFile>> HiddenNamesOf(const fs::path& record,
+                                                          const std::vector<fs::path>& folders) {
+    const FileReadResult read = ReadRegularFile(record, kDocumentFileLimit);
+    if (!read.ok()) {
+        if (read.status == FileReadStatus::Missing) errno = ENOENT;
+        if (errno == 0) errno = EIO;
+        return std::nullopt;
+    }
+    const std::optional<Parsed> parsed = Parse(read.bytes);
+    if (!parsed) return std::vector<NotRestoredFile>{};
+    std::vector<NotRestoredFile> names = HiddenNames(*parsed);
+    if (folders.empty()) return names;
+    std::set<fs::path> in;
+    for (const fs::path& folder : folders) in.insert(folder.lexically_normal());
+    std::erase_if(names, [&](const NotRestoredFile& n) {
+        return !in.count(FolderOf(n.kept.empty() ? n.file : n.kept).lexically_normal());
+    });
+    return names;
+}
+
 FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
     FinishedFileSets finished;
     if (folder.empty()) return finished;
