@@ -17,6 +17,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileSetRecord.h"
 #include "platform/FileSetRecordFormat.h"
+#include "platform/HeldFolders.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -492,18 +493,24 @@ std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFold
 
 // Finishes the entries of one record the given way. Each step looks at the disk first, so a
 // finishing cut short by a crash is taken up again where it stopped; a step whose call fails is
-// noted, and the set is then unfinished.
+// noted, and the set is then unfinished. Before each step the folder it is in must still be the
+// one held: where a folder went away, the finishing of the set stops at once (Away), for nothing
+// seen there counts.
 class SetFinisher {
 public:
-    SetFinisher(const Parsed& record, FileSetRecord& file) : record_(record), file_(file) {}
+    SetFinisher(const Parsed& record, FileSetRecord& file, HeldFolders& held)
+        : record_(record), file_(file), held_(held) {}
 
     // False where a call failed: what is not yet done is in Pending().
     bool Finish(Way way) {
-        for (size_t i = record_.entries.size(); i-- > 0;) {
+        for (size_t i = record_.entries.size(); i-- > 0 && !away_;) {
             const Entry& e = record_.entries[i];
             Looker look;
             const Seen s = Look(record_, e, look);
             if (look.Failed()) {
+                // In a folder that went away, the call that failed proves nothing.
+                errno = look.Error();
+                if (WentAway(e.target)) break;
                 // What the entry's names hold now cannot be told: nothing is done to them.
                 Failed({e.target, e.kept, Holds::Unknown}, look.Error(), look.Where());
                 continue;
@@ -523,9 +530,21 @@ public:
         }
         std::set<fs::path> folders;
         for (const Entry& e : record_.entries) folders.insert(FolderOf(e.target));
-        for (const fs::path& folder : folders) (void)calls_.syncFolder(folder.c_str());
+        for (const fs::path& folder : folders)
+            if (!away_) (void)calls_.syncFolder(folder.c_str());
         return error_ == 0;
     }
+    // Every folder held is still the one held: what the looks found there stands. Where one went
+    // away, what was seen there (no name of the set, in an empty mount point) proves nothing.
+    void LookAgain() {
+        for (size_t id = 0; id < held_.size() && !away_; ++id) {
+            const HeldFolders::Look look = held_.Check(id);
+            if (look == HeldFolders::Look::Away) away_ = true;
+            if (look == HeldFolders::Look::Unknown) Failed({}, errno, held_.Path(id));
+        }
+    }
+    // A folder of the set went away: the finishing stopped there.
+    bool Away() const { return away_; }
     // The names of the set's forms in its folders that no record gives, where its record lost
     // lines (cut, or damaged) that once gave them: kept old bytes go in sight, named with their
     // file where a line after the damage still tells it (else which file they were cannot be
@@ -552,6 +571,7 @@ public:
                     told.insert(e.target);
                 }
         for (const Orphan& o : orphans) {
+            if (away_) return;
             if (!o.kept) {
                 Unproven(o.name);
                 continue;
@@ -568,9 +588,11 @@ public:
                     Remove(o.name);
                     continue;
                 }
-                const std::optional<fs::path> moved =
-                    MoveInSight(&file_, e->number, e->target, o.name, OfTheSet());
+                std::optional<fs::path> moved;
+                if (Here(o.name))
+                    moved = MoveInSight(&file_, e->number, e->target, o.name, OfTheSet());
                 if (!moved) {
+                    if (away_ || WentAway(o.name)) return;
                     const int error = errno;
                     Failed({e->target, o.name, Holds::Unknown}, error, o.name);
                     continue;
@@ -581,12 +603,13 @@ public:
             }
             // Its name in sight is recorded before the move; one taken meanwhile, another.
             fs::path inSight = o.name.parent_path() / o.name.filename().string().substr(1);
-            bool moved = file_.Orphan(inSight) && MoveToFreeName(o.name, inSight);
-            if (!moved && errno == EEXIST) {
+            bool moved = file_.Orphan(inSight) && Here(o.name) && MoveToFreeName(o.name, inSight);
+            if (!moved && !away_ && errno == EEXIST) {
                 inSight = TempFile::FreshName(o.name.parent_path(), "Morv", ".old");
-                moved = file_.Orphan(inSight) && MoveToFreeName(o.name, inSight);
+                moved = file_.Orphan(inSight) && Here(o.name) && MoveToFreeName(o.name, inSight);
             }
             if (!moved) {
+                if (away_ || WentAway(o.name)) return;
                 const int error = errno;
                 Failed({o.name, {}, Holds::OfAnUnknownFile}, error, o.name);
                 continue;
@@ -619,11 +642,31 @@ private:
         }
         if (!file.file.empty()) pending_.push_back(std::move(file));
     }
+    // Whether the folder of name is still the one held, right before a step there; where it went
+    // away the finishing of the set stops (away_), where it cannot be looked at errno says why.
+    bool Here(const fs::path& name) {
+        if (away_) return false;
+        const fs::path folder = FolderOf(name);
+        const std::optional<size_t> id = held_.Find(folder);
+        const HeldFolders::Look look = id ? held_.Check(*id) : held_.Hold(folder).look;
+        if (look == HeldFolders::Look::Away) away_ = true;
+        return look == HeldFolders::Look::Here;
+    }
+    // After a call about name failed (errno): whether its folder went away, so that the answer
+    // proves nothing. errno is kept otherwise.
+    bool WentAway(const fs::path& name) {
+        const int error = errno;
+        if (!Here(name) && away_) return true;
+        errno = error;
+        return false;
+    }
     // Removes a name the set made; false where it could not, which leaves it for a later
     // finishing (a hidden name, which the record gives and which holds nothing that is not
-    // elsewhere, is not named).
+    // elsewhere, is not named), or where its folder went away.
     bool Remove(const fs::path& name) {
-        if (calls_.unlink(name.c_str()) == 0 || errno == ENOENT) return true;
+        if (Here(name) && calls_.unlink(name.c_str()) == 0) return true;
+        if (away_ || WentAway(name)) return false;
+        if (errno == ENOENT) return true;
         const int error = errno;
         if (name.filename().string().starts_with('.'))
             Failed({}, error, name);
@@ -716,15 +759,17 @@ private:
                 return;
             }
             if (way == Way::Back && holdsNew) {
-                if (calls_.rename(e.kept.c_str(), e.target.c_str()) != 0)
+                if ((!Here(e.target) || calls_.rename(e.kept.c_str(), e.target.c_str()) != 0) &&
+                    !away_ && !WentAway(e.target))
                     Failed({e.target, e.kept, Holds::NewBytes}, errno);
                 return;
             }
             // Bytes another program wrote since (or no file), or a set left as it is: the old
             // bytes go in sight beside their file, recorded first.
-            const std::optional<fs::path> moved =
-                MoveInSight(&file_, index, e.target, e.kept, OfTheSet());
+            std::optional<fs::path> moved;
+            if (Here(e.target)) moved = MoveInSight(&file_, index, e.target, e.kept, OfTheSet());
             if (!moved) {
+                if (away_ || WentAway(e.target)) return;
                 const int error = errno;
                 return Failed({e.target, e.kept, s.holds}, error);
             }
@@ -744,6 +789,8 @@ private:
 
     const Parsed& record_;
     FileSetRecord& file_;
+    HeldFolders& held_;
+    bool away_ = false;
     const DiskSyncCalls calls_ = DiskCalls();
     int error_ = 0;
     fs::path failedAt_;
@@ -813,6 +860,17 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
         return false;
     };
     Looker look;
+    // Each folder any line names is held with its disk check: what its name leads to is taken
+    // before its entries are looked at, and is the same once its disk is told, so that what the
+    // looks found lies on the disk told. Each step of the finishing looks at its folder again.
+    HeldFolders held;
+    const std::set<fs::path> folders = FoldersNamed(r);
+    for (const fs::path& folder : folders)
+        if (held.Begin(folder).look == HeldFolders::Look::Unknown) {
+            look.Note(folder, errno);
+            break;
+        }
+    if (look.Failed()) return keep(HiddenNames(r), {}, look.Error(), look.Where());
     std::vector<Seen> seen;
     seen.reserve(r.entries.size());
     for (const Entry& e : r.entries) seen.push_back(Look(r, e, look));
@@ -820,11 +878,16 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
     // on another disk now than the one the set wrote on (its line of the disk tells). Where a
     // damaged record lost that line, the disk is the set's only where its names are found there.
     std::vector<fs::path> otherDisk;
-    for (const fs::path& folder : FoldersNamed(r)) {
+    for (const fs::path& folder : folders) {
         const std::optional<std::string> now = look.Disk(folder);
         if (look.Failed()) break;
+        const HeldFolders::Look same = held.Told(*held.Find(folder), now);
+        if (same == HeldFolders::Look::Unknown) {
+            look.Note(folder, errno);
+            break;
+        }
         const auto disk = r.disks.find(folder);
-        if (!now ||
+        if (same == HeldFolders::Look::Away || !now ||
             (disk != r.disks.end() ? *now != disk->second
                                    : r.damaged && !r.version1 && !FoundIn(r, seen, folder, look)))
             otherDisk.push_back(folder);
@@ -861,12 +924,17 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
         const int error = errno ? errno : EIO;
         return keep(Mixed(r, seen, way), {}, error, recordPath);
     }
-    SetFinisher finisher(r, file);
+    SetFinisher finisher(r, file, held);
     bool done = finisher.Finish(way);
     // Names the record does not give may be left where it lost lines: it is damaged, or was cut
     // before its renames (with lines not yet on the disk).
     const bool linesLost = way == Way::Leave || (!r.committing && !r.abandoned);
-    if (linesLost && !ended && !r.version1) finisher.Orphans(recordFolder);
+    if (linesLost && !ended && !r.version1 && !finisher.Away()) finisher.Orphans(recordFolder);
+    // A folder that went away in the middle: the set waits for it, its way taken, as one whose
+    // disk was away from the start.
+    finisher.LookAgain();
+    if (finisher.Away())
+        return keep(HiddenNames(r), held.AwayFolders(), finisher.Error(), finisher.FailedAt());
     done = done && finisher.Error() == 0;
     if (!done) {
         // What was named so far is named again, with the rest, once the set is finished.
@@ -928,6 +996,26 @@ ForeignFileSetRecord Foreign(const fs::path& path, const struct stat& st) {
 }
 
 }  // namespace
+
+std::optional<std::vector<NotRestoredFile>> HiddenNamesOf(const fs::path& record,
+                                                          const std::vector<fs::path>& folders) {
+    const FileReadResult read = ReadRegularFile(record, kDocumentFileLimit);
+    if (!read.ok()) {
+        if (read.status == FileReadStatus::Missing) errno = ENOENT;
+        if (errno == 0) errno = EIO;
+        return std::nullopt;
+    }
+    const std::optional<Parsed> parsed = Parse(read.bytes);
+    if (!parsed) return std::vector<NotRestoredFile>{};
+    std::vector<NotRestoredFile> names = HiddenNames(*parsed);
+    if (folders.empty()) return names;
+    std::set<fs::path> in;
+    for (const fs::path& folder : folders) in.insert(folder.lexically_normal());
+    std::erase_if(names, [&](const NotRestoredFile& n) {
+        return !in.count(FolderOf(n.kept.empty() ? n.file : n.kept).lexically_normal());
+    });
+    return names;
+}
 
 FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
     FinishedFileSets finished;

@@ -132,25 +132,29 @@ bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush, i
     return true;
 }
 
-bool FileSetRecord::NoteDisk(const fs::path& target) {
+bool FileSetRecord::NoteDiskOf(const fs::path& target) {
     const fs::path folder = FolderOf(target);
+    if (std::find(disks_.begin(), disks_.end(), folder) != disks_.end()) return true;
+    return NoteDisk(folder, DiskOf(folder));
+}
+
+bool FileSetRecord::NoteDisk(const fs::path& folder, const std::optional<std::string>& disk) {
     if (std::find(disks_.begin(), disks_.end(), folder) != disks_.end()) return true;
     disks_.push_back(folder);
     // Where the disk cannot be told, a finishing goes by the names it finds alone.
-    const std::optional<std::string> disk = DiskOf(folder);
     return !disk || Append({"F", EscapeField(folder.string()), EscapeField(*disk)});
 }
 
 bool FileSetRecord::Staged(size_t entry, const fs::path& target, const fs::path& staged,
                            const OldBytes& bytes) {
-    if (!NoteDisk(target)) return false;
+    if (!NoteDiskOf(target)) return false;
     return Append({"S", std::to_string(entry), EscapeField(target.string()),
                    EscapeField(staged.string()), std::to_string(bytes.size),
                    std::to_string(bytes.hash)});
 }
 
 bool FileSetRecord::Removed(size_t entry, const fs::path& target) {
-    if (!NoteDisk(target)) return false;
+    if (!NoteDiskOf(target)) return false;
     return Append({"R", std::to_string(entry), EscapeField(target.string())});
 }
 

@@ -123,6 +123,10 @@ public:
     // The way a finishing takes (B, A or Z), after the first `soundBytes` of the record, which
     // are all it trusts (npos: after all of it): flushed.
     bool TakeWay(size_t soundBytes, char way);
+    // The disk folder lies on, as the set told it when it held the folder (none: it could not be
+    // told), for the line that comes before the first name there. A folder not noted so gets its
+    // disk told with its first name.
+    bool NoteDisk(const std::filesystem::path& folder, const std::optional<std::string>& disk);
     // The set could not end (a call failed): the record stays for a later finishing.
     void Keep();
     const std::filesystem::path& Path() const { return path_; }
@@ -131,7 +135,7 @@ private:
     FileSetRecord(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
     bool Append(const std::vector<std::string>& fields, bool flush = false, int times = 1);
     // The disk of target's folder, before the first name there (where it can be told).
-    bool NoteDisk(const std::filesystem::path& target);
+    bool NoteDiskOf(const std::filesystem::path& target);
     void Close(bool remove);
 
     std::filesystem::path path_;
@@ -172,6 +176,13 @@ struct UnfinishedFileSet {
     // Whether the set writes or removes file (also through a link to it).
     bool Names(const std::filesystem::path& file) const;
 };
+
+// The hidden names the record at path gives in folders (in all, where none is given), as a set
+// that waits for its disk is told with them: every name any line of it gives, once (old bytes
+// kept, or moved in sight, with their file; staged files). Nothing, with errno set, where the
+// record cannot be read.
+std::optional<std::vector<NotRestoredFile>> HiddenNamesOf(
+    const std::filesystem::path& record, const std::vector<std::filesystem::path>& folders = {});
 
 // Ends the record of a set that waits for its files, at the user's word: the names its set keeps
 // on the disk that is away stay as they are, and no later finishing looks after them. False, with

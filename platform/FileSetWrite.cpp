@@ -54,6 +54,10 @@ FileSetWrite::~FileSetWrite() {
     if (!staged_.empty() || record_) Abandon(nullptr);
 }
 
+void FileSetWrite::HoldFolder(const fs::path& folder, std::string disk) {
+    held_.Expect(folder, std::move(disk));
+}
+
 bool FileSetWrite::Fail(std::optional<size_t> index, const fs::path& file, int error,
                         std::vector<OldFile>* old) {
     failed_ = file;
@@ -69,26 +73,96 @@ bool FileSetWrite::FailRecord(std::vector<OldFile>* old) {
     return Fail(std::nullopt, FileSetRecordFolder(), errno ? errno : EIO, old);
 }
 
+bool FileSetWrite::FailIn(size_t folder, std::optional<size_t> index, const fs::path& file,
+                          std::vector<OldFile>* old) {
+    const int error = errno;
+    if (WentAway(folder)) return FailAway(folder, index, file, old);
+    return Fail(index, file, error, old);
+}
+
+bool FileSetWrite::FailAway(size_t folder, std::optional<size_t> index, const fs::path& file,
+                            std::vector<OldFile>* old) {
+    NoteAway(folder, index, file);
+    Abandon(old);
+    return false;
+}
+
+void FileSetWrite::NoteAway(size_t folder, std::optional<size_t> index, const fs::path& file) {
+    held_.MarkAway(folder);
+    if (!failed_.empty()) return;
+    failed_ = file;
+    failedIndex_ = index;
+    failedError_ = 0;
+    for (size_t i = 0; i < staged_.size(); ++i)
+        if (staged_[i].folder == folder) {
+            failed_ = staged_[i].file;
+            failedIndex_ = i;
+            return;
+        }
+    for (const Guard& g : guards_)
+        if (g.folder == folder || g.targetFolder == folder) {
+            failed_ = g.file;
+            failedIndex_.reset();
+            return;
+        }
+}
+
+bool FileSetWrite::WentAway(size_t folder) {
+    const int error = errno;
+    if (held_.Check(folder) == Look::Away) return true;
+    errno = error;
+    return false;
+}
+
+bool FileSetWrite::HoldFor(const fs::path& target, size_t index, const fs::path& file,
+                           size_t& folder) {
+    const fs::path where = FolderOf(target);
+    const HeldFolders::Held held = held_.Hold(where);
+    folder = held.id;
+    if (held.look == Look::Away) return FailAway(folder, index, file);
+    if (held.look == Look::Unknown) return Fail(index, file, errno);
+    // The line of its disk carries the disk the hold told.
+    if (record_ && !record_->NoteDisk(where, held_.Disk(folder))) return FailRecord();
+    return true;
+}
+
+void FileSetWrite::RemoveMadeElsewhere(const fs::path& name, const struct stat& made) {
+    const DiskSyncCalls calls = DiskCalls();
+    struct stat st;
+    if (calls.statName(name.c_str(), &st) != 0 || st.st_dev != made.st_dev ||
+        st.st_ino != made.st_ino)
+        return;
+    if (calls.unlink(name.c_str()) != 0 && errno != ENOENT)
+        Pending({name, {}, NotRestored::Holds::Leftover}, false, errno, name);
+}
+
 void FileSetWrite::Abandon(std::vector<OldFile>* old) {
     // Refused before its renames: no file changed. The record says so before the names it
     // gives go, so that a crash in the middle of their removal leaves a record that is done
     // wherever they are not found. Where it cannot say so, the names stay with the record, for
     // a later finishing to remove: gone without it, they would leave a record that waits for
-    // them for ever.
+    // them for ever. Names in a folder that went away stay, with the record.
     if (record_ && !record_->Abandoning()) {
         Pending({}, true, errno, record_->Path());
         KeepStaged();
-        End();
+        End(old);
         return;
     }
     if (old) RemoveKept(*old);
     RemoveStaged();
-    End();
+    End(old);
 }
 
-void FileSetWrite::End() {
+void FileSetWrite::End(const std::vector<OldFile>* old) {
     // The record goes after the files it names; where one of them could not be removed (or put
-    // back) it stays, for a later finishing.
+    // back), or lies in a folder that went away, it stays, for a later finishing.
+    if (!held_.AwayFolders().empty()) {
+        UnfinishedFileSet& left = Left();
+        left.away = held_.AwayFolders();
+        std::vector<NotRestored> kept = KeptAway(old);
+        left.pending.insert(left.pending.end(), kept.begin(), kept.end());
+    }
+    KeepStaged();  // what is not removed by now stays
     staged_.clear();
     if (unfinished_ && record_) {
         unfinished_->record = record_->Path();
@@ -97,18 +171,51 @@ void FileSetWrite::End() {
     record_.reset();
 }
 
-void FileSetWrite::Pending(NotRestored left, bool hidden, int error, const fs::path& at) {
-    if (!unfinished_) {
-        unfinished_.emplace();
-        unfinished_->error = error ? error : EIO;
-        unfinished_->failedAt = at.empty() ? left.file : at;
-        for (const Staged& s : staged_) unfinished_->files.push_back(s.target);
+std::vector<FileSetWrite::NotRestored> FileSetWrite::KeptAway(const std::vector<OldFile>* old) {
+    const std::vector<fs::path>& away = held_.AwayFolders();
+    if (record_) {
+        // As the finishing tells the set while it waits: every name any line of its record gives
+        // there.
+        if (std::optional<std::vector<NotRestored>> names = HiddenNamesOf(record_->Path(), away))
+            return std::move(*names);
+        // What the set keeps there cannot be read back: the names it knows of are told.
+        if (Left().error == 0) Left().error = errno ? errno : EIO;
     }
-    if (!hidden) unfinished_->pending.push_back(std::move(left));
+    std::vector<NotRestored> names;
+    for (size_t i = 0; i < staged_.size(); ++i) {
+        const Staged& s = staged_[i];
+        if (!held_.IsAway(s.folder)) continue;
+        if (old && (*old)[i].existed && !(*old)[i].kept.empty())
+            names.push_back({s.target, (*old)[i].kept, NotRestored::Holds::Unknown});
+        if (s.temp && !s.temp->Path().empty())
+            names.push_back({s.temp->Path(), {}, NotRestored::Holds::Staged});
+    }
+    return names;
 }
 
-bool FileSetWrite::Remove(const fs::path& name) {
-    if (DiskCalls().unlink(name.c_str()) == 0 || errno == ENOENT) return true;
+UnfinishedFileSet& FileSetWrite::Left() {
+    if (!unfinished_) {
+        unfinished_.emplace();
+        for (const Staged& s : staged_) unfinished_->files.push_back(s.target);
+    }
+    return *unfinished_;
+}
+
+void FileSetWrite::Pending(NotRestored left, bool hidden, int error, const fs::path& at) {
+    UnfinishedFileSet& set = Left();
+    if (set.error == 0) {
+        set.error = error ? error : EIO;
+        set.failedAt = at.empty() ? left.file : at;
+    }
+    if (!hidden) set.pending.push_back(std::move(left));
+}
+
+bool FileSetWrite::Remove(const fs::path& name, size_t folder) {
+    const Look look = held_.Check(folder);
+    if (look == Look::Here && DiskCalls().unlink(name.c_str()) == 0) return true;
+    // In a folder that went away the name stays, for the finishing that ends the set there.
+    if (look == Look::Away || (look == Look::Here && WentAway(folder))) return false;
+    if (look == Look::Here && errno == ENOENT) return true;
     // A hidden name of the set's own holds nothing that is not elsewhere: its record names it.
     Pending({name, {}, NotRestored::Holds::Leftover}, name.filename().string().starts_with('.'),
             errno, name);
@@ -123,7 +230,7 @@ void FileSetWrite::KeepStaged() {
 void FileSetWrite::RemoveStaged() {
     for (Staged& s : staged_) {
         if (!s.temp || s.temp->Path().empty()) continue;
-        Remove(s.temp->Path());
+        Remove(s.temp->Path(), s.folder);
         s.temp->Keep();
     }
 }
@@ -149,11 +256,14 @@ bool FileSetWrite::OpenRecord() {
 
 void FileSetWrite::StageRemoval(const fs::path& file, StillHolds expected) {
     if (!failed_.empty() || !OpenRecord()) return;
+    size_t folder = 0;
+    if (!HoldFor(file, staged_.size(), file, folder)) return;
     if (record_ && !record_->Removed(staged_.size(), file)) {
         FailRecord();
         return;
     }
-    staged_.push_back({Kind::Removal, file, file, std::nullopt, std::move(expected), 0, {}});
+    staged_.push_back(
+        {Kind::Removal, file, file, std::nullopt, std::move(expected), 0, {}, folder});
 }
 
 void FileSetWrite::StageGuard(const fs::path& file, StillHolds expected) {
@@ -164,36 +274,55 @@ bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& ta
                              std::string_view bytes, StillHolds expected) {
     if (!OpenRecord()) return false;
     const size_t entry = staged_.size();
+    size_t folder = 0;
+    if (!HoldFor(target, entry, file, folder)) return false;
     const OldBytes newBytes{false, bytes.size(), ContentHash(bytes)};
-    // Each name is in the record before it is made; a name taken meanwhile is named again.
-    bool recorded = true;
+    // Each name is in the record before it is made, and made only while the folder is still the
+    // one held; a name taken meanwhile is named again.
+    bool recorded = true, looked = true;
     std::optional<TempFile> temp = TempFile::CreateBeside(target, {}, [&](const fs::path& name) {
         recorded = !record_ || record_->Staged(entry, target, name, newBytes);
-        return recorded;
+        looked = recorded && held_.Check(folder) == Look::Here;
+        return looked;
     });
     if (!recorded) return FailRecord();
-    if (!temp) return Fail(entry, file, errno);
+    if (!looked && held_.IsAway(folder)) return FailAway(folder, entry, file);
+    if (!temp) return FailIn(folder, entry, file);
+    // Removed by the set's own removal only, which looks at the folder first.
+    temp->Keep();
+    staged_.push_back(
+        {kind, file, target, std::move(temp), std::move(expected), 0, newBytes, folder});
+    Staged& made = staged_.back();
     struct stat st;
-    if (::fstat(temp->Fd(), &st) != 0) return Fail(entry, file, errno);
+    if (::fstat(made.temp->Fd(), &st) != 0) return FailIn(folder, entry, file);
+    made.stagedInode = st.st_ino;
+    // Made in the instant the folder went, in what took its place: it goes again.
+    if (const Look look = held_.Made(folder, st); look != Look::Here) {
+        if (look == Look::Unknown) return Fail(entry, file, errno);
+        RemoveMadeElsewhere(made.temp->Path(), st);
+        made.temp.reset();
+        return FailAway(folder, entry, file);
+    }
     // A few files are flushed one by one; past them one flush of the file system serves them
     // all (ten thousand flushes of small files cost more than that one), before the renames.
-    const bool flush = staged_.size() < kFlushedOneByOne || !FlushedWithItsFileSystem(temp->Fd());
+    const bool flush = entry < kFlushedOneByOne || !FlushedWithItsFileSystem(made.temp->Fd());
     if (!flush) flushFileSystem_ = true;
-    staged_.push_back(
-        {kind, file, target, std::move(temp), std::move(expected), st.st_ino, newBytes});
-    TempFile& made = *staged_.back().temp;
-    if (!made.Write(bytes) || !made.Seal(target, flush)) return Fail(entry, file, errno);
+    if (!made.temp->Write(bytes) || !made.temp->Seal(target, flush))
+        return FailIn(folder, entry, file);
     return true;
 }
 
 FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHolds& expected,
-                                         OldFile& o, std::string& bytes) {
-    // Read again while another program writes the file: what is kept is one state of it.
+                                         OldFile& o, std::string& bytes, size_t folder) {
+    // Read again while another program writes the file: what is kept is one state of it. A call
+    // that fails in a folder that went away proves nothing, "no such file" least of all.
+    auto failed = [&] { return WentAway(folder) ? Read::Away : Read::Failed; };
     for (int tries = 0; tries < 3; ++tries) {
         struct stat st;
         // A file that cannot be examined is not known to be gone: its old bytes are not kept.
         if (DiskCalls().statName(target.c_str(), &st) != 0) {
-            if (errno != ENOENT) return Read::Failed;
+            if (errno != ENOENT) return failed();
+            if (WentAway(folder)) return Read::Away;
             o.existed = false;
             return expected && !expected(nullptr) ? Read::Changed : Read::Kept;
         }
@@ -214,7 +343,7 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
             const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT || errno == ELOOP) continue;
-                return Read::Failed;
+                return failed();
             }
             struct stat after;
             FileReadResult read;
@@ -225,7 +354,7 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
             ::close(fd);
             if (!ok) {
                 errno = error;
-                return Read::Failed;
+                return failed();
             }
             if (!SameState(st, after)) continue;
             bytes = std::move(read.bytes);
@@ -244,41 +373,61 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
 FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
     const Staged& s = staged_[index];
     std::string bytes;
-    const Read read = ReadOld(s.target, s.expected, o, bytes);
+    const Read read = ReadOld(s.target, s.expected, o, bytes, s.folder);
     if (read != Read::Kept) return read;
     if (!o.existed) {
         if (record_ && !record_->NothingKept(index, s.target)) return Read::RecordFailed;
         return Read::Kept;
     }
+    const DiskSyncCalls calls = DiskCalls();
     // ".MorvXXXXXX.old": short, so that it fits wherever the file's own name does.
     for (int tries = 0; tries < 100; ++tries) {
         const fs::path kept = TempFile::FreshName(FolderOf(s.target), ".Morv", ".old");
         if (record_ && !record_->Kept(index, s.target, kept, o.bytes)) return Read::RecordFailed;
-        if (DiskCalls().link(s.target.c_str(), kept.c_str()) == 0) {
+        if (const Look look = held_.Check(s.folder); look != Look::Here)
+            return look == Look::Away ? Read::Away : Read::Failed;
+        if (calls.link(s.target.c_str(), kept.c_str()) == 0) {
             o.kept = kept;
             struct stat linked;
-            if (::lstat(kept.c_str(), &linked) != 0) return Read::Failed;
-            // The name holds the state that was read, else another took its place meanwhile.
+            if (::lstat(kept.c_str(), &linked) != 0)
+                return WentAway(s.folder) ? Read::Away : Read::Failed;
+            // The name holds the state that was read, else another took its place meanwhile, or
+            // the folder did (another stick with the same files), where the name goes again.
             const bool same = SameState(linked, o.seen, false);
+            if (!same && WentAway(s.folder)) {
+                RemoveMadeElsewhere(kept, linked);
+                o.kept.clear();
+                return Read::Away;
+            }
             o.seen = linked;  // the link changed its change time
             return same ? Read::Kept : Read::Changed;
         }
         if (errno == EEXIST) continue;
+        if (WentAway(s.folder)) return Read::Away;
         // No hard links here (FAT and exFAT sticks, some network shares): a copy at the name just
         // recorded, flushed unless the file system is flushed at once before the renames.
         if (o.bytes.link) return Read::Failed;
         std::optional<TempFile> copy = TempFile::CreateAt(kept);
         if (!copy && errno == EEXIST) continue;
-        if (!copy) return Read::Failed;
+        if (!copy) return WentAway(s.folder) ? Read::Away : Read::Failed;
         // Removed with the other kept names where the set is refused.
         copy->Keep();
         o.kept = kept;
+        struct stat made;
+        if (::fstat(copy->Fd(), &made) != 0) return WentAway(s.folder) ? Read::Away : Read::Failed;
+        if (const Look look = held_.Made(s.folder, made); look != Look::Here) {
+            if (look == Look::Unknown) return Read::Failed;
+            copy.reset();
+            RemoveMadeElsewhere(kept, made);
+            o.kept.clear();
+            return Read::Away;
+        }
         const bool flush = !flushFileSystem_ || !FlushedWithItsFileSystem(copy->Fd());
         if (!copy->Write(bytes) || !copy->Seal(s.target, flush)) {
             const int error = errno;
             copy.reset();
             errno = error;
-            return Read::Failed;
+            return WentAway(s.folder) ? Read::Away : Read::Failed;
         }
         return Read::Kept;
     }
@@ -298,6 +447,11 @@ bool FileSetWrite::FlushStaged() {
         const int error = errno;
         if (fd >= 0) ::close(fd);
         if (!ok) {
+            errno = error;
+            if (WentAway(staged_[i].folder)) {
+                NoteAway(staged_[i].folder, i, staged_[i].file);
+                return false;
+            }
             failed_ = staged_[i].file;
             failedIndex_ = i;
             failedError_ = error;
@@ -307,23 +461,30 @@ bool FileSetWrite::FlushStaged() {
     return true;
 }
 
-namespace {
-
-// The file is still the one that was kept (or, where none was, still not there).
-bool StateUnchanged(const fs::path& target, const struct stat& seen, bool existed) {
+std::optional<bool> FileSetWrite::StateUnchanged(const fs::path& target, const struct stat& seen,
+                                                 bool existed, size_t folder) {
     struct stat now;
-    if (::lstat(target.c_str(), &now) != 0) return errno == ENOENT && !existed;
+    if (::lstat(target.c_str(), &now) != 0) {
+        if (WentAway(folder)) return std::nullopt;
+        return errno == ENOENT && !existed;
+    }
     return existed && SameState(now, seen);
 }
 
-}  // namespace
-
-bool FileSetWrite::GuardsUnchanged() {
-    for (const Guard& g : guards_)
-        if (!StateUnchanged(g.target, g.state.seen, g.state.existed)) {
+std::optional<bool> FileSetWrite::GuardsUnchanged(size_t& away) {
+    for (size_t i = 0; i < guards_.size(); ++i) {
+        const Guard& g = guards_[i];
+        const std::optional<bool> same =
+            StateUnchanged(g.target, g.state.seen, g.state.existed, g.targetFolder);
+        if (!same) {
+            away = i;
+            return std::nullopt;
+        }
+        if (!*same) {
             changed_.push_back(g.file);
             return false;
         }
+    }
     return true;
 }
 
@@ -331,20 +492,35 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
     // From the last file put in place, each while it still holds the set's bytes. A file that
     // cannot be put back keeps its record, which names its kept old bytes, for a later finishing;
     // where another program wrote the file since, its bytes stay and the old ones go in sight
-    // beside it, named for the user.
+    // beside it, named for the user. In a folder that went away nothing is done, and nothing seen
+    // there counts: its files and their kept old bytes stay for the finishing that ends the set
+    // once it is back.
     const DiskSyncCalls calls = DiskCalls();
     for (size_t i = done; i-- > 0;) {
         const Staged& s = staged_[i];
         if (s.kind == Kind::Removal) continue;
         OldFile& o = old[i];
+        auto away = [&] {
+            if (!held_.IsAway(s.folder) && !WentAway(s.folder)) return false;
+            o.stays = true;
+            return true;
+        };
+        const Look look = held_.Check(s.folder);
+        if (look == Look::Away) {
+            o.stays = true;
+            continue;
+        }
         // The file the rename put there, still holding the set's bytes: another program may
         // have written it in place since. One that cannot be examined is not known to be gone.
-        struct stat now;
         std::optional<bool> holds;
-        if (calls.statName(s.target.c_str(), &now) == 0)
-            holds = now.st_ino == s.stagedInode ? NameHolds(s.target, s.newBytes) : false;
-        else if (errno == ENOENT || errno == ENOTDIR)
-            holds = false;
+        if (look == Look::Here) {
+            struct stat now;
+            if (calls.statName(s.target.c_str(), &now) == 0)
+                holds = now.st_ino == s.stagedInode ? NameHolds(s.target, s.newBytes) : false;
+            else if (errno == ENOENT || errno == ENOTDIR)
+                holds = false;
+            if ((!holds || !*holds) && away()) continue;
+        }
         if (!holds) {
             // What it holds cannot be read now: a later finishing tells (its record stays),
             // else its old bytes stay where they are, named.
@@ -356,12 +532,16 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         }
         const bool ours = *holds;
         if (!o.existed) {
-            if (ours) Remove(s.target);
+            if (ours) Remove(s.target, s.folder);
             continue;
         }
-        if (ours && calls.rename(o.kept.c_str(), s.target.c_str()) == 0) {
-            o.kept.clear();
-            continue;
+        if (ours) {
+            const Look before = held_.Check(s.folder);
+            if (before == Look::Here && calls.rename(o.kept.c_str(), s.target.c_str()) == 0) {
+                o.kept.clear();
+                continue;
+            }
+            if (away()) continue;
         }
         const int error = errno;
         o.stays = true;
@@ -373,17 +553,23 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         }
         const NotRestored::Holds holdsNow =
             ours ? NotRestored::Holds::NewBytes : HoldsNow(s.target);
-        if (const auto moved = MoveInSight(record_ ? &*record_ : nullptr, i, s.target, o.kept))
+        const Look before = held_.Check(s.folder);
+        std::optional<fs::path> moved;
+        if (before == Look::Here)
+            moved = MoveInSight(record_ ? &*record_ : nullptr, i, s.target, o.kept);
+        if (moved)
             notRestored_.insert(notRestored_.begin(), {s.file, *moved, holdsNow});
-        else
+        else if (!away())
             Pending({s.file, o.kept, holdsNow}, false, errno);
     }
 }
 
 void FileSetWrite::RemoveKept(std::vector<OldFile>& old) {
-    for (OldFile& o : old) {
-        if (o.existed && !o.stays && !o.kept.empty()) Remove(o.kept);
-        o.kept.clear();
+    for (size_t i = 0; i < old.size(); ++i) {
+        OldFile& o = old[i];
+        if (o.existed && !o.stays && !o.kept.empty() && !Remove(o.kept, staged_[i].folder))
+            o.stays = true;
+        if (!o.stays) o.kept.clear();
     }
 }
 
@@ -399,40 +585,82 @@ bool FileSetWrite::Commit() {
     for (size_t i = 0; i < staged_.size(); ++i) {
         const Read read = KeepOld(i, old[i]);
         if (read == Read::RecordFailed) return FailRecord(&old);
+        if (read == Read::Away) return FailAway(staged_[i].folder, i, staged_[i].file, &old);
         if (read == Read::Failed) return refuse(i, staged_[i].file, errno);
         if (read == Read::Changed) changed_.push_back(staged_[i].file);
     }
     for (Guard& g : guards_) {
+        // A guarded file is looked at where it is written, and where it is named.
+        for (const auto& [where, id] : {std::pair(FolderOf(g.file), &g.folder),
+                                        std::pair(FolderOf(g.target), &g.targetFolder)}) {
+            const HeldFolders::Held held = held_.Hold(where);
+            *id = held.id;
+            if (held.look == Look::Away) return FailAway(held.id, std::nullopt, g.file, &old);
+            if (held.look == Look::Unknown) return refuse(std::nullopt, g.file, errno);
+        }
         std::string bytes;
-        if (ReadOld(g.target, g.expected, g.state, bytes) != Read::Kept) changed_.push_back(g.file);
+        const Read read = ReadOld(g.target, g.expected, g.state, bytes, g.targetFolder);
+        if (read == Read::Away) return FailAway(g.targetFolder, std::nullopt, g.file, &old);
+        if (read != Read::Kept) changed_.push_back(g.file);
     }
     if (!changed_.empty()) return refuse(std::nullopt, changed_.front(), 0);
-    if (!FlushStaged()) return refuse(*failedIndex_, failed_, failedError_);
+    if (!FlushStaged()) {
+        if (!held_.AwayFolders().empty()) {
+            Abandon(&old);
+            return false;
+        }
+        return refuse(*failedIndex_, failed_, failedError_);
+    }
     if (record_ && !record_->Committing()) return FailRecord(&old);
 
     const DiskSyncCalls calls = DiskCalls();
     size_t done = 0;
+    std::optional<size_t> awayAt;  // the entry, or guard, whose folder went away
+    bool guardAway = false;
     for (; done < staged_.size(); ++done) {
         Staged& s = staged_[done];
         if (s.kind == Kind::Removal) continue;
         // The window left to another program is this rename itself.
-        const bool changed =
-            s.expected && !StateUnchanged(s.target, old[done].seen, old[done].existed);
-        if (changed) changed_.push_back(s.file);
-        if (changed || !GuardsUnchanged()) break;
-        if (calls.rename(s.temp->Path().c_str(), s.target.c_str()) != 0) {
+        if (const Look look = held_.Check(s.folder); look != Look::Here) {
+            if (look == Look::Away) awayAt = done;
             failedError_ = errno;
             break;
         }
-        s.temp->Keep();
+        std::optional<bool> same = true;
+        if (s.expected)
+            same = StateUnchanged(s.target, old[done].seen, old[done].existed, s.folder);
+        if (!same) {
+            awayAt = done;
+            break;
+        }
+        if (!*same) changed_.push_back(s.file);
+        size_t guard = 0;
+        const std::optional<bool> guarded = *same ? GuardsUnchanged(guard) : false;
+        if (!guarded) {
+            awayAt = guard;
+            guardAway = true;
+            break;
+        }
+        if (!*same || !*guarded) break;
+        if (calls.rename(s.temp->Path().c_str(), s.target.c_str()) != 0) {
+            failedError_ = errno;
+            if (WentAway(s.folder)) awayAt = done;
+            break;
+        }
         s.temp.reset();  // its name is the file's now
     }
+    if (awayAt) {
+        const size_t folder = guardAway ? guards_[*awayAt].targetFolder : staged_[*awayAt].folder;
+        NoteAway(folder, guardAway ? std::nullopt : awayAt,
+                 guardAway ? guards_[*awayAt].file : staged_[*awayAt].file);
+    }
     const bool ok = done == staged_.size();
-    std::set<fs::path> folders;
-    for (const Staged& s : staged_) folders.insert(FolderOf(s.target));
+    std::set<size_t> folders;
+    for (const Staged& s : staged_) folders.insert(s.folder);
     // The renames live in the folders: flushed once each, they survive a crash.
     auto syncFolders = [&] {
-        for (const fs::path& folder : folders) (void)calls.syncFolder(folder.c_str());
+        for (const size_t folder : folders)
+            if (!held_.IsAway(folder)) (void)calls.syncFolder(held_.Path(folder).c_str());
     };
     // The way is marked before any name of the set goes: without it, a record whose names are
     // all gone could not tell its own disk from another stick at the same folder, and would wait
@@ -443,8 +671,10 @@ bool FileSetWrite::Commit() {
         // Marked before the first rename back: a crash in the roll-back is finished back.
         marked = !record_ || record_->RollingBack();
         const int error = errno;
-        failed_ = staged_[done].file;
-        failedIndex_ = done;
+        if (!awayAt) {
+            failed_ = staged_[done].file;
+            failedIndex_ = done;
+        }
         Undo(done, old);
         if (!marked) Pending({}, true, error, record_->Path());
     } else {
@@ -454,7 +684,7 @@ bool FileSetWrite::Commit() {
         // A file to remove goes only while it holds the bytes kept of it: another program may
         // have written it since (in place, as many editors and transfer tools do). One that
         // could not be read or removed keeps its kept name, which proves it the set's, for the
-        // finishing that removes it later.
+        // finishing that removes it later; so does one in a folder that went away.
         for (size_t i = 0; i < staged_.size(); ++i) {
             const Staged& s = staged_[i];
             if (s.kind != Kind::Removal || !old[i].existed) continue;
@@ -462,11 +692,15 @@ bool FileSetWrite::Commit() {
                 Pending({s.file, {}, NotRestored::Holds::Leftover}, false, EIO);
                 continue;
             }
-            const std::optional<bool> holds = NameHolds(s.target, old[i].bytes);
-            if (!holds) {
+            // What a folder that went away answers tells nothing: the file stays, unread.
+            const std::optional<bool> holds =
+                held_.IsAway(s.folder) ? std::nullopt : NameHolds(s.target, old[i].bytes);
+            if ((!holds || !*holds) && (held_.IsAway(s.folder) || WentAway(s.folder))) {
+                old[i].stays = true;
+            } else if (!holds) {
                 old[i].stays = true;
                 Pending({s.file, {}, NotRestored::Holds::Leftover}, false, errno);
-            } else if (*holds && !Remove(s.target)) {
+            } else if (*holds && !Remove(s.target, s.folder)) {
                 old[i].stays = true;
             }
         }
@@ -477,8 +711,11 @@ bool FileSetWrite::Commit() {
         RemoveStaged();
     else
         KeepStaged();
-    End();
-    return ok;
+    // A folder that went away in the removals leaves the set unfinished as well.
+    const bool away = !held_.AwayFolders().empty();
+    if (away) NoteAway(*held_.Find(held_.AwayFolders().front()), std::nullopt, {});
+    End(&old);
+    return ok && !away;
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FileSetRecord.h"
+#include "platform/HeldFolders.h"
 #include "platform/Paths.h"
 
 namespace platform {
@@ -31,7 +32,12 @@ namespace platform {
 // files before it exists, so that a start after a crash in its middle finishes it
 // (FinishCutShortFileSets); a set whose record cannot be made or written is refused, and one that
 // cannot end (a file not put back, a name of its own not removed) keeps its record for a later
-// finishing (Unfinished).
+// finishing (Unfinished). Each folder the set works in is held from its first step there (its
+// disk told, and what its name leads to): before every step that makes, renames or removes a
+// name, the folder must still be the one held. Where one went away (a stick taken out, its mount
+// point left empty), nothing more is done there and no answer from there counts: the set stops,
+// ends what it can elsewhere, and keeps its record for the finishing that ends it once the stick
+// is back (Unfinished, with the folders away).
 class FileSetWrite {
 public:
     FileSetWrite() = default;
@@ -46,6 +52,12 @@ public:
     using StillHolds = std::function<bool(const std::string* bytes)>;
 
     ~FileSetWrite();
+
+    // The caller's own check found folder on disk (the text DiskOf gives), right before the set:
+    // the set's first step in folder tells its disk again, and a disk other than this one (or
+    // none) means that the folder went away before anything was made there. A folder not named
+    // here is held at the set's first step in it, on the disk it lies on then.
+    void HoldFolder(const std::filesystem::path& folder, std::string disk);
 
     // A file of the set. False when the file may not be replaced (MayReplaceFile) or its bytes
     // cannot be written and flushed; the set cannot be committed then, and every file staged is
@@ -63,10 +75,13 @@ public:
     // put in place: asked with the set's own files, and its state compared right before each
     // rename.
     void StageGuard(const std::filesystem::path& file, StillHolds expected);
-    // True when every staged file is in place; false, with no file changed, when one is not.
+    // True when every staged file is in place; false, with no file changed, when one is not,
+    // and false where a folder of the set went away, even after every file was in place: the set
+    // did not end (Unfinished).
     bool Commit();
-    // The file, as given, that could not be staged, kept or put in place; empty when none. The
-    // record folder where the set's record could not be made or written (RecordFailed).
+    // The file, as given, that could not be staged, kept or put in place; empty when none. Where
+    // a folder went away, the first file of the set there. The record folder where the set's
+    // record could not be made or written (RecordFailed).
     const std::filesystem::path& Failed() const { return failed_; }
     bool RecordFailed() const { return recordFailed_; }
     // Its place among the files staged, copies and removals (in the order they were staged).
@@ -81,9 +96,11 @@ public:
     // were put in place, in staging order, each with what it holds now and the file in sight
     // beside it that holds its old bytes; empty otherwise.
     const std::vector<NotRestored>& NotRestoredFiles() const { return notRestored_; }
-    // Where the set could not end whole (a file not put back, a name of its own not removed):
-    // what is left and why. Its record stays, and FinishCutShortFileSets finishes it once the
-    // cause is gone.
+    // Where the set could not end whole (a file not put back, a name of its own not removed, a
+    // folder that went away): what is left and why. Its record stays, and FinishCutShortFileSets
+    // finishes it once the cause is gone. Where nothing but folders going away stopped it, it
+    // waits for them as a finishing tells such a set: error 0, away the folders, pending the
+    // hidden names it keeps there.
     const std::optional<UnfinishedFileSet>& Unfinished() const { return unfinished_; }
 
 private:
@@ -96,6 +113,7 @@ private:
         StillHolds expected;
         ino_t stagedInode = 0;  // of the temporary file, which the rename puts at target
         OldBytes newBytes;      // what the temporary file holds, by size and hash
+        size_t folder = 0;      // target's folder, among those held
     };
     // What a set knows of a file it replaces, removes or guards, until it is in place or undone.
     struct OldFile {
@@ -110,22 +128,50 @@ private:
         std::filesystem::path target;  // the file a write of it would replace
         StillHolds expected;
         OldFile state;
+        size_t folder = 0, targetFolder = 0;  // of file and of target, among those held
     };
+    using Look = HeldFolders::Look;
     bool Fail(std::optional<size_t> index, const std::filesystem::path& file, int error,
               std::vector<OldFile>* old = nullptr);
     bool FailRecord(std::vector<OldFile>* old = nullptr);
+    // A call about file (entry index) in folder failed (errno): where the folder went away, the
+    // set stops as one that waits for it; else as the call failed.
+    bool FailIn(size_t folder, std::optional<size_t> index, const std::filesystem::path& file,
+                std::vector<OldFile>* old = nullptr);
+    // The set stops because folder went away: the first file of the set there is the one that
+    // failed (index and file where none was staged there yet).
+    bool FailAway(size_t folder, std::optional<size_t> index, const std::filesystem::path& file,
+                  std::vector<OldFile>* old = nullptr);
+    void NoteAway(size_t folder, std::optional<size_t> index, const std::filesystem::path& file);
     void Abandon(std::vector<OldFile>* old);
-    void End();
+    void End(const std::vector<OldFile>* old = nullptr);
     bool OpenRecord();
+    // Holds the folder of target for a step of entry index (file); false where the set stops.
+    bool HoldFor(const std::filesystem::path& target, size_t index,
+                 const std::filesystem::path& file, size_t& folder);
+    // After a call in held folder failed (errno): whether the folder went away, so that its
+    // answer proves nothing. errno is kept otherwise.
+    bool WentAway(size_t folder);
+    // A name the set made that lies in what took its folder's place (made in the instant the
+    // folder went): removed again while the name is still that file.
+    void RemoveMadeElsewhere(const std::filesystem::path& name, const struct stat& made);
+    // The hidden names the set keeps in the folders that went away, as its record gives them.
+    std::vector<NotRestored> KeptAway(const std::vector<OldFile>* old);
     bool StageTemp(Kind kind, const std::filesystem::path& file,
                    const std::filesystem::path& target, std::string_view bytes,
                    StillHolds expected);
-    enum class Read { Kept, Changed, Failed, RecordFailed };
+    // Away: the folder went away, and what was seen there proves nothing.
+    enum class Read { Kept, Changed, Failed, RecordFailed, Away };
     Read ReadOld(const std::filesystem::path& target, const StillHolds& expected, OldFile& o,
-                 std::string& bytes);
+                 std::string& bytes, size_t folder);
     Read KeepOld(size_t index, OldFile& o);
     bool FlushStaged();
-    bool GuardsUnchanged();
+    // Whether the file is still the one kept (or, where none was, still not there); nothing
+    // where its folder went away.
+    std::optional<bool> StateUnchanged(const std::filesystem::path& target, const struct stat& seen,
+                                       bool existed, size_t folder);
+    // Nothing where the folder of a guarded file went away (its index among the guards in away).
+    std::optional<bool> GuardsUnchanged(size_t& away);
     void Undo(size_t done, std::vector<OldFile>& old);
     void RemoveKept(std::vector<OldFile>& old);
     void RemoveStaged();
@@ -134,11 +180,15 @@ private:
     // Notes what the set leaves (hidden: a name its record gives, not told), the cause and the
     // name the failed call was about (left's file where none is given).
     void Pending(NotRestored left, bool hidden, int error, const std::filesystem::path& at = {});
-    bool Remove(const std::filesystem::path& name);
+    UnfinishedFileSet& Left();
+    // Removes a name of the set's own in held folder: false where it could not (also where the
+    // folder went away: the name stays).
+    bool Remove(const std::filesystem::path& name, size_t folder);
 
     static constexpr size_t kFlushedOneByOne = 16;
     // Declared before the files it names: it goes after them.
     std::optional<FileSetRecord> record_;
+    HeldFolders held_;
     std::vector<Staged> staged_;
     std::vector<Guard> guards_;
     std::filesystem::path failed_;

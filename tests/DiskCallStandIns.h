@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TestFiles.h"
 #include "platform/Paths.h"
@@ -200,6 +201,71 @@ private:
     static inline platform::DiskSyncCalls below_;
     static inline Before before_;
     static inline int calls_ = 0;
+};
+
+// Flushes that return at once: for a test that runs a set many times and cuts it short only by
+// the stand-ins above, never by a crash of the system, where a flush would only cost time.
+class NoFlushes {
+public:
+    NoFlushes() : saved_(platform::CurrentDiskSyncCalls()) {
+        platform::DiskSyncCalls& c = platform::CurrentDiskSyncCalls();
+        c.syncFile = [](int) { return 0; };
+        c.syncFolder = [](const char*) { return 0; };
+        c.syncFileSystem = [](int) { return 0; };
+    }
+    ~NoFlushes() { platform::CurrentDiskSyncCalls() = saved_; }
+    NoFlushes(const NoFlushes&) = delete;
+    NoFlushes& operator=(const NoFlushes&) = delete;
+
+private:
+    platform::DiskSyncCalls saved_;
+};
+
+// The name of a kind of call, for a test's trace.
+inline const char* CallName(DiskCallWatch::Call call) {
+    static const char* const kNames[] = {"sync file", "rename",   "sync folder", "sync file system",
+                                         "link",      "set mode", "create",      "write",
+                                         "unlink",    "open",     "read",        "stat",
+                                         "lock",      "disk"};
+    return kNames[int(call)];
+}
+
+// Notes each disk call that changes something (its kind and the name it is about), in order.
+class DiskCallLog {
+public:
+    struct Made {
+        DiskCallWatch::Call call;
+        std::string path;  // empty for an open file
+    };
+    DiskCallLog()
+        : watch_([this](DiskCallWatch::Call call, const char* path) {
+              calls_.push_back({call, path ? path : ""});
+              return 0;
+          }) {}
+    const std::vector<Made>& Calls() const { return calls_; }
+    // Where the last call that makes, renames or removes a name in folder came, counted from 1
+    // as DiskCallWatch counts; 0 where none did.
+    int LastStepIn(const std::filesystem::path& folder) const {
+        using Call = DiskCallWatch::Call;
+        int last = 0;
+        for (size_t i = 0; i < calls_.size(); ++i) {
+            const Made& c = calls_[i];
+            const bool step = c.call == Call::Create || c.call == Call::Link ||
+                              c.call == Call::Rename || c.call == Call::Unlink;
+            if (step && std::filesystem::path(c.path).parent_path() == folder) last = int(i) + 1;
+        }
+        return last;
+    }
+    // Where the n-th call of kind came (counted from 1); 0 where there was none.
+    int Nth(DiskCallWatch::Call kind, int n) const {
+        for (size_t i = 0; i < calls_.size(); ++i)
+            if (calls_[i].call == kind && --n == 0) return int(i) + 1;
+        return 0;
+    }
+
+private:
+    DiskCallWatch watch_;
+    std::vector<Made> calls_;
 };
 
 // The n-th disk call of a kind (counted from 1; any kind that changes the disk where none is

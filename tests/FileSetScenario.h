@@ -1,6 +1,7 @@
 // A small set of files for the tests of sets and their records: in a folder of its own it keeps a
 // copy at b.bak (over an older one), replaces a.spf and c.MPF, makes new.spf and removes
-// stale.spf, leaving its record in a record folder beside it.
+// stale.spf, leaving its record in a record folder beside it. c.MPF may lie in another folder,
+// its folder holding a symbolic link to it: the set then spans two folders.
 #pragma once
 
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "platform/DiskIdentity.h"
 #include "platform/FileSetRecord.h"
 #include "platform/FileSetWrite.h"
 
@@ -49,9 +51,15 @@ public:
             files_.push_back({e.path().filename().string(), ReadFile(e.path()), st.st_ino});
         }
     }
-    void Restore() const {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+    // inPlace: the folder itself stays (under FoldersAreDisks, the same disk), emptied first.
+    void Restore(bool inPlace = false) const {
+        if (inPlace) {
+            for (const auto& e : std::filesystem::directory_iterator(dir_))
+                std::filesystem::remove_all(e.path());
+        } else {
+            std::filesystem::remove_all(dir_);
+            std::filesystem::create_directories(dir_);
+        }
         std::map<ino_t, std::filesystem::path> made;
         for (const File& f : files_) {
             const std::filesystem::path path = dir_ / f.name;
@@ -83,6 +91,8 @@ inline std::filesystem::path OnlyRecord(const std::filesystem::path& records) {
 
 struct FileSetScenario {
     std::filesystem::path dir, records;
+    // Where c.MPF lies where not in dir (dir/c.MPF a link to it); empty: in dir.
+    std::filesystem::path cFolder;
 
     inline static const FolderMap kBefore = {
         {"a.spf", "A0"}, {"b.bak", "B0"}, {"c.MPF", "C0"}, {"stale.spf", "S0"}};
@@ -97,7 +107,12 @@ struct FileSetScenario {
         std::filesystem::remove_all(dir);
         std::filesystem::remove_all(records);
         std::filesystem::create_directories(records);
-        for (const auto& [name, bytes] : kBefore) WriteFile(dir / name, bytes);
+        for (const auto& [name, bytes] : kBefore)
+            if (cFolder.empty() || name != "c.MPF") WriteFile(dir / name, bytes);
+        if (cFolder.empty()) return;
+        std::filesystem::remove_all(cFolder);
+        WriteFile(cFolder / "c.MPF", kBefore.at("c.MPF"));
+        std::filesystem::create_symlink(cFolder / "c.MPF", dir / "c.MPF");
     }
 
     // What a run of the set tells its caller.
@@ -105,9 +120,13 @@ struct FileSetScenario {
         bool ok = false;
         std::vector<platform::NotRestoredFile> notRestored;
         std::optional<platform::UnfinishedFileSet> unfinished;
+        std::filesystem::path failed;
+        std::optional<size_t> failedIndex;
+        std::vector<std::filesystem::path> changed;
     };
-    // The set, with its record.
-    Outcome Report() const {
+    // The set, with its record; held: the folders its caller found on their disks right before
+    // it (platform::FileSetWrite::HoldFolder).
+    Outcome Report(const std::vector<std::filesystem::path>& held = {}) const {
         platform::SetFileSetRecordFolder(records);
         auto holds = [](const char* bytes) {
             return [bytes](const std::string* b) { return bytes ? b && *b == bytes : !b; };
@@ -115,6 +134,9 @@ struct FileSetScenario {
         Outcome outcome;
         {
             platform::FileSetWrite files;
+            for (const std::filesystem::path& folder : held)
+                if (const std::optional<std::string> disk = platform::DiskOf(folder))
+                    files.HoldFolder(folder, *disk);
             files.StageCopy(dir / "b.bak", "A0");
             files.Stage(dir / "a.spf", "A1", holds("A0"));
             files.Stage(dir / "new.spf", "N1", holds(nullptr));
@@ -123,6 +145,9 @@ struct FileSetScenario {
             outcome.ok = files.Commit();
             outcome.notRestored = files.NotRestoredFiles();
             outcome.unfinished = files.Unfinished();
+            outcome.failed = files.Failed();
+            outcome.failedIndex = files.FailedIndex();
+            outcome.changed = files.ChangedFiles();
         }
         platform::SetFileSetRecordFolder({});
         return outcome;
@@ -137,10 +162,18 @@ struct FileSetScenario {
     static bool OfTheSet(const std::string& name) {
         return kBefore.count(name) > 0 || kAfter.count(name) > 0;
     }
-    // The set's files in its folder now, with what they hold; the other names left out.
+    // The entries of the set's folders by name, c.MPF with what it holds through its link.
+    FolderMap Seen() const {
+        FolderMap seen = Entries(dir);
+        if (cFolder.empty()) return seen;
+        for (const auto& [name, bytes] : Entries(cFolder)) seen[name] = bytes;
+        if (!std::filesystem::exists(cFolder / "c.MPF")) seen.erase("c.MPF");
+        return seen;
+    }
+    // The set's files in its folders now, with what they hold; the other names left out.
     FolderMap OwnFiles() const {
         FolderMap own;
-        for (const auto& [name, bytes] : Entries(dir))
+        for (const auto& [name, bytes] : Seen())
             if (OfTheSet(name)) own[name] = bytes;
         return own;
     }
@@ -151,7 +184,7 @@ struct FileSetScenario {
     // name that it gives; and the old bytes of every file are in a file of the set or one the
     // user was told of, unless every file the set writes holds its new bytes.
     void ExpectEveryByteToldOf(const std::set<std::string>& told) const {
-        const FolderMap files = Entries(dir);
+        const FolderMap files = Seen();
         FolderMap own;
         for (const auto& [name, bytes] : files) {
             if (!OfTheSet(name)) {

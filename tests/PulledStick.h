@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "StickOut.h"
 #include "app/core/AppMessages.h"
 
 namespace test {
@@ -38,28 +39,6 @@ inline void EditStickProgram(std::vector<std::string>& lines) {
         else if (line.starts_with("G01X"))
             line += "5";
     }
-}
-
-// Where the stick's folder goes while it is out.
-inline std::filesystem::path OutOfItsPlace(const std::filesystem::path& folder) {
-    return folder.string() + ".out";
-}
-
-// Takes the stick mounted at folder out: its folder goes aside, and what the mount hid stands at
-// its name again (an empty folder, unless something was saved into it while the stick was out).
-inline void TakeStickOut(const std::filesystem::path& folder) {
-    const std::filesystem::path beneath = folder.string() + ".beneath";
-    std::filesystem::rename(folder, OutOfItsPlace(folder));
-    if (std::filesystem::exists(beneath))
-        std::filesystem::rename(beneath, folder);
-    else
-        std::filesystem::create_directory(folder);
-}
-
-// Puts it back: the folder beneath is hidden again, the stick's folder stands at its name.
-inline void PutStickBack(const std::filesystem::path& folder) {
-    std::filesystem::rename(folder, folder.string() + ".beneath");
-    std::filesystem::rename(OutOfItsPlace(folder), folder);
 }
 
 // What a save into folder says while the disk its program was read from is not there (29160).

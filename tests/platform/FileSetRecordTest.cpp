@@ -21,6 +21,7 @@
 #include "FatStick.h"
 #include "FileSetScenario.h"
 #include "PulledStick.h"
+#include "StickOut.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/ContentHash.h"
@@ -1677,4 +1678,111 @@ TEST(FileSetRecord, OrphansMovedIntoSightAreNamedAgain) {
     for (const auto& [name, bytes] : Entries(set.dir))
         EXPECT_TRUE(FileSetScenario::OfTheSet(name) || told.count(name))
             << name << " is left, and the finishing that ends the set does not tell of it";
+}
+
+// A set on a stick (each folder a disk of its own) cut short: killed in its renames or after its
+// last one, or stopped by the stick taken out in its renames or after them (then put back). A
+// start finishes it with the stick taken out right after each of the finishing's calls that
+// change the disk, one run each: its mount point left empty (before the next call that changes
+// the disk), or another stick put in with a copy of the set's files (before the next call of any
+// kind). The finishing changes nothing at the stick's place, and where it had not ended the set,
+// the set waits for its stick with no error, its record kept with the way it took, naming every
+// hidden name it keeps there. With the stick back, the next start ends the set whole: every file
+// old or every file new, nothing hidden left, no record. Before, a stick taken out in the middle
+// made the finishing see the set's names gone, end the set without them and drop its record:
+// with the stick back, the program was mixed and old bytes stayed in hidden names.
+TEST(FileSetRecord, AStickTakenOutWhileASetIsFinishedIsWaitedFor) {
+    const test::FoldersAreDisks disks;
+    const test::NoFlushes noFlushes;
+    struct Case {
+        const char* what;
+        int killedAfter;  // renames made before the kill; else stopped by the stick taken out
+        int outAfter;     // after this rename of the set, where the stick is taken out
+    };
+    const Case cases[] = {
+        {"killed after two renames", 2, 0},
+        {"killed after its last rename", 4, 0},
+        {"the stick taken out after two renames", 0, 2},
+        {"the stick taken out after its last rename", 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        FileSetScenario set(tmp.path());
+        const fs::path stick = set.dir = tmp.path() / "stick";
+        if (c.killedAfter) {
+            CutShort(set, c.killedAfter);
+        } else {
+            set.Make();
+            int at = 0;
+            {
+                test::DiskCallLog log;
+                ASSERT_TRUE(set.Report({stick}).ok);
+                at = log.Nth(Call::Rename, c.outAfter);
+            }
+            set.Make();
+            {
+                const test::StickOutAfterCall out(at, stick);
+                ASSERT_FALSE(set.Report({stick}).ok);
+            }
+            test::PutStickBack(stick);
+        }
+        ASSERT_FALSE(set.NoRecordLeft());
+        const test::SavedFolder cut(stick), records(set.records);
+        // The stick's folder stays the one folder: a new one would be another stick.
+        auto restore = [&] {
+            cut.Restore(true);
+            records.Restore();
+            fs::remove_all(stick.string() + ".beneath");
+        };
+        std::vector<test::DiskCallLog::Made> calls;
+        int lastStep = 0;
+        {
+            test::DiskCallLog log;
+            EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+            calls = log.Calls();
+            lastStep = log.LastStepIn(stick);
+        }
+        ASSERT_GT(lastStep, 0);
+        for (const bool anotherStick : {false, true})
+            for (int pull = 1; pull < int(calls.size()); ++pull) {
+                SCOPED_TRACE("taken out after call " + std::to_string(pull) + ", before the " +
+                             test::CallName(calls[pull].call) + " " + calls[pull].path +
+                             (anotherStick ? ", another stick put in" : ""));
+                restore();
+                const FolderMap there = anotherStick ? FileSetScenario::kBefore : FolderMap{};
+                FinishedFileSets first;
+                {
+                    const test::StickOutAfterCall out(
+                        pull, stick,
+                        [&] {
+                            for (const auto& [name, bytes] : there)
+                                test::WriteFile(stick / name, bytes);
+                        },
+                        anotherStick);
+                    first = FinishCutShortFileSets(set.records);
+                    EXPECT_EQ(out.MadeThere(), 0);
+                }
+                EXPECT_EQ(Entries(stick), there) << "at the stick's place";
+                std::set<std::string> told;
+                test::AddTold(told, first);
+                if (pull < lastStep || !first.unfinished.empty()) {
+                    ASSERT_EQ(first.unfinished.size(), 1u);
+                    const UnfinishedFileSet& waits = first.unfinished[0];
+                    EXPECT_EQ(waits.away, std::vector<fs::path>{stick});
+                    EXPECT_EQ(waits.error, 0);
+                    EXPECT_FALSE(set.NoRecordLeft());
+                    for (const auto& [name, bytes] : Entries(test::OutOfItsPlace(stick)))
+                        EXPECT_TRUE(name[0] != '.' || told.count(name)) << name << " is not named";
+                }
+                test::PutStickBack(stick);
+                const FinishedFileSets second = FinishCutShortFileSets(set.records);
+                test::AddTold(told, second);
+                EXPECT_TRUE(second.unfinished.empty());
+                EXPECT_TRUE(set.NoRecordLeft());
+                const FolderMap own = set.OwnFiles();
+                EXPECT_TRUE(own == FileSetScenario::kBefore || own == FileSetScenario::kAfter);
+                set.ExpectEveryByteToldOf(told);
+            }
+    }
 }

@@ -18,6 +18,7 @@
 #include "FatStick.h"
 #include "FileSetScenario.h"
 #include "SmallDisk.h"
+#include "StickOut.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/FileSetRecordFormat.h"
@@ -420,6 +421,182 @@ TEST(FileSetWrite, ACrashAtAnyDiskCallIsFinishedAtTheNextStart) {
             if (!killed) break;
         }
     }
+}
+
+// A set on a stick (each folder a disk of its own), the stick taken out right after each of the
+// set's calls that change the disk, one run each: its mount point left empty (before the set's
+// next call that changes the disk), or another stick put in with a copy of the set's files (before
+// its next call of any kind); and a set across two folders, c.MPF written through a link into the
+// stick, its other files on a disk that stays. The set changes nothing at the stick's
+// place while it is out. Where it had not ended, it fails, names the first file of the set on the
+// stick (no file taken for changed), and waits for the stick with no error, naming every hidden
+// name it keeps there (its files elsewhere put back, or ended); with the stick back, the next
+// start ends it whole: every file old or every file new, no hidden name left, no record. Before,
+// what the stick took away read as "no such file": a file the set had read was taken for changed,
+// a staged or kept name not removed for removed, and the set ended its record, or reported
+// success, with names left hidden on the stick and its files mixed.
+TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
+    const test::FoldersAreDisks disks;
+    const test::NoFlushes noFlushes;
+    struct Case {
+        const char* what;
+        bool across;        // c.MPF alone on the stick
+        bool anotherStick;  // put in its place, with a copy of the set's files
+    };
+    const Case cases[] = {
+        {"every file on the stick", false, false},
+        {"c.MPF on the stick, through a link", true, false},
+        {"every file on the stick, another stick put in", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto layout = [&c](const fs::path& root) {
+            FileSetScenario set(root);
+            (c.across ? set.cFolder : set.dir) = root / "stick";
+            return set;
+        };
+        // The calls of the set, where the stick stays.
+        std::vector<test::DiskCallLog::Made> calls;
+        int lastStep = 0;
+        {
+            test::TempDir tmp;
+            const FileSetScenario set = layout(tmp.path());
+            set.Make();
+            test::DiskCallLog log;
+            ASSERT_TRUE(set.Report({set.dir, tmp.path() / "stick"}).ok);
+            calls = log.Calls();
+            lastStep = log.LastStepIn(tmp.path() / "stick");
+        }
+        for (int pull = 1; pull < int(calls.size()); ++pull) {
+            SCOPED_TRACE("taken out after call " + std::to_string(pull) + ", before the " +
+                         test::CallName(calls[pull].call) + " " + calls[pull].path);
+            test::TempDir tmp;
+            const FileSetScenario set = layout(tmp.path());
+            const fs::path stick = tmp.path() / "stick";
+            set.Make();
+            const test::FolderMap there = c.anotherStick ? Entries(stick) : test::FolderMap{};
+            FileSetScenario::Outcome outcome;
+            {
+                const test::StickOutAfterCall out(
+                    pull, stick,
+                    [&] {
+                        for (const auto& [name, bytes] : there)
+                            test::WriteFile(stick / name, bytes);
+                    },
+                    c.anotherStick);
+                outcome = set.Report({set.dir, stick});
+                EXPECT_EQ(out.MadeThere(), 0);
+            }
+            EXPECT_EQ(Entries(stick), there) << "at the stick's place";
+            std::set<std::string> told;
+            test::AddTold(told, outcome.notRestored);
+            EXPECT_EQ(outcome.ok, pull >= lastStep);
+            if (!outcome.ok) {
+                ASSERT_TRUE(outcome.unfinished);
+                const UnfinishedFileSet& waits = *outcome.unfinished;
+                EXPECT_EQ(waits.away, std::vector<fs::path>{stick});
+                EXPECT_EQ(waits.error, 0);
+                EXPECT_EQ(waits.record, OnlyRecord(set.records));
+                EXPECT_EQ(outcome.failedIndex, c.across ? 3u : 0u);
+                EXPECT_TRUE(outcome.changed.empty());
+                test::AddTold(told, waits.pending);
+                for (const auto& [name, bytes] : Entries(test::OutOfItsPlace(stick)))
+                    EXPECT_TRUE(name[0] != '.' || told.count(name)) << name << " is not named";
+            }
+            test::PutStickBack(stick);
+            const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+            test::AddTold(told, finished);
+            EXPECT_TRUE(finished.unfinished.empty());
+            EXPECT_TRUE(set.NoRecordLeft());
+            const test::FolderMap own = set.OwnFiles();
+            EXPECT_TRUE(own == FileSetScenario::kBefore || own == FileSetScenario::kAfter)
+                << Shown(own);
+            set.ExpectEveryByteToldOf(told);
+        }
+    }
+}
+
+// The record's line of a folder's disk gives the disk the set held the folder on, told once; and
+// a folder that lies on another disk at the set's first step there than its caller found it on
+// went away before the set made anything there: the set stops, with nothing made there, and
+// waits for it. Before, the line told the disk a second time (another stick could be mounted
+// there by then), and nothing compared the disk with the caller's.
+TEST(FileSetWrite, AFolderIsHeldOnTheDiskItsCallerFound) {
+    test::TempDir tmp;
+    const FileSetScenario set(tmp.path());
+    DiskSyncCalls& calls = CurrentDiskSyncCalls();
+    const DiskSyncCalls saved = calls;
+    // Each time the disk is told, it is another (a stick taken out and another put in).
+    static int told = 0;
+    calls.diskOf = [](const char*, std::string* disk) {
+        *disk = "disk " + std::to_string(++told);
+        return 0;
+    };
+    SetFileSetRecordFolder(set.records);
+    for (const char* found : {"disk 1", "disk 0"}) {
+        SCOPED_TRACE(found);
+        set.Make();
+        told = 0;
+        FileSetWrite files;
+        files.HoldFolder(set.dir, found);
+        const bool there = found == std::string("disk 1");
+        EXPECT_EQ(files.Stage(set.dir / "a.spf", "A1"), there);
+        EXPECT_EQ(files.Stage(set.dir / "c.MPF", "C1"), there);
+        if (there) {
+            const std::string record = test::ReadFile(OnlyRecord(set.records));
+            EXPECT_NE(record.find("F\t" + set.dir.string() + "\tdisk 1\t"), std::string::npos)
+                << record;
+            EXPECT_EQ(record.find("disk 2"), std::string::npos) << record;
+            EXPECT_TRUE(files.Commit());
+            continue;
+        }
+        EXPECT_FALSE(files.Commit());
+        EXPECT_EQ(files.Failed(), set.dir / "a.spf");
+        ASSERT_TRUE(files.Unfinished());
+        EXPECT_EQ(files.Unfinished()->away, std::vector<fs::path>{set.dir});
+        EXPECT_EQ(files.Unfinished()->error, 0);
+        EXPECT_EQ(files.Unfinished()->record, OnlyRecord(set.records));
+        EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+    }
+    SetFileSetRecordFolder({});
+    calls = saved;
+}
+
+// The same on a real FAT stick, taken out (unmounted) in the middle of the set's renames: the set
+// writes nothing into the mount point, waits for the stick, and the start after it is back puts
+// every file back.
+TEST(FileSetWrite, AFatStickTakenOutInTheMiddleOfASetIsWaitedFor) {
+    test::FatStick stick(1024);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    test::TempDir tmp;
+    FileSetScenario set(tmp.path());
+    set.dir = stick.path() / "nc";
+    set.Make();
+    FileSetScenario::Outcome outcome;
+    {
+        int renames = 0;
+        test::DiskCallWatch out([&](Call call, const char*) {
+            if (call == Call::Rename && ++renames == 3) {
+                EXPECT_TRUE(stick.TakeOut());
+            }
+            return 0;
+        });
+        outcome = set.Report({set.dir});
+    }
+    EXPECT_EQ(Entries(stick.path()), test::FolderMap{});
+    EXPECT_FALSE(outcome.ok);
+    ASSERT_TRUE(outcome.unfinished);
+    EXPECT_EQ(outcome.unfinished->away, std::vector<fs::path>{set.dir});
+    EXPECT_EQ(outcome.unfinished->error, 0);
+    ASSERT_TRUE(stick.PutBack());
+    std::set<std::string> told;
+    test::AddTold(told, outcome.unfinished->pending);
+    const FinishedFileSets finished = FinishCutShortFileSets(set.records);
+    test::AddTold(told, finished);
+    EXPECT_TRUE(finished.unfinished.empty());
+    EXPECT_TRUE(set.NoRecordLeft());
+    EXPECT_EQ(set.OwnFiles(), FileSetScenario::kBefore);
+    set.ExpectEveryByteToldOf(told);
 }
 
 // A start killed while it finishes a set that a crash cut short, at any one of its disk calls and
