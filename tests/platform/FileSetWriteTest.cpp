@@ -608,6 +608,9 @@ TEST(FileSetWrite, AFolderIsHeldOnTheDiskItsCallerFound) {
         EXPECT_EQ(files.Unfinished()->error, 0);
         EXPECT_EQ(files.Unfinished()->record, OnlyRecord(set.records));
         EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        // It made nothing there: the next start ends it.
+        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        EXPECT_TRUE(set.NoRecordLeft());
     }
     SetFileSetRecordFolder({});
     calls = saved;
