@@ -61,7 +61,8 @@ public:
 
     // A file of the set. False when the file may not be replaced (MayReplaceFile) or its bytes
     // cannot be written and flushed; the set cannot be committed then, and every file staged is
-    // removed.
+    // removed. False too where its folder went away: the set waits for it (Unfinished), its names
+    // there kept.
     bool Stage(const std::filesystem::path& file, std::string_view bytes, StillHolds expected = {});
     // A copy that the set keeps of another file: it takes the place of whatever stands at its
     // name, a symbolic link too (whose target keeps its bytes), unless expected says otherwise.

@@ -64,14 +64,12 @@ HeldFolders::Held HeldFolders::Hold(const fs::path& folder) {
     if (folders_[id].held) return {id, Look::Here};
     const Held first = Begin(folder);
     if (first.look != Look::Here) return first;
-    std::string disk;
-    if (DiskCalls().diskOf(folder.c_str(), &disk) == 0) return {id, Told(id, std::move(disk))};
+    if (std::optional<std::string> disk = DiskOf(folder)) return {id, Told(id, std::move(disk))};
     // On no disk: the folder is gone. Where its disk cannot be told, it is held without one,
     // unless the caller's check found it on a disk that cannot be compared now.
     if (errno == ENOENT || errno == ENOTDIR) return {id, Told(id, std::nullopt)};
     if (folders_[id].expected) return {id, Look::Unknown};
-    folders_[id].held = true;
-    return {id, Check(id)};
+    return {id, Confirm(id)};
 }
 
 HeldFolders::Held HeldFolders::Begin(const fs::path& folder) {
@@ -93,9 +91,14 @@ HeldFolders::Look HeldFolders::Told(size_t id, std::optional<std::string> disk) 
     if (f.away) return Look::Away;
     if (!disk || (f.expected && *f.expected != *disk)) return Away(id);
     f.disk = std::move(disk);
+    return Confirm(id);
+}
+
+HeldFolders::Look HeldFolders::Confirm(size_t id) {
     // The disk told is the one of the folder first seen only where its name still leads there.
-    f.held = true;
-    return Check(id);
+    const Look look = Check(id);
+    folders_[id].held = look == Look::Here;
+    return look;
 }
 
 HeldFolders::Look HeldFolders::Check(size_t id) {

@@ -77,6 +77,7 @@ private:
         bool away = false;
     };
     Look Away(size_t id);
+    Look Confirm(size_t id);  // its identity again, the same as first seen: held
     size_t Add(const std::filesystem::path& folder);
 
     std::vector<Folder> folders_;

@@ -22,6 +22,7 @@
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "platform/FileSetRecordFormat.h"
+#include "platform/HeldFolders.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -516,6 +517,56 @@ TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
     }
 }
 
+// A folder is held by what its name led to when its disk was told: where the folder was moved
+// aside and another made at its name (a stick taken out, its mount point left), where a link in
+// its path leads elsewhere, or where its name leads to nothing, it is away, and stays away once
+// the stick is back. A stat that fails tells nothing (errno kept): the folder is still held.
+TEST(FileSetWrite, AFolderIsHeldByWhatItsNameLeadsTo) {
+    using Look = HeldFolders::Look;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& root)> meanwhile;
+        Look look;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](const fs::path&) {}, Look::Here},
+        {"its stick taken out", [](const fs::path& root) { test::TakeStickOut(root / "stick"); },
+         Look::Away},
+        {"its link led elsewhere",
+         [](const fs::path& root) {
+             fs::remove(root / "link");
+             fs::create_directory_symlink(root / "other", root / "link");
+         },
+         Look::Away},
+        {"gone", [](const fs::path& root) { fs::rename(root / "stick", root / "gone"); },
+         Look::Away},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        fs::create_directories(tmp.path() / "stick" / "nc");
+        fs::create_directories(tmp.path() / "other" / "nc");
+        fs::create_directory_symlink(tmp.path() / "stick", tmp.path() / "link");
+        HeldFolders held;
+        const HeldFolders::Held nc = held.Hold(tmp.path() / "link" / "nc");
+        ASSERT_EQ(nc.look, Look::Here);
+        EXPECT_EQ(held.Disk(nc.id), DiskOf(tmp.path() / "stick" / "nc"));
+        c.meanwhile(tmp.path());
+        {
+            test::FailAtDiskCall failing(Call::Stat, 1, EIO);
+            errno = 0;
+            EXPECT_EQ(held.Check(nc.id), Look::Unknown);
+            EXPECT_EQ(errno, EIO);
+        }
+        EXPECT_FALSE(held.IsAway(nc.id));
+        EXPECT_EQ(held.Check(nc.id), c.look);
+        if (fs::exists(test::OutOfItsPlace(tmp.path() / "stick"))) {
+            test::PutStickBack(tmp.path() / "stick");
+            EXPECT_EQ(held.Check(nc.id), Look::Away);
+        }
+    }
+}
+
 // The record's line of a folder's disk gives the disk the set held the folder on, told once; and
 // a folder that lies on another disk at the set's first step there than its caller found it on
 // went away before the set made anything there: the set stops, with nothing made there, and
@@ -557,6 +608,9 @@ TEST(FileSetWrite, AFolderIsHeldOnTheDiskItsCallerFound) {
         EXPECT_EQ(files.Unfinished()->error, 0);
         EXPECT_EQ(files.Unfinished()->record, OnlyRecord(set.records));
         EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
+        // It made nothing there: the next start ends it.
+        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        EXPECT_TRUE(set.NoRecordLeft());
     }
     SetFileSetRecordFolder({});
     calls = saved;
