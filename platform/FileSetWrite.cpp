@@ -164,7 +164,11 @@ void FileSetWrite::End(const std::vector<OldFile>* old) {
     }
     KeepStaged();  // what is not removed by now stays
     staged_.clear();
-    if (unfinished_ && record_) {
+    // A set stopped only by a folder that went away before it made anything there keeps no
+    // record: no name of its own is left for a finishing to see to.
+    const bool leftNames =
+        unfinished_ && (unfinished_->error != 0 || !unfinished_->pending.empty());
+    if (leftNames && record_) {
         unfinished_->record = record_->Path();
         record_->Keep();
     }
@@ -657,10 +661,14 @@ bool FileSetWrite::Commit() {
     const bool ok = done == staged_.size();
     std::set<size_t> folders;
     for (const Staged& s : staged_) folders.insert(s.folder);
-    // The renames live in the folders: flushed once each, they survive a crash.
+    // The renames live in the folders: flushed once each, they survive a crash; a folder whose
+    // name no longer leads there once flushed is away.
     auto syncFolders = [&] {
-        for (const size_t folder : folders)
-            if (!held_.IsAway(folder)) (void)calls.syncFolder(held_.Path(folder).c_str());
+        for (const size_t folder : folders) {
+            if (held_.IsAway(folder)) continue;
+            (void)calls.syncFolder(held_.Path(folder).c_str());
+            (void)held_.Check(folder);  // gone by then: the flush went to what took its place
+        }
     };
     // The way is marked before any name of the set goes: without it, a record whose names are
     // all gone could not tell its own disk from another stick at the same folder, and would wait
@@ -711,11 +719,27 @@ bool FileSetWrite::Commit() {
         RemoveStaged();
     else
         KeepStaged();
-    // A folder that went away in the removals leaves the set unfinished as well.
+    // A folder that went away in the removals, or before the last flush of its folder, leaves the
+    // set unfinished as well: the flush would have gone to what took its place.
     const bool away = !held_.AwayFolders().empty();
     if (away) NoteAway(*held_.Find(held_.AwayFolders().front()), std::nullopt, {});
+    // The first file of the set in each folder, for a folder found away once the record went.
+    std::vector<std::optional<size_t>> firstIn(held_.size());
+    for (size_t i = staged_.size(); i-- > 0;) firstIn[staged_[i].folder] = i;
+    std::vector<fs::path> files;
+    for (const Staged& s : staged_) files.push_back(s.file);
     End(&old);
-    return ok && !away;
+    if (!ok || away) return false;
+    // Gone in the instant after that look, before the record went: every step there was made
+    // and flushed, but the set is not told done while its folder is away.
+    for (size_t id = 0; id < held_.size(); ++id)
+        if (held_.IsHeld(id) && held_.Check(id) == Look::Away) {
+            Left().away = held_.AwayFolders();
+            failedIndex_ = firstIn[id];
+            if (firstIn[id]) failed_ = files[*firstIn[id]];
+            return false;
+        }
+    return true;
 }
 
 }  // namespace platform

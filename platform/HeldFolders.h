@@ -62,6 +62,8 @@ public:
     // The disk told when it was held; none where it could not be told.
     const std::optional<std::string>& Disk(size_t id) const { return folders_[id].disk; }
     bool IsAway(size_t id) const { return folders_[id].away; }
+    // Whether folder id was held (its identity and disk told), not only expected.
+    bool IsHeld(size_t id) const { return folders_[id].held; }
     size_t size() const { return folders_.size(); }
     // The folders that went away, in the order they were found away.
     const std::vector<std::filesystem::path>& AwayFolders() const { return away_; }

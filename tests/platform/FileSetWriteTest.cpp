@@ -429,10 +429,11 @@ TEST(FileSetWrite, ACrashAtAnyDiskCallIsFinishedAtTheNextStart) {
 // next call that changes the disk), or another stick put in with a copy of the set's files (before
 // its next call of any kind); and a set across two folders, c.MPF written through a link into the
 // stick, its other files on a disk that stays. The set changes nothing at the stick's
-// place while it is out. Where it had not ended, it fails, names the first file of the set on the
-// stick (no file taken for changed), and waits for the stick with no error, naming every hidden
-// name it keeps there (its files elsewhere put back, or ended); with the stick back, the next
-// start ends it whole: every file old or every file new, no hidden name left, no record. Before,
+// place while it is out. Taken out at any point before its end, even after its last step there, it
+// fails, names the first file of the set on the stick (no file taken for changed), and waits for
+// the stick with no error, naming every hidden name it keeps there (its files elsewhere put back,
+// or ended); with the stick back, the next start ends it whole: every file old or every file new,
+// no hidden name left, no record. Before,
 // what the stick took away read as "no such file": a file the set had read was taken for changed,
 // a staged or kept name not removed for removed, and the set ended its record, or reported
 // success, with names left hidden on the stick and its files mixed.
@@ -458,7 +459,6 @@ TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
         };
         // The calls of the set, where the stick stays.
         std::vector<test::DiskCallLog::Made> calls;
-        int lastStep = 0;
         {
             test::TempDir tmp;
             const FileSetScenario set = layout(tmp.path());
@@ -466,8 +466,13 @@ TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
             test::DiskCallLog log;
             ASSERT_TRUE(set.Report({set.dir, tmp.path() / "stick"}).ok);
             calls = log.Calls();
-            lastStep = log.LastStepIn(tmp.path() / "stick");
         }
+        const int firstRename =
+            int(std::find_if(calls.begin(), calls.end(),
+                             [](const auto& made) {
+                                 return made.call == test::DiskCallWatch::Call::Rename;
+                             }) -
+                calls.begin());
         for (int pull = 1; pull < int(calls.size()); ++pull) {
             SCOPED_TRACE("taken out after call " + std::to_string(pull) + ", before the " +
                          test::CallName(calls[pull].call) + " " + calls[pull].path);
@@ -491,13 +496,21 @@ TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
             EXPECT_EQ(Entries(stick), there) << "at the stick's place";
             std::set<std::string> told;
             test::AddTold(told, outcome.notRestored);
-            EXPECT_EQ(outcome.ok, pull >= lastStep);
+            // Not ended before the stick went: not told done, even after its last step there.
+            EXPECT_FALSE(outcome.ok);
             if (!outcome.ok) {
                 ASSERT_TRUE(outcome.unfinished);
                 const UnfinishedFileSet& waits = *outcome.unfinished;
                 EXPECT_EQ(waits.away, std::vector<fs::path>{stick});
                 EXPECT_EQ(waits.error, 0);
                 EXPECT_EQ(waits.record, OnlyRecord(set.records));
+                // Its record stays while it names anything of its own there: always once its
+                // renames began, unless the stick went after the record did, its last call that
+                // changes the disk (another stick is put in before the look after the flush).
+                EXPECT_EQ(waits.record.empty(), waits.pending.empty());
+                if (pull > firstRename)
+                    EXPECT_EQ(waits.record.empty(),
+                              !c.anotherStick && pull + 1 == int(calls.size()));
                 EXPECT_EQ(outcome.failedIndex, c.across ? 3u : 0u);
                 EXPECT_TRUE(outcome.changed.empty());
                 test::AddTold(told, waits.pending);
@@ -606,10 +619,9 @@ TEST(FileSetWrite, AFolderIsHeldOnTheDiskItsCallerFound) {
         ASSERT_TRUE(files.Unfinished());
         EXPECT_EQ(files.Unfinished()->away, std::vector<fs::path>{set.dir});
         EXPECT_EQ(files.Unfinished()->error, 0);
-        EXPECT_EQ(files.Unfinished()->record, OnlyRecord(set.records));
         EXPECT_EQ(Entries(set.dir), FileSetScenario::kBefore);
-        // It made nothing there: the next start ends it.
-        EXPECT_TRUE(FinishCutShortFileSets(set.records).empty());
+        // It made nothing there: it keeps no record.
+        EXPECT_EQ(files.Unfinished()->record, fs::path());
         EXPECT_TRUE(set.NoRecordLeft());
     }
     SetFileSetRecordFolder({});
