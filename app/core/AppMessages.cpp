@@ -244,6 +244,13 @@ std::string BuiltInText(int id) {
             return "%1\nThis file is a link into %2. Where it leads cannot be told: %3\nNothing "
                    "was written. Choose another name or folder, or save again once the folder can "
                    "be reached.";
+        case kMsgFolderWentAway:
+            return "The save is not finished: while it wrote its files, this folder went away (a "
+                   "stick taken out, or a network share gone):\n%1\nNothing more was written "
+                   "there, and the program keeps its changes. Put the disk back and save again.";
+        case kMsgPutRightWhenBack:
+            return "What the save left on that disk is put right once the disk is back: at the "
+                   "next start, or when a program is next opened or saved. Until then it keeps:";
         default:
             return {};
     }

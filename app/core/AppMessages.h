@@ -82,6 +82,8 @@ enum AppMessageId : int {
     kMsgAskCallsNotShown = 29168,
     kMsgAskSaveWholeCutShort = 29169,
     kMsgDamagedLog = 29170,
+    kMsgFolderWentAway = 29171,
+    kMsgPutRightWhenBack = 29172,
     kMsgUnreadLinkElsewhere = 29175,
     kMsgUnreadLinkCannotBeTold = 29176,
     kMsgAskReopenShowsOtherwise = 29180,

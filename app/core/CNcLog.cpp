@@ -249,8 +249,9 @@ int CNcLog::RestoreFile(const fs::path& logPath, const fs::path& ncPath,
                         const NcFileSettings& settings) {
     auto text = ReadLog(logPath);
     if (!text || text->recovered) return 0;
+    FileDisks first;
     const RecoveryWriteBack writeBack =
-        PlanRecoveryWriteBack(text->lines, text->save, ncPath, settings);
+        PlanRecoveryWriteBack(text->lines, text->save, ncPath, settings, {}, &first);
     if (!writeBack.refusal.empty()) return 0;
     return ApplyRecoveryWriteBack(writeBack, false).ok ? 1 : 0;
 }
@@ -338,11 +339,12 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     // A save of a recovered text asks where to write it: no recovery writes it on its own.
     if (text->recovered)
         return notWritten(FillMessage(AppMessage(kMsgLogOfARecoveredText), {path}));
-    // A folder on another disk than the files were read from is told before anything else.
+    // A folder on another disk than the files were read from is told before anything else. The
+    // disks this first look finds are those the write-back holds its files to.
+    FileDisks first;
     if (text->save) {
-        FileDisks disks;
         if (const std::string refusal =
-                OtherDiskRefusal(PlanNcStore(path, text->lines, *text->save), *text->save, disks);
+                OtherDiskRefusal(PlanNcStore(path, text->lines, *text->save), *text->save, first);
             !refusal.empty())
             return notWritten(refusal);
     }
@@ -357,8 +359,8 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
     std::optional<NcFileChange> firstMain;  // the main file must stay as first found
     AnsweredFiles answered;
     for (;;) {
-        const RecoveryWriteBack writeBack =
-            PlanRecoveryWriteBack(text->lines, text->save, path, settings, changedMeanwhile);
+        const RecoveryWriteBack writeBack = PlanRecoveryWriteBack(
+            text->lines, text->save, path, settings, changedMeanwhile, &first);
         if (const std::string refusal = UnfinishedRefusal(
                 unfinished, path, PlannedFiles(writeBack.plan, BackupPathFor(path)));
             !refusal.empty())
@@ -398,6 +400,9 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
         answered.Agreed(unseen);
         // The files and their copies, all or none; the recovered text is kept whole otherwise.
         const NcCommitResult commit = ApplyRecoveryWriteBack(writeBack, true);
+        // A folder that went away in the middle: the write-back stops, its record waits for it.
+        if (commit.unfinished && !commit.unfinished->away.empty())
+            return notWritten(FolderWentAwayText(*commit.unfinished));
         if (commit.ok) {
             if (commit.unfinished)
                 prompt.Message(UnfinishedText({*commit.unfinished}), PromptIcon::Warning,

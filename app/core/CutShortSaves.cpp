@@ -174,6 +174,17 @@ std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files)
     return text;
 }
 
+std::string FolderWentAwayText(const platform::UnfinishedFileSet& set) {
+    std::string folders;
+    for (const fs::path& folder : set.away)
+        folders += (folders.empty() ? "" : "\n") + folder.string();
+    std::string text = FillMessage(AppMessage(kMsgFolderWentAway), {folders});
+    if (set.record.empty()) return text;
+    text += "\n\n" + AppMessage(kMsgPutRightWhenBack);
+    if (!set.pending.empty()) text += "\n\n" + NotRestoredText(set.pending);
+    return text + "\n\n" + FillMessage(AppMessage(kMsgSaveRecordIs), {set.record.string()});
+}
+
 std::string CauseText(int error, bool recordDisk) {
     if (error == ENOSPC || error == EDQUOT)
         return AppMessage(recordDisk ? kMsgNoSpaceForRecord : kMsgNoSpaceLeft);

@@ -44,6 +44,10 @@ std::string NotRestoredText(const std::vector<platform::NotRestoredFile>& files)
 // of it is not finished yet (29143), or where its files must be found again and what it keeps on
 // that disk (29144), then where its record is (29155), an empty line apart.
 std::string UnfinishedText(const std::vector<platform::UnfinishedFileSet>& sets);
+// What a save (or a write-back) tells where a folder of its files went away while it wrote them:
+// the folders (29171), and where its record stays, what it keeps there until that disk is back
+// (29172 with its hidden names, then where its record is).
+std::string FolderWentAwayText(const platform::UnfinishedFileSet& set);
 // The cause of a failed call for the user: no space left (29131, or 29158 on the disk of the
 // records), else the system's text.
 std::string CauseText(int error, bool recordDisk = false);

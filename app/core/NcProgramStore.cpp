@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/core/AppMessages.h"
 #include "app/core/CutShortSaves.h"
@@ -441,13 +442,27 @@ platform::FileSetWrite::StillHolds AsChecked(const NcFileChange& change) {
 }  // namespace
 
 NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes,
-                             const NcFileChange* main) {
+                             const NcFileChange* main, const NcStoreDisks* held) {
     using Kind = NcFileChange::Kind;
     NcCommitResult result;
     platform::FileSetWrite files;
+    // Each folder the set writes in, where its name leads now, held to the disk the check found.
+    if (held) {
+        std::unordered_set<std::string> folders;
+        auto hold = [&](const fs::path& folder, const std::optional<std::string>& disk) {
+            if (disk && folders.insert(folder.native()).second) files.HoldFolder(folder, *disk);
+        };
+        hold(platform::FolderOf(plan.mainFile.path), held->folder);
+        for (size_t i = 0; i < held->files.size(); ++i)
+            hold(platform::FolderOf(platform::FileToReplace(i == 0 ? plan.mainFile.path
+                                                                   : plan.subFiles[i - 1].path)),
+                 held->files[i]);
+    }
     // Each staged file's change, and whether it is that change's copy.
     std::vector<std::pair<size_t, bool>> staged;
     auto failed = [&](const NcFileChange& c, bool copy, int error) {
+        // A set stopped in its staging may wait for a folder that went away.
+        result.unfinished = files.Unfinished();
         // The set stopped at its record, not at the file it was staging.
         if (files.RecordFailed()) {
             result.recordFolder = files.Failed();
@@ -570,22 +585,43 @@ std::vector<NcFileChange> AnsweredFiles::ToAsk(const std::vector<NcFileChange>& 
     return ask;
 }
 
-std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& options,
-                             FileDisks& disks) {
+NcStoreDisks StoreDisks(const NcStorePlan& plan, const NcStoreOptions& options, FileDisks* first) {
     // Each file goes where its name leads, through its links: onto the disk it was read from
     // (one that was no link, or a new one, into the main program's folder). A folder the user
     // chose (no options.disk) holds back only a file read through a link that leads elsewhere
-    // now: the user chose its name, not the empty mount point it leads into. There a link that no
-    // read went through leads no file out of sight: into another disk, or to no file at all.
-    auto refused = [&](const fs::path& file, const std::optional<std::string>& disk) {
-        if (!disk && !options.disk) return UnreadLinkRefusal(file, disks);
-        return FileDiskRefusal(file, disk ? disk : options.disk, disks);
+    // now: the user chose its name, not the empty mount point it leads into; and, from the
+    // store's first look on, whatever disk that look found.
+    NcStoreDisks held;
+    held.folder = options.disk;
+    if (!held.folder && first)
+        held.folder = first->OfFolder(platform::FolderOf(plan.mainFile.path));
+    auto disk = [&](const fs::path& file, const std::optional<std::string>& read) {
+        if (read) return read;
+        if (options.disk || !first) return options.disk;
+        return first->Of(file);
     };
-    std::string refusal = OtherDiskRefusal(plan.mainFile.path, options.disk, disks);
-    if (refusal.empty()) refusal = refused(plan.mainFile.path, options.mainDisk);
-    for (size_t i = 0; i < plan.subFiles.size() && refusal.empty(); ++i)
-        refusal = refused(plan.subFiles[i].path, plan.subPrograms[i].disk);
+    held.files.reserve(plan.subFiles.size() + 1);
+    held.files.push_back(disk(plan.mainFile.path, options.mainDisk));
+    for (size_t i = 0; i < plan.subFiles.size(); ++i)
+        held.files.push_back(disk(plan.subFiles[i].path, plan.subPrograms[i].disk));
+    return held;
+}
+
+std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreDisks& held, FileDisks& disks) {
+    std::string refusal = OtherDiskRefusal(plan.mainFile.path, held.folder, disks);
+    for (size_t i = 0; i < held.files.size() && refusal.empty(); ++i) {
+        const fs::path& file = i == 0 ? plan.mainFile.path : plan.subFiles[i - 1].path;
+        // A file held to no disk may still be a link that no read went through: it leads no
+        // file out of sight, into another disk or to no file at all.
+        refusal = held.files[i] ? FileDiskRefusal(file, held.files[i], disks)
+                                : UnreadLinkRefusal(file, disks);
+    }
     return refusal;
+}
+
+std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& options,
+                             FileDisks& disks) {
+    return OtherDiskRefusal(plan, StoreDisks(plan, options), disks);
 }
 
 NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& lines,
@@ -648,7 +684,17 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
             return result;
         }
         answered.Agreed(check.changes);
-        const NcCommitResult commit = CommitNcStore(plan, check.changes, &*firstMain);
+        // The disks are looked at again once the question is answered: a stick taken out while
+        // it waited holds the save back. From here to its last step the set holds each folder
+        // to its disk.
+        const NcStoreDisks held = StoreDisks(plan, options, &disks);
+        FileDisks now;
+        if (const std::string refusal = OtherDiskRefusal(plan, held, now); !refusal.empty())
+            return tell(refusal, PromptIcon::Error);
+        const NcCommitResult commit = CommitNcStore(plan, check.changes, &*firstMain, &held);
+        // A folder that went away in the middle: the save stops, and its record waits for it.
+        if (commit.unfinished && !commit.unfinished->away.empty())
+            return tell(FolderWentAwayText(*commit.unfinished), PromptIcon::Error);
         if (commit.ok) {
             // Every file is in place; a file of the set's own that could not be removed is
             // removed by a later finishing.

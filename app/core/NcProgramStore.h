@@ -72,6 +72,14 @@ struct NcStorePlan {
 NcStorePlan PlanNcStore(const std::filesystem::path& file, const std::vector<std::string>& lines,
                         const NcStoreOptions& options);
 
+// The disks a store's files must lie on while it writes them (StoreDisks): the main file's own
+// folder, which takes its copies and stale files, and each file the plan writes, through its
+// links; none where a file is not held.
+struct NcStoreDisks {
+    std::optional<std::string> folder;
+    std::vector<std::optional<std::string>> files;  // the main file, then plan.subFiles
+};
+
 // A file that a store changes: a sub-program file or the main file gets its planned bytes, a
 // stale sub-program file is removed.
 struct NcFileChange {
@@ -170,8 +178,13 @@ struct NcCommitResult {
 // check found it (main), where it is no change, must still be so. When a file or copy cannot be
 // written (a full disk) or put in place, or a file changed or went since the check, no file and
 // no copy changes.
+// With held, every folder the set writes in is held to its disk from the check to its last step
+// (platform::FileSetWrite::HoldFolder): where one goes away meanwhile (a stick taken out), nothing
+// more is made, renamed or removed there, and unfinished names it (away) with what the set keeps
+// there until the disk is back.
 NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileChange>& changes,
-                             const NcFileChange* main = nullptr);
+                             const NcFileChange* main = nullptr,
+                             const NcStoreDisks* held = nullptr);
 // Whether two looks at a file found it the same (there or not, and what it held).
 bool SameFileState(const NcFileChange& a, const NcFileChange& b);
 // What a failed commit tells: the file that stopped it (CannotWriteMessage, with 29130 for the
@@ -221,6 +234,17 @@ std::filesystem::path SectionFile(const std::filesystem::path& mainPath, const s
 // read from.
 std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreOptions& options,
                              FileDisks& disks);
+
+// The disks a planned store is held to: each the disk it was read from where options say it (disk
+// for the folder and a file that was no link; mainDisk, a sub-program's disk for one read through
+// a link); else, given first, the disk that the store's first look found where its name led then
+// (a Save As, a new program or file); else none.
+NcStoreDisks StoreDisks(const NcStorePlan& plan, const NcStoreOptions& options,
+                        FileDisks* first = nullptr);
+// Why the store may not write now (disks: looked at now): its main file's folder does not lie on
+// held.folder (OtherDiskRefusal of the file), or a file leads into a folder that does not lie on
+// its disk (FileDiskRefusal). Empty where every file still goes where it is held to.
+std::string OtherDiskRefusal(const NcStorePlan& plan, const NcStoreDisks& held, FileDisks& disks);
 
 // Stores the lines as PlanNcStore plans them, all files or none: CheckNcStore, then
 // CommitNcStore. Only the files whose bytes change are written; with backup, the main file is

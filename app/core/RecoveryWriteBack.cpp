@@ -35,17 +35,18 @@ bool OlderLogIsSure(const NcStoreOptions& options, const NcStorePlan& plan,
 RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
                                         const std::optional<NcStoreOptions>& save,
                                         const fs::path& ncPath, const NcFileSettings& settings,
-                                        const std::vector<fs::path>& changedMeanwhile) {
+                                        const std::vector<fs::path>& changedMeanwhile,
+                                        FileDisks* first) {
     RecoveryWriteBack wb;
     const NcStoreOptions options = save ? *save : StoreOptionsForText(ncPath, lines, settings);
     wb.plan = PlanNcStore(ncPath, lines, options);
     // As a save: only onto the disks the crashed run read the files from (a log of an older
-    // version, or of a program whose disk was not known, does not say).
-    if (save) {
-        FileDisks disks;
-        wb.refusal = OtherDiskRefusal(wb.plan, *save, disks);
-        if (!wb.refusal.empty()) return wb;
-    }
+    // version, or of a program whose disk was not known, does not say), else where the first
+    // look of this write-back found them.
+    wb.held = StoreDisks(wb.plan, options, first);
+    FileDisks disks;
+    wb.refusal = OtherDiskRefusal(wb.plan, wb.held, disks);
+    if (!wb.refusal.empty()) return wb;
     if (!save && !OlderLogIsSure(options, wb.plan, ncPath)) {
         wb.refusal = FillMessage(AppMessage(kMsgLogOfAnOlderVersion), {ncPath.string()});
         return wb;
@@ -72,5 +73,5 @@ NcCommitResult ApplyRecoveryWriteBack(const RecoveryWriteBack& wb, bool withCopi
     std::vector<NcFileChange> changes = wb.changes;
     if (!withCopies)
         for (NcFileChange& c : changes) c.copy.clear();
-    return CommitNcStore(wb.plan, changes, &wb.main);
+    return CommitNcStore(wb.plan, changes, &wb.main, &wb.held);
 }

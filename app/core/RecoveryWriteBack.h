@@ -22,6 +22,8 @@ struct RecoveryWriteBack {
     NcFileChange main;
     // Why the text cannot go back, as the message that tells it; empty when it can.
     std::string refusal;
+    // The disks its files must lie on while they are written (StoreDisks).
+    NcStoreDisks held;
 };
 
 // What a save of the logged document writes into ncPath (save: its save record). A log of an
@@ -32,15 +34,16 @@ struct RecoveryWriteBack {
 // out (after "M30", in no sub-program), or when CheckNcStore refuses it (a copy that would be
 // another name of a file of the plan among the reasons), and before anything else where ncPath's
 // folder, or the folder a file of the plan leads to through its links, now lies on another disk
-// than the one the record says it was read from (OtherDiskRefusal). changedMeanwhile: files that
-// changed while an earlier try's questions waited (CheckNcStore).
+// than the one the record says it was read from, or (given first, the write-back's first look)
+// than the one that look found (OtherDiskRefusal). changedMeanwhile: files that changed while an
+// earlier try's questions waited (CheckNcStore).
 RecoveryWriteBack PlanRecoveryWriteBack(
     const std::vector<std::string>& lines, const std::optional<NcStoreOptions>& save,
     const std::filesystem::path& ncPath, const NcFileSettings& settings,
-    const std::vector<std::filesystem::path>& changedMeanwhile = {});
+    const std::vector<std::filesystem::path>& changedMeanwhile = {}, FileDisks* first = nullptr);
 
-// Makes the changes as one (CommitNcStore, the main file as the check found it), with the
-// copies or without them. Not ok: its
+// Makes the changes as one (CommitNcStore, the main file as the check found it, each folder held
+// to its disk), with the copies or without them. Not ok: its
 // CommitFailureMessage (kMsgRestoreBackupFailed for a copy) tells why nothing was changed, or
 // its changed files changed since the plan, which is then made and asked about again.
 NcCommitResult ApplyRecoveryWriteBack(const RecoveryWriteBack& writeBack, bool withCopies);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "DocOnAFolder.h"
 #include "FileSetScenario.h"
 #include "LoadedMpf.h"
+#include "StickLayouts.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "WaitingSave.h"
@@ -163,6 +165,179 @@ struct CutShortDoc : ::testing::Test, test::DocOnAFolder {
 };
 
 }  // namespace
+
+namespace {
+
+// Answers Yes to the questions a user says Yes to in the sweep below (the restore of a log, the
+// replacement of a file another program changed), No to every other (the end of a waiting
+// record); acts once at the first question about a changed file, as a user who pulls the stick
+// while it waits.
+struct SweepPrompt : platform::ScriptedPrompt {
+    std::function<void()> atChangedFileQuestion;
+    PromptAnswer Message(std::string_view text, platform::PromptIcon icon,
+                         platform::PromptButtons buttons) override {
+        const bool changed =
+            text.starts_with(AppMessage(kMsgAskReplaceUnseenFiles).substr(0, 40)) ||
+            text.find(AppMessage(kMsgAskRestoreOverNewerFile).substr(3, 40)) != std::string::npos;
+        if (changed && atChangedFileQuestion) std::exchange(atChangedFileQuestion, {})();
+        answers = {changed || text.starts_with("There is a log file.") ? PromptAnswer::Yes
+                                                                       : PromptAnswer::No};
+        return ScriptedPrompt::Message(text, icon, buttons);
+    }
+    std::string Told() const {
+        std::string all;
+        for (const Asked& a : asked) all += a.text + "\n";
+        return all;
+    }
+};
+
+}  // namespace
+
+// A stick taken out at any step of a save (one that asks first, and one that does not), of a
+// recovery's write-back (over a file written since, which it asks about) or of a start's finishing,
+// in each layout a user keeps a program on a stick: nothing goes into the empty mount point it
+// leaves, the document keeps its changes unless the save had ended (the write-back gives its text
+// back), and once the stick is back and a start has run, every file of the program holds all its
+// old text or all its new text, nothing hidden stays beside them, every other name there was told,
+// and the program saves. Before, what the pulled stick took away read as "no such file": the save
+// rolled back and wrote the whole program into the mount point, or ended its record with hidden
+// names left on the stick, and the start's finishing finished without the stick's files and left
+// the program mixed.
+TEST(CutShortSaves, AStickPulledAtAnyStepLeavesNothingInItsMountPointAndNothingUntold) {
+    enum class Op { Save, SaveAsked, WriteBack, Finishing };
+    const char* const opNames[] = {"save", "save with its question", "write-back", "finishing"};
+    const auto read = test::StickProgram(2), edited = test::StickProgram(2, true);
+    const std::string elsewhere = "G01X7.\r\nM99\r\n";  // PROG1.spf, as another program wrote it
+    for (const test::StickLayout& layout : test::kStickLayouts)
+        for (const Op op : {Op::Save, Op::SaveAsked, Op::WriteBack, Op::Finishing})
+            // -1: while the save's question waits; n: right after the op's n-th disk-changing
+            // call. The last point is the one where the op ended before the stick went.
+            for (int pullAfter = op == Op::SaveAsked || op == Op::WriteBack ? -1 : 0, more = 1;
+                 more; ++pullAfter) {
+                SCOPED_TRACE(std::string(layout.name) + ", " + opNames[int(op)] +
+                             ", pulled after call " + std::to_string(pullAfter));
+                test::DocOnAFolder env;
+                RecordFolderUnset unset;
+                test::FoldersAreDisks disks;
+                SweepPrompt prompt;
+                CTessmarkDoc::Services services = env.Services();
+                env.ctx.Prompt = &prompt;
+                env.doc = std::make_unique<CTessmarkDoc>(services);
+                CTessmarkDoc& doc = *env.doc;
+                const fs::path records = SaveRecordFolder(env.ctx.ConfigFolder);
+                FinishCutShortSaves(records, nullptr);  // as the start does
+                const test::ProgramOnStick program(env.tmp.path(), layout, read);
+                ASSERT_EQ(doc.OnOpenDocument(program.main.string()), 1);
+                Lines lines = doc.Lines;
+                test::EditStickProgram(lines);
+                doc.ReplaceLinesFromEditor(lines);
+                auto before = read;
+                if (op == Op::SaveAsked) {
+                    test::WriteFile(program.dir / "PROG1.spf", elsewhere);
+                    before[1].second = elsewhere;
+                }
+                if (op == Op::Finishing) {
+                    ASSERT_TRUE(test::KilledInChild([&] {
+                        test::KillAfterRenames crash(2);
+                        doc.OnSaveDocument(program.main.string());
+                    }));
+                }
+                if (op == Op::WriteBack) {
+                    ASSERT_EQ(doc.WriteRecoveryLog(), 1);
+                    env.log.KeepLog();  // as a crash leaves it
+                    // Written since by another program: the write-back asks before it replaces it.
+                    test::WriteFile(program.dir / "PROG1.spf", elsewhere);
+                    fs::last_write_time(program.dir / "PROG1.spf",
+                                        fs::file_time_type::clock::now() + std::chrono::minutes(1));
+                    before[1].second = elsewhere;
+                }
+
+                bool pulled = false;
+                auto pull = [&] {
+                    if (!std::exchange(pulled, true)) test::TakeStickOut(program.stick);
+                };
+                if (pullAfter < 0) prompt.atChangedFileQuestion = pull;
+                int calls = 0, result = 0;
+                std::vector<std::string> recovered;
+                {
+                    test::DiskCallWatch watch([&](Call call, const char*) {
+                        if (call < Call::Open && calls++ == pullAfter) pull();
+                        return 0;
+                    });
+                    if (op == Op::Save || op == Op::SaveAsked) {
+                        result = doc.OnSaveDocument(program.main.string());
+                    } else if (op == Op::WriteBack) {
+                        CNcLog start;
+                        start.Init(env.ctx.IniPath, CNcLog::DefaultLogFolder(env.ctx.ConfigFolder));
+                        std::string path;
+                        result = start.Recover(&path, prompt, &recovered);
+                    } else {
+                        FinishCutShortSaves(records, &prompt);
+                    }
+                }
+                more = pulled;
+                // Stopped by the stick, the save (or write-back) says it is not done, naming the
+                // folder that went away; with the stick gone while its question waited, as the
+                // look before any save does.
+                const fs::path awayFolder = *layout.linked ? program.stick : program.dir;
+                const std::string refusal =
+                    *layout.linked ? test::LinkReadFromAnotherDisk(program.dir / layout.linked)
+                                   : test::ReadFromAnotherDisk(program.dir);
+                const std::string wentAway =
+                    FillMessage(AppMessage(kMsgFolderWentAway), {awayFolder.string()});
+                if (pulled && op != Op::Finishing) {
+                    const std::string told = prompt.Told();
+                    EXPECT_TRUE(told.find(refusal) != std::string::npos ||
+                                (pullAfter >= 0 && told.find(wentAway) != std::string::npos))
+                        << told;
+                }
+                if (pulled) {
+                    EXPECT_TRUE(fs::is_empty(program.stick)) << "written into the mount point";
+                    test::PutStickBack(program.stick);
+                }
+                // Unless it ended before the stick went, the save did not end: the document
+                // keeps its changes, and a write-back gives its text back.
+                if (op == Op::Save || op == Op::SaveAsked) {
+                    EXPECT_EQ(result, pulled ? 0 : 1);
+                    EXPECT_EQ(doc.IsModified(), pulled);
+                }
+                if (op == Op::WriteBack) {
+                    EXPECT_EQ(result, pulled ? 2 : 1);
+                    EXPECT_EQ(recovered, pulled ? lines : Lines{});
+                }
+                FinishCutShortSaves(records, &prompt);  // the next start, with the stick back
+                EXPECT_EQ(test::Entries(records), kJustTheLock);
+                const auto now = program.Files(read);
+                EXPECT_TRUE(now == before || now == edited) << prompt.Told();
+                const std::string told = prompt.Told();
+                bool elsewhereKept = op == Op::Save || op == Op::Finishing || now == before;
+                // A write-back keeps each file it replaced as its copy, the main file's ".bak"
+                // and a sub-program's whole name with ".bak" after it, as it always does.
+                auto writeBackCopy = [&](const fs::path& name) {
+                    if (op != Op::WriteBack || now != edited) return false;
+                    for (const auto& [file, bytes] : read)
+                        if ((file == "PROG.MPF"
+                                 ? BackupPathFor(program.dir / file)
+                                 : SubProgramCopyPathFor(program.dir / file)) == name)
+                            return test::ReadFile(name) == bytes;
+                    return false;
+                };
+                for (const fs::path& name : program.OtherNames(read)) {
+                    EXPECT_FALSE(name.filename().string().starts_with('.')) << name;
+                    EXPECT_TRUE(told.find(name.string()) != std::string::npos ||
+                                writeBackCopy(name))
+                        << name << " untold";
+                    elsewhereKept = elsewhereKept || test::ReadFile(name) == elsewhere;
+                }
+                EXPECT_TRUE(elsewhereKept) << "the other program's text is lost";
+                // Nothing keeps the user from saving the program they see.
+                if (doc.IsModified() && op != Op::Finishing) {
+                    prompt.asked.clear();
+                    EXPECT_EQ(doc.OnSaveDocument(program.main.string()), 1) << prompt.Told();
+                    EXPECT_EQ(program.Files(read), edited);
+                }
+            }
+}
 
 // Each thing a file of a save may hold is told by its own message, with the file and where its
 // old text is: the save's new text by 29129 where its old text is kept and by 29141 where it had
