@@ -56,6 +56,19 @@ struct DocFixture : ::testing::Test, test::DocOnAFolder {
         };
         doc = std::make_unique<CTessmarkDoc>(s);
     }
+    // The program of test::StickProgram(2), its file linked a symbolic link onto stick, opened from
+    // nc and edited (test::EditStickProgram): what its recovery log holds then.
+    std::optional<CNcLog::LogText> OpenEditedLinkedProgram(const fs::path& nc,
+                                                           const fs::path& stick,
+                                                           const std::string& linked) {
+        test::MakeLinkedProgram(nc, stick, test::StickProgram(2), linked);
+        if (doc->OnOpenDocument((nc / "PROG.MPF").string()) != 1) return std::nullopt;
+        Lines lines = doc->Lines;
+        test::EditStickProgram(lines);
+        doc->ReplaceLinesFromEditor(lines);
+        if (doc->WriteRecoveryLog() != 1) return std::nullopt;
+        return CNcLog::ReadLog(log.LogFile);
+    }
     // The services of another document on the same settings, which opens a program again.
     CTessmarkDoc::Services Plain() {
         CTessmarkDoc::Services s;
@@ -925,7 +938,7 @@ TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
 // leads into. Before, Save wrote the file through the dangling link into the empty mount point and
 // the title lost its mark.
 TEST_F(DocFixture, AFileReadThroughALinkIsSavedOnlyOntoTheDiskItLeadsTo) {
-    const auto read = test::StickProgram(2), edited = test::StickProgram(2, true);
+    const auto edited = test::StickProgram(2, true);
     test::FoldersAreDisks disks;
     int number = 0;
     for (const std::string linked : {"PROG2.spf", "PROG.MPF"}) {
@@ -933,15 +946,9 @@ TEST_F(DocFixture, AFileReadThroughALinkIsSavedOnlyOntoTheDiskItLeadsTo) {
         const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
                        stick = tmp.path() / ("stick" + std::to_string(number)),
                        main = nc / "PROG.MPF";
-        test::MakeLinkedProgram(nc, stick, read, linked);
-        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
-        const std::optional<std::string> stickDisk = platform::DiskOf(stick);
-        Lines lines = doc->Lines;
-        test::EditStickProgram(lines);
-        doc->ReplaceLinesFromEditor(lines);
-        ASSERT_EQ(doc->WriteRecoveryLog(), 1);
-        const std::optional<CNcLog::LogText> logged = CNcLog::ReadLog(log.LogFile);
+        const std::optional<CNcLog::LogText> logged = OpenEditedLinkedProgram(nc, stick, linked);
         ASSERT_TRUE(logged && logged->save);
+        const std::optional<std::string> stickDisk = platform::DiskOf(stick);
         if (linked == "PROG.MPF") {
             EXPECT_EQ(logged->save->mainDisk, stickDisk);
         } else {
@@ -978,7 +985,7 @@ TEST_F(DocFixture, AFileReadThroughALinkIsSavedOnlyOntoTheDiskItLeadsTo) {
 // from, where the user chose the folder, writes nothing and names the file and the folder its
 // link leads into; with the stick back it saves through the link.
 TEST_F(DocFixture, ARecoveredTextKeepsTheDisksItsLinksLedTo) {
-    const auto read = test::StickProgram(2), edited = test::StickProgram(2, true);
+    const auto edited = test::StickProgram(2, true);
     test::FoldersAreDisks disks;
     int number = 0;
     for (const std::string linked : {"PROG2.spf", "PROG.MPF"}) {
@@ -986,13 +993,7 @@ TEST_F(DocFixture, ARecoveredTextKeepsTheDisksItsLinksLedTo) {
         const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
                        stick = tmp.path() / ("stick" + std::to_string(number)),
                        main = nc / "PROG.MPF";
-        test::MakeLinkedProgram(nc, stick, read, linked);
-        ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
-        Lines lines = doc->Lines;
-        test::EditStickProgram(lines);
-        doc->ReplaceLinesFromEditor(lines);
-        ASSERT_EQ(doc->WriteRecoveryLog(), 1);
-        const std::optional<CNcLog::LogText> logged = CNcLog::ReadLog(log.LogFile);
+        const std::optional<CNcLog::LogText> logged = OpenEditedLinkedProgram(nc, stick, linked);
         ASSERT_TRUE(logged && logged->save);
         doc->OpenRecovered(main.string(), logged->lines, &*logged->save);
         prompt.asked.clear();

@@ -1615,6 +1615,16 @@ TEST(WriteNcFile, ASaveWaitsForTheStickItsFilesWereReadFrom) {
 // edits it, takes the stick out (takeOut, false where it cannot) and saves: nothing is written,
 // the file and the folder its link leads into are named; puts it back and saves: every file is
 // written, the linked one through its link onto the stick.
+// The program of main loaded as the document holds it, with the disks it was read from, and its
+// text (lines) edited as test::EditStickProgram edits it.
+NcStoreOptions EditedAsReadFromItsDisks(const fs::path& main, Lines& lines) {
+    NcStoreOptions opt = LoadMpf(main, lines);
+    opt.disk = DiskOfProgram(main);
+    opt.mainDisk = FileDisks().OfLink(main);
+    test::EditStickProgram(lines);
+    return opt;
+}
+
 void ExpectALinkedFileWaitsForItsStick(const fs::path& dir, const fs::path& stick,
                                        const std::string& linked,
                                        const std::function<bool()>& takeOut,
@@ -1623,11 +1633,8 @@ void ExpectALinkedFileWaitsForItsStick(const fs::path& dir, const fs::path& stic
     const fs::path main = dir / "PROG.MPF", link = dir / linked;
     test::MakeLinkedProgram(dir, stick, read, linked);
     Lines lines;
-    NcStoreOptions opt = LoadMpf(main, lines);
-    opt.disk = DiskOfProgram(main);
-    opt.mainDisk = FileDisks().OfLink(main);
+    const NcStoreOptions opt = EditedAsReadFromItsDisks(main, lines);
     ASSERT_TRUE(opt.disk);
-    test::EditStickProgram(lines);
     const std::string told = test::LinkReadFromAnotherDisk(link);
     if (!takeOut()) GTEST_SKIP() << "the stick cannot be taken out here";
     platform::ScriptedPrompt prompt;
@@ -1713,11 +1720,8 @@ TEST(WriteNcFile, ALinkWhoseDiskIsNotTheOneItWasReadFromIsNeverWrittenThrough) {
                 test::MakeLinkedProgram(dir, stick, read, linked);
             }
             Lines lines;
-            NcStoreOptions opt = LoadMpf(main, lines);
-            opt.disk = DiskOfProgram(main);
-            opt.mainDisk = FileDisks().OfLink(main);
+            const NcStoreOptions opt = EditedAsReadFromItsDisks(main, lines);
             ASSERT_TRUE(opt.disk);
-            test::EditStickProgram(lines);
             std::string told = FillMessage(AppMessage(kMsgLinkReadFromAnotherDisk),
                                            {link.string(), stick.string()});
             std::optional<test::DiskCallWatch> failing;
