@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/core/AppMessages.h"
 #include "app/core/NcProgramStore.h"
@@ -300,12 +301,26 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     // case (PROG1.spf before prog1.SPF, which "Prog1" in Prog.MPF was read from).
     platform::FolderFilesAnyCase oldFolder(from.parent_path());
     const platform::FileIdentity oldFolderId = platform::IdentityOf(platform::FolderOf(from));
+    // The old program's calls by their folded file names, looked up once each: a program of
+    // thousands of sub-programs is checked in one pass.
+    std::unordered_multimap<std::string, std::string> oldCalls;
+    for (const NcSubProgram& k : options.knownSubPrograms) {
+        std::string called = SubProgramFileName(oldName + k.suffix);
+        oldCalls.emplace(platform::FoldedName(called), std::move(called));
+    }
+    fs::path lastFolder;
+    bool inOldFolder = false;
     auto takesOldCall = [&](const fs::path& file) {
-        if (platform::IdentityOf(platform::FolderOf(file)) != oldFolderId) return false;
+        const fs::path folder = platform::FolderOf(file);
+        if (folder != lastFolder) {
+            lastFolder = folder;
+            inOldFolder = platform::IdentityOf(folder) == oldFolderId;
+        }
+        if (!inOldFolder) return false;
         const std::string name = file.filename().string();
-        for (const NcSubProgram& k : options.knownSubPrograms) {
-            const std::string called = SubProgramFileName(oldName + k.suffix);
-            if (platform::FoldedName(called) != platform::FoldedName(name)) continue;
+        const auto [begin, end] = oldCalls.equal_range(platform::FoldedName(name));
+        for (auto at = begin; at != end; ++at) {
+            const std::string& called = at->second;
             const fs::path found = oldFolder.Find(called);
             std::error_code ec;
             const bool there = fs::exists(fs::symlink_status(found, ec));
