@@ -20,11 +20,14 @@ FileIdentity Identity(const fs::path& name, bool followLinks) {
     struct stat st;
     if (look(name, st)) {
         // A spelling its folder does not list, on a file system that gives it an inode of its own
-        // (a FUSE driver of a FAT stick), is the file listed in another case.
-        const fs::path file = followLinks ? FileToReplace(name) : name;
-        if (const fs::path listed = FindFileAnyCase(file); listed != file) {
-            struct stat other;
-            if (look(listed, other)) st = other;
+        // (a FUSE driver of a FAT stick), is the file listed in another case. (One look at the
+        // file system first: on the kernel's own, every spelling has the listed file's inode.)
+        if (!SpellingsShareIdentity(name)) {
+            const fs::path file = followLinks ? FileToReplace(name) : name;
+            if (const fs::path listed = FindFileAnyCase(file); listed != file) {
+                struct stat other;
+                if (look(listed, other)) st = other;
+            }
         }
         id.exists = true;
         id.device = st.st_dev;

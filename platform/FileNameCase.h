@@ -19,12 +19,12 @@ namespace platform {
 // gives the path as written. Never throws.
 std::filesystem::path FindFileAnyCase(const std::filesystem::path& named);
 
-// Whether every spelling of a name that the file system of folder opens has the identity of the
-// file its folder lists: so on the kernel's local file systems (one that folds case gives every
-// spelling the listed file's inode). A FUSE driver of a FAT or exFAT stick opens every case of a
-// name but gives each spelling an inode of its own, and a share may make its inode numbers up from
-// the names: there, and wherever the file system cannot be told, only the listing says which file
-// a spelling is.
+// Whether every spelling of a name that the file system of folder (or of a file in it) opens has
+// the identity of the file its folder lists: so on the kernel's local file systems (one that folds
+// case gives every spelling the listed file's inode). A FUSE driver of a FAT or exFAT stick opens
+// every case of a name but gives each spelling an inode of its own, and a share may make its inode
+// numbers up from the names: there, and wherever the file system cannot be told, only the listing
+// says which file a spelling is.
 bool SpellingsShareIdentity(const std::filesystem::path& folder);
 
 // The file name with its ASCII letters in lower case: two names that FindFileAnyCase takes for

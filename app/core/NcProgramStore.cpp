@@ -453,10 +453,13 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
             if (disk && folders.insert(folder.native()).second) files.HoldFolder(folder, *disk);
         };
         hold(platform::FolderOf(plan.mainFile.path), held->folder);
+        // A file held to the folder's disk lies in it, or leads onto that disk as the check
+        // found: only a link onto another disk needs the folder it leads into held as well.
         for (size_t i = 0; i < held->files.size(); ++i)
-            hold(platform::FolderOf(platform::FileToReplace(i == 0 ? plan.mainFile.path
-                                                                   : plan.subFiles[i - 1].path)),
-                 held->files[i]);
+            if (held->files[i] != held->folder)
+                hold(platform::FolderOf(platform::FileToReplace(
+                         i == 0 ? plan.mainFile.path : plan.subFiles[i - 1].path)),
+                     held->files[i]);
     }
     // Each staged file's change, and whether it is that change's copy.
     std::vector<std::pair<size_t, bool>> staged;
@@ -674,9 +677,10 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
             check = CheckNcStore(plan, {backup, false}, changedMeanwhile);
         }
         if (!check.refusal.empty()) return tell(check.refusal, PromptIcon::Warning);
+        const bool first = !firstMain;
         if (!firstMain) firstMain = check.main;
-        if (const std::string question = UnseenFilesQuestion(answered.ToAsk(check.changes));
-            !question.empty() &&
+        const std::string question = UnseenFilesQuestion(answered.ToAsk(check.changes));
+        if (!question.empty() &&
             (!prompt || prompt->Message(question, PromptIcon::Warning,
                                         platform::PromptButtons::YesNoDefaultNo) !=
                             platform::PromptAnswer::Yes)) {
@@ -684,13 +688,15 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
             return result;
         }
         answered.Agreed(check.changes);
-        // The disks are looked at again once the question is answered: a stick taken out while
-        // it waited holds the save back. From here to its last step the set holds each folder
-        // to its disk.
+        // From here to its last step the set holds each folder to its disk. Where a question
+        // waited (or an earlier try), the disks are looked at again first: a stick taken out
+        // meanwhile holds the save back, with the file and folder named.
         const NcStoreDisks held = StoreDisks(plan, options, &disks);
-        FileDisks now;
-        if (const std::string refusal = OtherDiskRefusal(plan, held, now); !refusal.empty())
-            return tell(refusal, PromptIcon::Error);
+        if (!first || !question.empty()) {
+            FileDisks now;
+            if (const std::string refusal = OtherDiskRefusal(plan, held, now); !refusal.empty())
+                return tell(refusal, PromptIcon::Error);
+        }
         const NcCommitResult commit = CommitNcStore(plan, check.changes, &*firstMain, &held);
         // A folder that went away in the middle: the save stops, and its record waits for it.
         if (commit.unfinished && !commit.unfinished->away.empty())
