@@ -427,7 +427,13 @@ FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
             return Read::Away;
         }
         const bool flush = !flushFileSystem_ || !FlushedWithItsFileSystem(copy->Fd());
-        if (!copy->Write(bytes) || !copy->Seal(s.target, flush)) {
+        const bool written = copy->Write(bytes);
+        // The copy keeps the file's times: put back by a roll-back or a finishing, the file is as
+        // it was, not one another program seems to have written since (a file system that keeps
+        // no times leaves them as they are).
+        const struct timespec times[2] = {o.seen.st_atim, o.seen.st_mtim};
+        if (written) (void)::futimens(copy->Fd(), times);
+        if (!written || !copy->Seal(s.target, flush)) {
             const int error = errno;
             copy.reset();
             errno = error;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -83,9 +84,9 @@ TEST(FileSetWrite, AFailedRenameLeavesEveryFileAsItWas) {
 }
 
 // Every file keeps its old bytes where the roll-back reaches them, whatever the length of its name
-// and whether its file system has hard links (else they are copied, with the file's mode): a main
-// file that cannot be replaced (a mount on it) leaves the sub-program file staged before it as it
-// was.
+// and whether its file system has hard links (else they are copied, with the file's mode and
+// times): a main file that cannot be replaced (a mount on it) leaves the sub-program file staged
+// before it as it was, its time too (a recovery would take it for one written after its log).
 TEST(FileSetWrite, EveryFileKeepsItsOldBytesForTheRollBack) {
     struct Case {
         const char* what;
@@ -103,6 +104,8 @@ TEST(FileSetWrite, EveryFileKeepsItsOldBytesForTheRollBack) {
         const fs::perms mode =
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
         fs::permissions(sub, mode);
+        const auto written = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::last_write_time(sub, written);
         const auto before = Entries(d);
         test::BusyFile busy(main);
         if (!busy.Mounted()) GTEST_SKIP() << "no mount can be made here: " << std::strerror(errno);
@@ -114,6 +117,7 @@ TEST(FileSetWrite, EveryFileKeepsItsOldBytesForTheRollBack) {
         EXPECT_EQ(files.Failed(), main);
         EXPECT_EQ(Entries(d), before);
         EXPECT_EQ(fs::status(sub).permissions() & fs::perms::all, mode);
+        EXPECT_EQ(fs::last_write_time(sub), written);
     }
 }
 
@@ -508,9 +512,10 @@ TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
                 // renames began, unless the stick went after the record did, its last call that
                 // changes the disk (another stick is put in before the look after the flush).
                 EXPECT_EQ(waits.record.empty(), waits.pending.empty());
-                if (pull > firstRename)
+                if (pull > firstRename) {
                     EXPECT_EQ(waits.record.empty(),
                               !c.anotherStick && pull + 1 == int(calls.size()));
+                }
                 EXPECT_EQ(outcome.failedIndex, c.across ? 3u : 0u);
                 EXPECT_TRUE(outcome.changed.empty());
                 test::AddTold(told, waits.pending);
