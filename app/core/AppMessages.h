@@ -91,6 +91,7 @@ enum AppMessageId : int {
     kMsgReopenLeavesSections = 29182,
     kMsgReopenShowsFromLine = 29183,
     kMsgTextEndsHere = 29184,
+    kMsgSaveAsIntoFileOfOldProgram = 29185,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

@@ -232,11 +232,24 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     const std::string newName = MainNameInText(to);
     // The program's own file, whatever name it is given (a link to its folder, another case on a
     // file system that folds cases): a plain save of the program, its calls as they are.
-    if (platform::IdentityOf(from) == platform::IdentityOf(to)) return std::nullopt;
+    const platform::FileIdentity target = platform::IdentityOf(to);
+    if (platform::IdentityOf(from) == target) return std::nullopt;
     const bool toMain = IsMpfPath(to);
     MpfSaveAs as;
     as.mainProgram = toMain;
     as.rebuild = !toMain || oldName != newName;
+    // The program's files keep their bytes: nothing goes into one of them, neither the text under
+    // a name that leads to one (a link, a hard link), nor a section, even where its new name finds
+    // one in another case of its letters.
+    std::set<platform::FileIdentity> oldFiles{platform::IdentityOf(from)};
+    for (const NcSubProgram& k : options.knownSubPrograms) {
+        const platform::FileIdentity& id = *oldFiles.insert(platform::IdentityOf(k.path)).first;
+        if (id == target) {
+            as.refusal = FillMessage(AppMessage(kMsgSaveAsIntoFileOfOldProgram),
+                                     {to.string(), from.string(), k.path.string()});
+            return as;
+        }
+    }
     if (!toMain) {
         // No open reads it as a main program: the sections stay in its text, and no
         // sub-program file is written or removed.
@@ -271,11 +284,6 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     }
     const std::vector<std::string>& text = as.lines ? *as.lines : lines;
 
-    // The program's files keep their bytes: a section never goes into one of them, even where
-    // its new name finds one in another case of its letters.
-    std::set<platform::FileIdentity> oldFiles{platform::IdentityOf(from)};
-    for (const NcSubProgram& k : options.knownSubPrograms)
-        oldFiles.insert(platform::IdentityOf(k.path));
     auto oldFile = [&](const fs::path& file) {
         return oldFiles.count(platform::IdentityOf(file)) > 0;
     };

@@ -46,12 +46,13 @@ struct MpfSaveAs {
 // after its blanks (what the merge and the reader take for a call), starts with the new one
 // instead. A name that such a line cannot start with (no CP932 form, or a call that would name no
 // plain file) is refused (29166), and so is a section that would go into a file of the program
-// from (29167), whose files keep their bytes. The program opened again must show what the window
-// shows: the open of the planned files (their bytes, and the target folder's other files) is
-// worked out by the open's own steps and compared with the text, empty lines aside. Lines that the
-// next open reads as calls of sub-program files the text does not show (a line that starts with
-// the new name only, or a call whose file the plan does not write) are asked about (29168); where
-// that open would also leave out a section the plan writes, or show other lines, the question
+// from (29167), whose files keep their bytes, and a name to that is one of its sub-program files
+// under another name (a link to one, a hard link) (29185). The program opened again must show what
+// the window shows: the open of the planned files (their bytes, and the target folder's other
+// files) is worked out by the open's own steps and compared with the text, empty lines aside. Lines
+// that the next open reads as calls of sub-program files the text does not show (a line that starts
+// with the new name only, or a call whose file the plan does not write) are asked about (29168);
+// where that open would also leave out a section the plan writes, or show other lines, the question
 // names that too (29180: the calls, the sections and their files, or the first lines that
 // differ). A text that was no main program (options.isMpf false: a plain NC file, a new one)
 // renames nothing, and its sections are those the open of to takes them for.

@@ -1299,7 +1299,10 @@ TEST_F(DocFixture, ASaveAsUnderAnotherNameCallsItsSubProgramsByThatName) {
 // was read from (PROG2.MPF, whose PROG21 is the old PROG21; PROG.mpf beside PROG.MPF) (29167);
 // and lines that the program opened again would read as calls of files the window does not show
 // (a call of PROG7, which had no file, renamed NEW7 in a folder that holds NEW7.spf; a line NEWS
-// that starts with the new name only), declined (29168).
+// that starts with the new name only), declined (29168); a name that is a sub-program file of the
+// old program under another name, the main file's (a symbolic link to PROG1.spf) or a plain
+// file's (a hard link to PROG2.spf) (29185). Before, the text went through such a name into the
+// old program's file, and the message said that program's files were unchanged.
 TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
     const fs::path other = tmp.path() / "other";
     struct Case {
@@ -1308,6 +1311,9 @@ TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
         test::FolderMap there;    // in other, before
         fs::path target;
         std::function<std::string()> told;
+        // The target made a link to this file of the program: symbolic, else a hard link.
+        fs::path linkTo = {};
+        bool symbolic = true;
     };
     const test::FolderMap two = {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
                                  {"PROG1.spf", "G01X1.\r\nPROG2\r\nM99\r\n"},
@@ -1367,6 +1373,27 @@ TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
                                 {(other / "NEW.MPF").string(),
                                  "NEW7 -> " + (other / "NEW7.spf").string() + "\nNEWS\n"});
          }},
+        {"a main file that is a link to a sub-program file of the old program",
+         two,
+         {},
+         other / "NEW.MPF",
+         [&] {
+             return FillMessage(AppMessage(kMsgSaveAsIntoFileOfOldProgram),
+                                {(other / "NEW.MPF").string(), (dir / "PROG.MPF").string(),
+                                 (dir / "PROG1.spf").string()});
+         },
+         dir / "PROG1.spf"},
+        {"a plain file that is a sub-program file of the old program under another name",
+         two,
+         {},
+         other / "NEW.nc",
+         [&] {
+             return FillMessage(AppMessage(kMsgSaveAsIntoFileOfOldProgram),
+                                {(other / "NEW.nc").string(), (dir / "PROG.MPF").string(),
+                                 (dir / "PROG2.spf").string()});
+         },
+         dir / "PROG2.spf",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1377,6 +1404,12 @@ TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
         for (const auto& [name, bytes] : c.there) {
             test::WriteFile(other / name, bytes);
             fs::permissions(other / name, fs::perms::owner_read);
+        }
+        if (!c.linkTo.empty()) {
+            if (c.symbolic)
+                fs::create_symlink(c.linkTo, c.target);
+            else
+                fs::create_hard_link(c.linkTo, c.target);
         }
         ASSERT_EQ(doc->OnOpenDocument((dir / "PROG.MPF").string()), 1);
         Lines edited = doc->Lines;
