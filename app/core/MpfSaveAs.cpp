@@ -232,8 +232,9 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     const std::string newName = MainNameInText(to);
     // The program's own file, whatever name it is given (a link to its folder, another case on a
     // file system that folds cases): a plain save of the program, its calls as they are.
-    const platform::FileIdentity target = platform::IdentityOf(to);
-    if (platform::IdentityOf(from) == target) return std::nullopt;
+    const platform::FileIdentity target = platform::IdentityOf(to),
+                                 own = platform::IdentityOf(from);
+    if (own == target) return std::nullopt;
     const bool toMain = IsMpfPath(to);
     MpfSaveAs as;
     as.mainProgram = toMain;
@@ -241,7 +242,7 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     // The program's files keep their bytes: nothing goes into one of them, neither the text under
     // a name that leads to one (a link, a hard link), nor a section, even where its new name finds
     // one in another case of its letters.
-    std::set<platform::FileIdentity> oldFiles{platform::IdentityOf(from)};
+    std::set<platform::FileIdentity> oldFiles{own};
     for (const NcSubProgram& k : options.knownSubPrograms) {
         const platform::FileIdentity& id = *oldFiles.insert(platform::IdentityOf(k.path)).first;
         if (id == target) {
