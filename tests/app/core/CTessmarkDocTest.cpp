@@ -69,6 +69,17 @@ struct DocFixture : ::testing::Test, test::DocOnAFolder {
         if (doc->WriteRecoveryLog() != 1) return std::nullopt;
         return CNcLog::ReadLog(log.LogFile);
     }
+    // The folders of the number-th such program ("nc<number>" and "stick<number>" in tmp), its
+    // main file, and what its log holds once opened and edited.
+    struct LinkedOnStick {
+        fs::path nc, stick, main;
+        std::optional<CNcLog::LogText> logged;
+    };
+    LinkedOnStick OpenEditedLinkedProgram(int number, const std::string& linked) {
+        const fs::path nc = tmp.path() / ("nc" + std::to_string(number));
+        const fs::path stick = tmp.path() / ("stick" + std::to_string(number));
+        return {nc, stick, nc / "PROG.MPF", OpenEditedLinkedProgram(nc, stick, linked)};
+    }
     // The services of another document on the same settings, which opens a program again.
     CTessmarkDoc::Services Plain() {
         CTessmarkDoc::Services s;
@@ -943,10 +954,7 @@ TEST_F(DocFixture, AFileReadThroughALinkIsSavedOnlyOntoTheDiskItLeadsTo) {
     int number = 0;
     for (const std::string linked : {"PROG2.spf", "PROG.MPF"}) {
         SCOPED_TRACE(linked);
-        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
-                       stick = tmp.path() / ("stick" + std::to_string(number)),
-                       main = nc / "PROG.MPF";
-        const std::optional<CNcLog::LogText> logged = OpenEditedLinkedProgram(nc, stick, linked);
+        const auto [nc, stick, main, logged] = OpenEditedLinkedProgram(++number, linked);
         ASSERT_TRUE(logged && logged->save);
         const std::optional<std::string> stickDisk = platform::DiskOf(stick);
         if (linked == "PROG.MPF") {
@@ -990,10 +998,7 @@ TEST_F(DocFixture, ARecoveredTextKeepsTheDisksItsLinksLedTo) {
     int number = 0;
     for (const std::string linked : {"PROG2.spf", "PROG.MPF"}) {
         SCOPED_TRACE(linked);
-        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
-                       stick = tmp.path() / ("stick" + std::to_string(number)),
-                       main = nc / "PROG.MPF";
-        const std::optional<CNcLog::LogText> logged = OpenEditedLinkedProgram(nc, stick, linked);
+        const auto [nc, stick, main, logged] = OpenEditedLinkedProgram(++number, linked);
         ASSERT_TRUE(logged && logged->save);
         doc->OpenRecovered(main.string(), logged->lines, &*logged->save);
         prompt.asked.clear();
