@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "StickOut.h"
 #include "TestFiles.h"
 #include "platform/DiskIdentity.h"
 #include "platform/FileSetRecord.h"
@@ -87,6 +88,13 @@ inline std::filesystem::path OnlyRecord(const std::filesystem::path& records) {
     for (const auto& e : std::filesystem::directory_iterator(records))
         if (e.path().filename().string().starts_with("set-")) record = e.path();
     return record;
+}
+
+// The files and what they hold, on one line, for a failure's message.
+inline std::string Shown(const FolderMap& files) {
+    std::string text;
+    for (const auto& [name, bytes] : files) text += name + "=" + bytes + " ";
+    return text;
 }
 
 struct FileSetScenario {
@@ -178,6 +186,17 @@ struct FileSetScenario {
         return own;
     }
 
+    // While the stick is out, every hidden name the set left on it is one the user was told of.
+    static void ExpectHiddenNamesTold(const std::filesystem::path& stick,
+                                      const std::set<std::string>& told) {
+        for (const auto& [name, bytes] : Entries(OutOfItsPlace(stick)))
+            EXPECT_TRUE(name[0] != '.' || told.count(name)) << name << " is not named";
+    }
+    // With the stick put back, a start finishes the set whole: nothing waits, no record is left,
+    // its files are all old or all new, and every byte is in a file the user knows of.
+    void ExpectFinishedOnceBack(const std::filesystem::path& stick,
+                                std::set<std::string>& told) const;
+
     // What the folder holds is all the user needs to know of it, once told of names: each file of
     // the set holds its old or its new bytes; every other name in the folder is one the user was
     // told of (where old bytes are, a file left as it was), or, while a record stays, a hidden
@@ -229,6 +248,18 @@ inline void AddTold(std::set<std::string>& told, const platform::FinishedFileSet
     for (const platform::UnfinishedFileSet& u : finished.unfinished) AddTold(told, u.pending);
     for (const auto* names : {&finished.unproven, &finished.leftUnproven})
         for (const std::filesystem::path& name : *names) told.insert(name.filename().string());
+}
+
+inline void FileSetScenario::ExpectFinishedOnceBack(const std::filesystem::path& stick,
+                                                    std::set<std::string>& told) const {
+    PutStickBack(stick);
+    const platform::FinishedFileSets finished = platform::FinishCutShortFileSets(records);
+    AddTold(told, finished);
+    EXPECT_TRUE(finished.unfinished.empty());
+    EXPECT_TRUE(NoRecordLeft());
+    const FolderMap own = OwnFiles();
+    EXPECT_TRUE(own == kBefore || own == kAfter) << Shown(own);
+    ExpectEveryByteToldOf(told);
 }
 
 }  // namespace test

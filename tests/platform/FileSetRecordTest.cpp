@@ -1772,17 +1772,9 @@ TEST(FileSetRecord, AStickTakenOutWhileASetIsFinishedIsWaitedFor) {
                     EXPECT_EQ(waits.away, std::vector<fs::path>{stick});
                     EXPECT_EQ(waits.error, 0);
                     EXPECT_FALSE(set.NoRecordLeft());
-                    for (const auto& [name, bytes] : Entries(test::OutOfItsPlace(stick)))
-                        EXPECT_TRUE(name[0] != '.' || told.count(name)) << name << " is not named";
+                    FileSetScenario::ExpectHiddenNamesTold(stick, told);
                 }
-                test::PutStickBack(stick);
-                const FinishedFileSets second = FinishCutShortFileSets(set.records);
-                test::AddTold(told, second);
-                EXPECT_TRUE(second.unfinished.empty());
-                EXPECT_TRUE(set.NoRecordLeft());
-                const FolderMap own = set.OwnFiles();
-                EXPECT_TRUE(own == FileSetScenario::kBefore || own == FileSetScenario::kAfter);
-                set.ExpectEveryByteToldOf(told);
+                set.ExpectFinishedOnceBack(stick, told);
             }
     }
 }

@@ -382,11 +382,7 @@ namespace {
 
 using test::FileSetScenario;
 
-std::string Shown(const test::FolderMap& files) {
-    std::string text;
-    for (const auto& [name, bytes] : files) text += name + "=" + bytes + " ";
-    return text;
-}
+using test::Shown;
 
 }  // namespace
 
@@ -519,18 +515,9 @@ TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
                 EXPECT_EQ(outcome.failedIndex, c.across ? 3u : 0u);
                 EXPECT_TRUE(outcome.changed.empty());
                 test::AddTold(told, waits.pending);
-                for (const auto& [name, bytes] : Entries(test::OutOfItsPlace(stick)))
-                    EXPECT_TRUE(name[0] != '.' || told.count(name)) << name << " is not named";
+                FileSetScenario::ExpectHiddenNamesTold(stick, told);
             }
-            test::PutStickBack(stick);
-            const FinishedFileSets finished = FinishCutShortFileSets(set.records);
-            test::AddTold(told, finished);
-            EXPECT_TRUE(finished.unfinished.empty());
-            EXPECT_TRUE(set.NoRecordLeft());
-            const test::FolderMap own = set.OwnFiles();
-            EXPECT_TRUE(own == FileSetScenario::kBefore || own == FileSetScenario::kAfter)
-                << Shown(own);
-            set.ExpectEveryByteToldOf(told);
+            set.ExpectFinishedOnceBack(stick, told);
         }
     }
 }
