@@ -87,7 +87,7 @@ void BM_MpfSaveUnflushed(benchmark::State& state) {
     platform::DiskSyncCalls& calls = platform::CurrentDiskSyncCalls();
     const platform::DiskSyncCalls saved = calls;
     calls.syncFile = [](int) { return 0; };
-    calls.syncFolder = [](const char*) { return 0; };
+    calls.syncFolder = [](int, const char*) { return 0; };
     calls.syncFileSystem = [](int) { return 0; };
     bench::TimeGrowth(state, AllChangedSeconds);
     calls = saved;

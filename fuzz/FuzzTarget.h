@@ -50,7 +50,7 @@ inline std::string_view AsText(const uint8_t* data, size_t size) {
 inline void LeaveOutDiskFlushes() {
     platform::DiskSyncCalls& calls = platform::CurrentDiskSyncCalls();
     calls.syncFile = [](int) { return 0; };
-    calls.syncFolder = [](const char*) { return 0; };
+    calls.syncFolder = [](int, const char*) { return 0; };
     calls.syncFileSystem = [](int) { return 0; };
 }
 

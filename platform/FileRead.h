@@ -34,6 +34,9 @@ inline constexpr std::size_t kDocumentFileLimit = std::size_t(1) << 31;
 // Reads the file whole when it is a regular file (symbolic links followed) of at most limit
 // bytes. Opening never blocks (a pipe is refused, not waited on) and a device is never read.
 FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t limit);
+// The same of the file name in the open folder (AT_FDCWD: the file path), so that it is read in
+// that very folder, whatever stands at the folder's path by now.
+FileReadResult ReadRegularFileIn(int folder, const std::filesystem::path& file, std::size_t limit);
 // Reads an open regular file whole from where it stands, never past limit: its size (as fstat
 // gave it) is only a hint, since the file may grow or shrink while it is read. The caller keeps
 // the descriptor.

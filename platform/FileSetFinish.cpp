@@ -79,6 +79,9 @@ bool StagedForm(std::string_view name) {
 // set whose disk could not be looked at is not finished on a guess.
 class Looker {
 public:
+    // Names in a folder held are looked at in the folder opened (held.FdOf), whatever stands at
+    // its name by now.
+    explicit Looker(const HeldFolders* held = nullptr) : held_(held) {}
     // What stands at a name, its bytes read once.
     struct Found {
         bool exists = false;
@@ -95,14 +98,16 @@ public:
     Found Probe(const fs::path& name) {
         Found f;
         if (name.empty()) return f;
-        if (calls_.statName(name.c_str(), &f.st) != 0) {
+        const int at = held_ ? held_->FdOf(name) : AT_FDCWD;
+        const std::string in = NameIn(at, name);
+        if (calls_.statName(at, in.c_str(), &f.st) != 0) {
             Missed(f, name, errno);
             return f;
         }
         f.exists = true;
         if (S_ISLNK(f.st.st_mode)) {
             std::string text(size_t(f.st.st_size) + 1, '\0');
-            const ssize_t n = calls_.readLink(name.c_str(), text.data(), text.size());
+            const ssize_t n = calls_.readLink(at, in.c_str(), text.data(), text.size());
             if (n < 0) {
                 Missed(f, name, errno);
                 return f;
@@ -111,7 +116,7 @@ public:
             f.bytes = OldBytes{true, text.size(), ContentHash(text)};
         } else if (S_ISREG(f.st.st_mode)) {
             const int fd = calls_.open(
-                name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+                at, in.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
             if (fd < 0) {
                 Missed(f, name, errno);
                 return f;
@@ -139,7 +144,11 @@ public:
     // The names in a folder, in byte order; none where it is not there, or cannot be listed.
     std::vector<std::string> List(const fs::path& folder) {
         std::vector<std::string> names;
-        const int fd = calls_.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        const std::optional<size_t> id = held_ ? held_->Find(folder) : std::nullopt;
+        const int fd =
+            id ? calls_.open(held_->Fd(*id), held_->Itself(*id), O_RDONLY | O_DIRECTORY | O_CLOEXEC,
+                             0)
+               : calls_.open(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         if (fd < 0) {
             Note(folder, errno);
             return names;
@@ -187,8 +196,12 @@ public:
     int Error() const { return error_; }
     const fs::path& Where() const { return where_; }
 
+    // The open folder of name, where it is held (AT_FDCWD else).
+    int FolderOf(const fs::path& name) const { return held_ ? held_->FdOf(name) : AT_FDCWD; }
+
 private:
     const DiskSyncCalls calls_ = DiskCalls();
+    const HeldFolders* held_ = nullptr;
     int error_ = 0;
     fs::path where_;
 };
@@ -468,7 +481,8 @@ std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFold
         for (const std::string& name : l.names) {
             if (KeptForm(name) || StagedForm(name)) continue;
             struct stat st;
-            if (DiskCalls().statName((l.folder / name).c_str(), &st) == 0 &&
+            const int at = look.FolderOf(l.folder / name);
+            if (DiskCalls().statName(at, NameIn(at, l.folder / name).c_str(), &st) == 0 &&
                 (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
                 ++inodes[st.st_ino];
         }
@@ -505,7 +519,7 @@ public:
     bool Finish(Way way) {
         for (size_t i = record_.entries.size(); i-- > 0 && !away_;) {
             const Entry& e = record_.entries[i];
-            Looker look;
+            Looker look(&held_);
             const Seen s = Look(record_, e, look);
             if (look.Failed()) {
                 // In a folder that went away, the call that failed proves nothing.
@@ -530,15 +544,22 @@ public:
         }
         std::set<fs::path> folders;
         for (const Entry& e : record_.entries) folders.insert(FolderOf(e.target));
-        for (const fs::path& folder : folders)
-            if (!away_) (void)calls_.syncFolder(folder.c_str());
+        for (const fs::path& folder : folders) {
+            const std::optional<size_t> id = held_.Find(folder);
+            if (away_ || !id) continue;
+            // A folder that cannot be flushed (some file systems refuse) is no failure, one whose
+            // disk no longer answers is away.
+            if (calls_.syncFolder(held_.Fd(*id), held_.Itself(*id)) != 0 &&
+                held_.Reach(*id) == HeldFolders::Look::Away)
+                away_ = true;
+        }
         return error_ == 0;
     }
     // Every folder held is still the one held: what the looks found there stands. Where one went
     // away, what was seen there (no name of the set, in an empty mount point) proves nothing.
     void LookAgain() {
         for (size_t id = 0; id < held_.size() && !away_; ++id) {
-            const HeldFolders::Look look = held_.Check(id);
+            const HeldFolders::Look look = held_.Reach(id);
             if (look == HeldFolders::Look::Away) away_ = true;
             if (look == HeldFolders::Look::Unknown) Failed({}, errno, held_.Path(id));
         }
@@ -552,7 +573,7 @@ public:
     // may be another program's (a transfer tool's) of the same form. Files that hold the new
     // bytes the lines after the damage give are named too.
     void Orphans(const fs::path& recordFolder) {
-        Looker look;
+        Looker look(&held_);
         const std::vector<Orphan> orphans = FindOrphans(record_, recordFolder, look);
         if (look.Failed()) return Failed({}, look.Error(), look.Where());
         std::set<fs::path> told;
@@ -590,7 +611,8 @@ public:
                 }
                 std::optional<fs::path> moved;
                 if (Here(o.name))
-                    moved = MoveInSight(&file_, e->number, e->target, o.name, OfTheSet());
+                    moved = MoveInSight(&file_, e->number, e->target, o.name, OfTheSet(),
+                                        held_.FdOf(o.name));
                 if (!moved) {
                     if (away_ || WentAway(o.name)) return;
                     const int error = errno;
@@ -603,10 +625,13 @@ public:
             }
             // Its name in sight is recorded before the move; one taken meanwhile, another.
             fs::path inSight = o.name.parent_path() / o.name.filename().string().substr(1);
-            bool moved = file_.Orphan(inSight) && Here(o.name) && MoveToFreeName(o.name, inSight);
+            const int at = held_.FdOf(o.name);
+            bool moved =
+                file_.Orphan(inSight) && Here(o.name) && MoveToFreeName(o.name, inSight, at);
             if (!moved && !away_ && errno == EEXIST) {
                 inSight = TempFile::FreshName(o.name.parent_path(), "Morv", ".old");
-                moved = file_.Orphan(inSight) && Here(o.name) && MoveToFreeName(o.name, inSight);
+                moved =
+                    file_.Orphan(inSight) && Here(o.name) && MoveToFreeName(o.name, inSight, at);
             }
             if (!moved) {
                 if (away_ || WentAway(o.name)) return;
@@ -656,7 +681,12 @@ private:
     // proves nothing. errno is kept otherwise.
     bool WentAway(const fs::path& name) {
         const int error = errno;
-        if (!Here(name) && away_) return true;
+        // Its disk is asked itself: a stick pulled out of its port answers every call with an
+        // error while a stat of the folder's name may still be answered from memory.
+        const std::optional<size_t> id = held_.Find(FolderOf(name));
+        if (!away_ && id && held_.Reach(*id) == HeldFolders::Look::Away) away_ = true;
+        if (!away_) (void)Here(name);
+        if (away_) return true;
         errno = error;
         return false;
     }
@@ -664,7 +694,8 @@ private:
     // finishing (a hidden name, which the record gives and which holds nothing that is not
     // elsewhere, is not named), or where its folder went away.
     bool Remove(const fs::path& name) {
-        if (Here(name) && calls_.unlink(name.c_str()) == 0) return true;
+        const int at = held_.FdOf(name);
+        if (Here(name) && calls_.unlink(at, NameIn(at, name).c_str()) == 0) return true;
         if (away_ || WentAway(name)) return false;
         if (errno == ENOENT) return true;
         const int error = errno;
@@ -759,7 +790,9 @@ private:
                 return;
             }
             if (way == Way::Back && holdsNew) {
-                if ((!Here(e.target) || calls_.rename(e.kept.c_str(), e.target.c_str()) != 0) &&
+                const int at = held_.FdOf(e.target);
+                if ((!Here(e.target) || calls_.rename(at, NameIn(at, e.kept).c_str(), at,
+                                                      NameIn(at, e.target).c_str()) != 0) &&
                     !away_ && !WentAway(e.target))
                     Failed({e.target, e.kept, Holds::NewBytes}, errno);
                 return;
@@ -767,7 +800,9 @@ private:
             // Bytes another program wrote since (or no file), or a set left as it is: the old
             // bytes go in sight beside their file, recorded first.
             std::optional<fs::path> moved;
-            if (Here(e.target)) moved = MoveInSight(&file_, index, e.target, e.kept, OfTheSet());
+            if (Here(e.target))
+                moved =
+                    MoveInSight(&file_, index, e.target, e.kept, OfTheSet(), held_.FdOf(e.target));
             if (!moved) {
                 if (away_ || WentAway(e.target)) return;
                 const int error = errno;
@@ -859,11 +894,12 @@ bool FinishSet(FileSetRecord& file, const fs::path& recordPath, const Parsed& r,
         finished.unfinished.push_back(std::move(set));
         return false;
     };
-    Looker look;
-    // Each folder any line names is held with its disk check: what its name leads to is taken
-    // before its entries are looked at, and is the same once its disk is told, so that what the
-    // looks found lies on the disk told. Each step of the finishing looks at its folder again.
+    // Each folder any line names is held with its disk check: opened before its entries are
+    // looked at (in it), its name still leading there once its disk is told, so that what the
+    // looks found lies on the disk told. Each step of the finishing is made in the folder opened,
+    // and looks at its name again first.
     HeldFolders held;
+    Looker look(&held);
     const std::set<fs::path> folders = FoldersNamed(r);
     for (const fs::path& folder : folders)
         if (held.Begin(folder).look == HeldFolders::Look::Unknown) {
@@ -1023,7 +1059,7 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
     const DiskSyncCalls calls = DiskCalls();
     struct stat st;
     // No folder (or a file in its place, where no record can be) holds no record.
-    if (calls.statPath(folder.c_str(), &st) != 0) {
+    if (calls.statPath(AT_FDCWD, folder.c_str(), &st) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
             finished.unfinished.push_back(Unreadable(folder, errno));
         return finished;
@@ -1047,19 +1083,20 @@ FinishedFileSets FinishCutShortFileSets(const fs::path& folder) {
             const fs::path path = folder / name;
             struct stat st;
             if (lockError != 0) {
-                if (calls.statName(path.c_str(), &st) == 0 && !OwnRecord(st))
+                if (calls.statName(AT_FDCWD, path.c_str(), &st) == 0 && !OwnRecord(st))
                     finished.foreign.push_back(Foreign(path, st));
                 else
                     finished.unfinished.push_back(NotTaken(path, folder / ".lock", lockError));
                 continue;
             }
             // Lines are only ever added at its end (the way, names in sight).
-            const int fd = calls.open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0);
+            const int fd =
+                calls.open(AT_FDCWD, path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0);
             const int error = errno;
             if (fd < 0) {
                 // Gone meanwhile (its set ended), or one this program did not make.
                 if (error == ENOENT) continue;
-                if (calls.statName(path.c_str(), &st) == 0 && !OwnRecord(st))
+                if (calls.statName(AT_FDCWD, path.c_str(), &st) == 0 && !OwnRecord(st))
                     finished.foreign.push_back(Foreign(path, st));
                 else
                     finished.unfinished.push_back(NotTaken(path, path, error));

@@ -50,7 +50,7 @@ std::optional<FileSetRecord> FileSetRecord::Create() {
     if (!lock.Held()) return std::nullopt;
     for (int tries = 0; tries < 100; ++tries) {
         const fs::path name = TempFile::FreshName(folder, kRecordPrefix, kRecordSuffix);
-        const int fd = DiskCalls().createFile(name.c_str());
+        const int fd = DiskCalls().createFile(AT_FDCWD, name.c_str());
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return std::nullopt;
         FileSetRecord record(name, fd);
@@ -97,7 +97,7 @@ void FileSetRecord::Keep() {
 
 void FileSetRecord::Close(bool remove) {
     // Removed while still locked: a finishing never sees it half gone.
-    if (remove && !path_.empty()) (void)DiskCalls().unlink(path_.c_str());
+    if (remove && !path_.empty()) (void)DiskCalls().unlink(AT_FDCWD, path_.c_str());
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     path_.clear();
@@ -128,7 +128,7 @@ bool FileSetRecord::Append(const std::vector<std::string>& fields, bool flush, i
     // The record, and its name in its folder, outlive a crash of the system as well (a folder
     // that cannot be flushed, as some file systems refuse, is no failure).
     if (flush && DiskCalls().syncFile(fd_) != 0) return false;
-    if (flush) (void)DiskCalls().syncFolder(path_.parent_path().c_str());
+    if (flush) (void)DiskCalls().syncFolder(AT_FDCWD, path_.parent_path().c_str());
     return true;
 }
 
@@ -205,76 +205,79 @@ bool FileSetRecord::TakeWay(size_t soundBytes, char way) {
     return Append({std::string(1, way)}, true, 2);
 }
 
-std::optional<bool> NameHolds(const fs::path& name, const OldBytes& bytes) {
+std::optional<bool> NameHolds(const fs::path& name, const OldBytes& bytes, int folder) {
     const DiskSyncCalls calls = DiskCalls();
     struct stat st;
     if (name.empty()) return false;
-    if (calls.statName(name.c_str(), &st) != 0) {
+    const std::string at = NameIn(folder, name);
+    if (calls.statName(folder, at.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return false;
         return std::nullopt;
     }
     if (bytes.link) {
         if (!S_ISLNK(st.st_mode) || std::uint64_t(st.st_size) != bytes.size) return false;
         std::string text(bytes.size + 1, '\0');
-        const ssize_t n = calls.readLink(name.c_str(), text.data(), text.size());
+        const ssize_t n = calls.readLink(folder, at.c_str(), text.data(), text.size());
         if (n < 0) return std::nullopt;
         if (std::uint64_t(n) != bytes.size) return false;
         text.resize(size_t(n));
         return ContentHash(text) == bytes.hash;
     }
     if (!S_ISREG(st.st_mode) || std::uint64_t(st.st_size) != bytes.size) return false;
-    const FileReadResult read = ReadRegularFile(name, kDocumentFileLimit);
+    const FileReadResult read = ReadRegularFileIn(folder, name, kDocumentFileLimit);
     if (read.status == FileReadStatus::Missing) return false;
     if (!read.ok()) return std::nullopt;
     return read.bytes.size() == bytes.size && ContentHash(read.bytes) == bytes.hash;
 }
 
-NotRestoredFile::Holds HoldsNow(const fs::path& file, const OldBytes* newBytes) {
+NotRestoredFile::Holds HoldsNow(const fs::path& file, const OldBytes* newBytes, int folder) {
     using Holds = NotRestoredFile::Holds;
     struct stat st;
-    if (DiskCalls().statName(file.c_str(), &st) != 0)
+    if (DiskCalls().statName(folder, NameIn(folder, file).c_str(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Holds::Gone : Holds::Unknown;
     if (S_ISLNK(st.st_mode)) return Holds::Link;
     if (!S_ISREG(st.st_mode)) return Holds::NotAFile;
     if (!newBytes) return Holds::OtherBytes;
-    const std::optional<bool> holds = NameHolds(file, *newBytes);
+    const std::optional<bool> holds = NameHolds(file, *newBytes, folder);
     return !holds ? Holds::Unknown : *holds ? Holds::NewBytes : Holds::OtherBytes;
 }
 
-bool setrecord::MoveToFreeName(const fs::path& from, const fs::path& to) {
+bool setrecord::MoveToFreeName(const fs::path& from, const fs::path& to, int folder) {
     const DiskSyncCalls calls = DiskCalls();
-    if (calls.renameNoReplace(from.c_str(), to.c_str()) == 0) return true;
+    const std::string source = NameIn(folder, from), name = NameIn(folder, to);
+    if (calls.renameNoReplace(folder, source.c_str(), folder, name.c_str()) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    if (calls.link(from.c_str(), to.c_str()) == 0) return calls.unlink(from.c_str()) == 0;
+    if (calls.link(folder, source.c_str(), folder, name.c_str()) == 0)
+        return calls.unlink(folder, source.c_str()) == 0;
     if (errno == EEXIST) return false;
-    const FileReadResult read = ReadRegularFile(from, kDocumentFileLimit);
+    const FileReadResult read = ReadRegularFileIn(folder, from, kDocumentFileLimit);
     if (!read.ok()) {
         if (errno == 0) errno = EIO;
         return false;
     }
-    std::optional<TempFile> copy = TempFile::CreateAt(to);
+    std::optional<TempFile> copy = TempFile::CreateAt(to, folder);
     if (!copy) return false;
     if (!copy->Write(read.bytes) || !copy->Seal(from, true)) return false;
     copy->Keep();
-    return calls.unlink(from.c_str()) == 0;
+    return calls.unlink(folder, source.c_str()) == 0;
 }
 
 std::optional<fs::path> MoveInSight(FileSetRecord* record, size_t entry, const fs::path& target,
                                     const fs::path& kept,
-                                    const std::function<bool(const fs::path&)>& ofTheSet) {
-    const fs::path folder = FolderOf(target);
+                                    const std::function<bool(const fs::path&)>& ofTheSet,
+                                    int folder) {
     const DiskSyncCalls calls = DiskCalls();
     for (int number = 1; number < 10000; ++number) {
         fs::path name = NumberedName(target, number, ".bak");
         if (name.filename().string().size() > NAME_MAX)
-            name = TempFile::FreshName(folder, "Morv", ".bak");
+            name = TempFile::FreshName(FolderOf(target), "Morv", ".bak");
         if (ofTheSet && ofTheSet(name)) continue;
         struct stat st;
-        if (calls.statName(name.c_str(), &st) == 0) continue;
+        if (calls.statName(folder, NameIn(folder, name).c_str(), &st) == 0) continue;
         if (errno != ENOENT) return std::nullopt;
         if (record && !record->InSight(entry, target, name)) return std::nullopt;
         // A file made at the name since it was looked at keeps its bytes: the next name is tried.
-        if (MoveToFreeName(kept, name)) return name;
+        if (MoveToFreeName(kept, name, folder)) return name;
         if (errno != EEXIST) return std::nullopt;
     }
     errno = EEXIST;
@@ -283,7 +286,7 @@ std::optional<fs::path> MoveInSight(FileSetRecord* record, size_t entry, const f
 
 bool EndFileSetRecord(const fs::path& record) {
     const DiskSyncCalls calls = DiskCalls();
-    const int fd = calls.open(record.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    const int fd = calls.open(AT_FDCWD, record.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
     if (fd < 0) return errno == ENOENT;
     struct stat st;
     // Only a record of this program's own, that no set or finishing holds now.
@@ -292,7 +295,7 @@ bool EndFileSetRecord(const fs::path& record) {
         errno = EPERM;
         ok = false;
     }
-    ok = ok && (calls.unlink(record.c_str()) == 0 || errno == ENOENT);
+    ok = ok && (calls.unlink(AT_FDCWD, record.c_str()) == 0 || errno == ENOENT);
     const int error = errno;
     ::close(fd);
     errno = error;

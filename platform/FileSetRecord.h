@@ -2,6 +2,8 @@
 // crash cut short.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,8 +31,10 @@ struct OldBytes {
 
 // Whether the name holds these bytes: a regular file's, or the text of a symbolic link (never
 // followed). Nothing, with errno set, where a call failed (the name could not be examined or
-// read): a failed call tells nothing.
-std::optional<bool> NameHolds(const std::filesystem::path& name, const OldBytes& bytes);
+// read): a failed call tells nothing. folder: the open folder name lies in (AT_FDCWD: the folder
+// its path leads to).
+std::optional<bool> NameHolds(const std::filesystem::path& name, const OldBytes& bytes,
+                              int folder = AT_FDCWD);
 
 // What a file of a set holds where it is not as its set leaves it, or where its old bytes are
 // not in it: for the user to be told, with where its old bytes are.
@@ -59,9 +63,9 @@ struct NotRestoredFile {
     Holds holds = Holds::NewBytes;
 };
 // What stands at file now, told from the set's new bytes (none given: any bytes are another's);
-// Unknown where a call failed.
+// Unknown where a call failed. folder as for NameHolds.
 NotRestoredFile::Holds HoldsNow(const std::filesystem::path& file,
-                                const OldBytes* newBytes = nullptr);
+                                const OldBytes* newBytes = nullptr, int folder = AT_FDCWD);
 
 // The record of one set: a file in the record folder, locked while its set runs. Its entries are
 // numbered in the order of the set's files. Each name the set makes (a staged file, the second
@@ -149,11 +153,11 @@ private:
 // entry's where a record is given: old bytes that no record will put back are never left in a
 // hidden file. A name ofTheSet tells for a file of the set is never taken, though nothing holds
 // it now: the set may yet put that file back there. The name, or nothing (errno set) where it
-// could not be recorded or moved.
+// could not be recorded or moved. folder: the open folder of target (AT_FDCWD: its path's).
 std::optional<std::filesystem::path> MoveInSight(
     FileSetRecord* record, size_t entry, const std::filesystem::path& target,
     const std::filesystem::path& kept,
-    const std::function<bool(const std::filesystem::path&)>& ofTheSet = {});
+    const std::function<bool(const std::filesystem::path&)>& ofTheSet = {}, int folder = AT_FDCWD);
 
 // A set whose record stays, because it could not be finished now.
 struct UnfinishedFileSet {

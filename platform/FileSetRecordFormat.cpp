@@ -201,7 +201,7 @@ bool WriteAll(int fd, std::string_view text) {
 
 FolderLock::FolderLock(const fs::path& folder, int how) {
     const DiskSyncCalls calls = DiskCalls();
-    fd_ = calls.open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = calls.open(AT_FDCWD, (folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0 || calls.lock(fd_, how) == 0) return;
     // Not held: a set may not be made, nor a finishing take records, without it.
     const int error = errno;

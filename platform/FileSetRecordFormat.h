@@ -50,7 +50,9 @@ private:
 // Puts from at to, where nothing may stand: never in place of a file made there meanwhile (errno
 // EEXIST then). By a rename that cannot replace, else a second name and the first removed, else a
 // copy made where none stands.
-bool MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to);
+// Both names lie in the open folder given (AT_FDCWD: as their paths lead).
+bool MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to,
+                    int folder = AT_FDCWD);
 
 // What a sound record says of one entry (one file of the set).
 struct Entry {

@@ -56,6 +56,9 @@ FileSetWrite::~FileSetWrite() {
 
 void FileSetWrite::HoldFolder(const fs::path& folder, std::string disk) {
     held_.Expect(folder, std::move(disk));
+    // Held from its caller's check on: whatever stands at its name later, the set's steps reach
+    // the folder opened now. One that cannot be looked at now is tried again at its first step.
+    (void)held_.Hold(folder);
 }
 
 bool FileSetWrite::Fail(std::optional<size_t> index, const fs::path& file, int error,
@@ -109,7 +112,9 @@ void FileSetWrite::NoteAway(size_t folder, std::optional<size_t> index, const fs
 
 bool FileSetWrite::WentAway(size_t folder) {
     const int error = errno;
-    if (held_.Check(folder) == Look::Away) return true;
+    // Its disk is asked itself: a stick pulled out of its port answers every call with an error
+    // while a stat of the folder's name may still be answered from memory.
+    if (held_.Reach(folder) == Look::Away) return true;
     errno = error;
     return false;
 }
@@ -124,16 +129,6 @@ bool FileSetWrite::HoldFor(const fs::path& target, size_t index, const fs::path&
     // The line of its disk carries the disk the hold told.
     if (record_ && !record_->NoteDisk(where, held_.Disk(folder))) return FailRecord();
     return true;
-}
-
-void FileSetWrite::RemoveMadeElsewhere(const fs::path& name, const struct stat& made) {
-    const DiskSyncCalls calls = DiskCalls();
-    struct stat st;
-    if (calls.statName(name.c_str(), &st) != 0 || st.st_dev != made.st_dev ||
-        st.st_ino != made.st_ino)
-        return;
-    if (calls.unlink(name.c_str()) != 0 && errno != ENOENT)
-        Pending({name, {}, NotRestored::Holds::Leftover}, false, errno, name);
 }
 
 void FileSetWrite::Abandon(std::vector<OldFile>* old) {
@@ -216,7 +211,8 @@ void FileSetWrite::Pending(NotRestored left, bool hidden, int error, const fs::p
 
 bool FileSetWrite::Remove(const fs::path& name, size_t folder) {
     const Look look = held_.Check(folder);
-    if (look == Look::Here && DiskCalls().unlink(name.c_str()) == 0) return true;
+    const int at = held_.Fd(folder);
+    if (look == Look::Here && DiskCalls().unlink(at, NameIn(at, name).c_str()) == 0) return true;
     // In a folder that went away the name stays, for the finishing that ends the set there.
     if (look == Look::Away || (look == Look::Here && WentAway(folder))) return false;
     if (look == Look::Here && errno == ENOENT) return true;
@@ -284,11 +280,14 @@ bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& ta
     // Each name is in the record before it is made, and made only while the folder is still the
     // one held; a name taken meanwhile is named again.
     bool recorded = true, looked = true;
-    std::optional<TempFile> temp = TempFile::CreateBeside(target, {}, [&](const fs::path& name) {
-        recorded = !record_ || record_->Staged(entry, target, name, newBytes);
-        looked = recorded && held_.Check(folder) == Look::Here;
-        return looked;
-    });
+    std::optional<TempFile> temp = TempFile::CreateBeside(
+        target, {},
+        [&](const fs::path& name) {
+            recorded = !record_ || record_->Staged(entry, target, name, newBytes);
+            looked = recorded && held_.Check(folder) == Look::Here;
+            return looked;
+        },
+        held_.Fd(folder));
     if (!recorded) return FailRecord();
     if (!looked && held_.IsAway(folder)) return FailAway(folder, entry, file);
     if (!temp) return FailIn(folder, entry, file);
@@ -300,13 +299,6 @@ bool FileSetWrite::StageTemp(Kind kind, const fs::path& file, const fs::path& ta
     struct stat st;
     if (::fstat(made.temp->Fd(), &st) != 0) return FailIn(folder, entry, file);
     made.stagedInode = st.st_ino;
-    // Made in the instant the folder went, in what took its place: it goes again.
-    if (const Look look = held_.Made(folder, st); look != Look::Here) {
-        if (look == Look::Unknown) return Fail(entry, file, errno);
-        RemoveMadeElsewhere(made.temp->Path(), st);
-        made.temp.reset();
-        return FailAway(folder, entry, file);
-    }
     // A few files are flushed one by one; past them one flush of the file system serves them
     // all (ten thousand flushes of small files cost more than that one), before the renames.
     const bool flush = entry < kFlushedOneByOne || !FlushedWithItsFileSystem(made.temp->Fd());
@@ -321,10 +313,12 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
     // Read again while another program writes the file: what is kept is one state of it. A call
     // that fails in a folder that went away proves nothing, "no such file" least of all.
     auto failed = [&] { return WentAway(folder) ? Read::Away : Read::Failed; };
+    const int at = held_.Fd(folder);
+    const std::string name = NameIn(at, target);
     for (int tries = 0; tries < 3; ++tries) {
         struct stat st;
         // A file that cannot be examined is not known to be gone: its old bytes are not kept.
-        if (DiskCalls().statName(target.c_str(), &st) != 0) {
+        if (DiskCalls().statName(at, name.c_str(), &st) != 0) {
             if (errno != ENOENT) return failed();
             if (WentAway(folder)) return Read::Away;
             o.existed = false;
@@ -332,7 +326,7 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
         }
         if (S_ISLNK(st.st_mode)) {
             bytes.assign(size_t(st.st_size) + 1, '\0');
-            const ssize_t n = ::readlink(target.c_str(), bytes.data(), bytes.size());
+            const ssize_t n = ::readlinkat(at, name.c_str(), bytes.data(), bytes.size());
             if (n < 0 || size_t(n) == bytes.size()) continue;
             bytes.resize(size_t(n));
             o.existed = true;
@@ -341,10 +335,10 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
             if (!expected) return Read::Kept;
             // The link's own text is what is kept; what its caller read is what a reader finds
             // through it, and that is what it is asked of.
-            const FileReadResult through = ReadRegularFile(target, kDocumentFileLimit);
+            const FileReadResult through = ReadRegularFileIn(at, target, kDocumentFileLimit);
             return through.ok() && expected(&through.bytes) ? Read::Kept : Read::Changed;
         } else if (S_ISREG(st.st_mode)) {
-            const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT || errno == ELOOP) continue;
                 return failed();
@@ -384,25 +378,24 @@ FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
         return Read::Kept;
     }
     const DiskSyncCalls calls = DiskCalls();
+    const int at = held_.Fd(s.folder);
+    const std::string target = NameIn(at, s.target);
     // ".MorvXXXXXX.old": short, so that it fits wherever the file's own name does.
     for (int tries = 0; tries < 100; ++tries) {
         const fs::path kept = TempFile::FreshName(FolderOf(s.target), ".Morv", ".old");
         if (record_ && !record_->Kept(index, s.target, kept, o.bytes)) return Read::RecordFailed;
         if (const Look look = held_.Check(s.folder); look != Look::Here)
             return look == Look::Away ? Read::Away : Read::Failed;
-        if (calls.link(s.target.c_str(), kept.c_str()) == 0) {
+        const std::string keptName = NameIn(at, kept);
+        if (calls.link(at, target.c_str(), at, keptName.c_str()) == 0) {
             o.kept = kept;
             struct stat linked;
-            if (::lstat(kept.c_str(), &linked) != 0)
+            if (::fstatat(at, keptName.c_str(), &linked, AT_SYMLINK_NOFOLLOW) != 0)
                 return WentAway(s.folder) ? Read::Away : Read::Failed;
-            // The name holds the state that was read, else another took its place meanwhile, or
-            // the folder did (another stick with the same files), where the name goes again.
+            // The name holds the state that was read, else another took its place meanwhile. In
+            // a folder that went away meanwhile it stays, with the record that names it.
             const bool same = SameState(linked, o.seen, false);
-            if (!same && WentAway(s.folder)) {
-                RemoveMadeElsewhere(kept, linked);
-                o.kept.clear();
-                return Read::Away;
-            }
+            if (!same && WentAway(s.folder)) return Read::Away;
             o.seen = linked;  // the link changed its change time
             return same ? Read::Kept : Read::Changed;
         }
@@ -411,21 +404,12 @@ FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
         // No hard links here (FAT and exFAT sticks, some network shares): a copy at the name just
         // recorded, flushed unless the file system is flushed at once before the renames.
         if (o.bytes.link) return Read::Failed;
-        std::optional<TempFile> copy = TempFile::CreateAt(kept);
+        std::optional<TempFile> copy = TempFile::CreateAt(kept, at);
         if (!copy && errno == EEXIST) continue;
         if (!copy) return WentAway(s.folder) ? Read::Away : Read::Failed;
         // Removed with the other kept names where the set is refused.
         copy->Keep();
         o.kept = kept;
-        struct stat made;
-        if (::fstat(copy->Fd(), &made) != 0) return WentAway(s.folder) ? Read::Away : Read::Failed;
-        if (const Look look = held_.Made(s.folder, made); look != Look::Here) {
-            if (look == Look::Unknown) return Read::Failed;
-            copy.reset();
-            RemoveMadeElsewhere(kept, made);
-            o.kept.clear();
-            return Read::Away;
-        }
         const bool flush = !flushFileSystem_ || !FlushedWithItsFileSystem(copy->Fd());
         const bool written = copy->Write(bytes);
         // The copy keeps the file's times: put back by a roll-back or a finishing, the file is as
@@ -448,11 +432,11 @@ bool FileSetWrite::FlushStaged() {
     if (!flushFileSystem_) return true;
     // Every staged file and kept copy lies beside its file: the file system of each folder is
     // flushed once.
-    std::set<fs::path> flushed;
+    std::set<size_t> flushed;
     for (size_t i = 0; i < staged_.size(); ++i) {
-        const fs::path folder = FolderOf(staged_[i].target);
-        if (!flushed.insert(folder).second) continue;
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!flushed.insert(staged_[i].folder).second) continue;
+        const size_t id = staged_[i].folder;
+        const int fd = ::openat(held_.Fd(id), held_.Itself(id), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const bool ok = fd >= 0 && DiskCalls().syncFileSystem(fd) == 0;
         const int error = errno;
         if (fd >= 0) ::close(fd);
@@ -474,7 +458,8 @@ bool FileSetWrite::FlushStaged() {
 std::optional<bool> FileSetWrite::StateUnchanged(const fs::path& target, const struct stat& seen,
                                                  bool existed, size_t folder) {
     struct stat now;
-    if (::lstat(target.c_str(), &now) != 0) {
+    const int at = held_.Fd(folder);
+    if (::fstatat(at, NameIn(at, target).c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
         if (WentAway(folder)) return std::nullopt;
         return errno == ENOENT && !existed;
     }
@@ -510,6 +495,7 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         const Staged& s = staged_[i];
         if (s.kind == Kind::Removal) continue;
         OldFile& o = old[i];
+        const int at = held_.Fd(s.folder);
         auto away = [&] {
             if (!held_.IsAway(s.folder) && !WentAway(s.folder)) return false;
             o.stays = true;
@@ -525,8 +511,8 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         std::optional<bool> holds;
         if (look == Look::Here) {
             struct stat now;
-            if (calls.statName(s.target.c_str(), &now) == 0)
-                holds = now.st_ino == s.stagedInode ? NameHolds(s.target, s.newBytes) : false;
+            if (calls.statName(at, NameIn(at, s.target).c_str(), &now) == 0)
+                holds = now.st_ino == s.stagedInode ? NameHolds(s.target, s.newBytes, at) : false;
             else if (errno == ENOENT || errno == ENOTDIR)
                 holds = false;
             if ((!holds || !*holds) && away()) continue;
@@ -547,7 +533,8 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         }
         if (ours) {
             const Look before = held_.Check(s.folder);
-            if (before == Look::Here && calls.rename(o.kept.c_str(), s.target.c_str()) == 0) {
+            if (before == Look::Here && calls.rename(at, NameIn(at, o.kept).c_str(), at,
+                                                     NameIn(at, s.target).c_str()) == 0) {
                 o.kept.clear();
                 continue;
             }
@@ -562,11 +549,11 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
             continue;
         }
         const NotRestored::Holds holdsNow =
-            ours ? NotRestored::Holds::NewBytes : HoldsNow(s.target);
+            ours ? NotRestored::Holds::NewBytes : HoldsNow(s.target, nullptr, at);
         const Look before = held_.Check(s.folder);
         std::optional<fs::path> moved;
         if (before == Look::Here)
-            moved = MoveInSight(record_ ? &*record_ : nullptr, i, s.target, o.kept);
+            moved = MoveInSight(record_ ? &*record_ : nullptr, i, s.target, o.kept, {}, at);
         if (moved)
             notRestored_.insert(notRestored_.begin(), {s.file, *moved, holdsNow});
         else if (!away())
@@ -652,7 +639,9 @@ bool FileSetWrite::Commit() {
             break;
         }
         if (!*same || !*guarded) break;
-        if (calls.rename(s.temp->Path().c_str(), s.target.c_str()) != 0) {
+        const int at = held_.Fd(s.folder);
+        if (calls.rename(at, NameIn(at, s.temp->Path()).c_str(), at,
+                         NameIn(at, s.target).c_str()) != 0) {
             failedError_ = errno;
             if (WentAway(s.folder)) awayAt = done;
             break;
@@ -668,12 +657,15 @@ bool FileSetWrite::Commit() {
     std::set<size_t> folders;
     for (const Staged& s : staged_) folders.insert(s.folder);
     // The renames live in the folders: flushed once each, they survive a crash; a folder whose
-    // name no longer leads there once flushed is away.
+    // name no longer leads there once flushed, or whose disk no longer answers, is away (a
+    // folder that cannot be flushed, as some file systems refuse, is no failure by itself).
     auto syncFolders = [&] {
         for (const size_t folder : folders) {
             if (held_.IsAway(folder)) continue;
-            (void)calls.syncFolder(held_.Path(folder).c_str());
-            (void)held_.Check(folder);  // gone by then: the flush went to what took its place
+            if (calls.syncFolder(held_.Fd(folder), held_.Itself(folder)) != 0)
+                (void)WentAway(folder);
+            else
+                (void)held_.Check(folder);
         }
     };
     // The way is marked before any name of the set goes: without it, a record whose names are
@@ -708,7 +700,8 @@ bool FileSetWrite::Commit() {
             }
             // What a folder that went away answers tells nothing: the file stays, unread.
             const std::optional<bool> holds =
-                held_.IsAway(s.folder) ? std::nullopt : NameHolds(s.target, old[i].bytes);
+                held_.IsAway(s.folder) ? std::nullopt
+                                       : NameHolds(s.target, old[i].bytes, held_.Fd(s.folder));
             if ((!holds || !*holds) && (held_.IsAway(s.folder) || WentAway(s.folder))) {
                 old[i].stays = true;
             } else if (!holds) {
@@ -739,7 +732,7 @@ bool FileSetWrite::Commit() {
     // Gone in the instant after that look, before the record went: every step there was made
     // and flushed, but the set is not told done while its folder is away.
     for (size_t id = 0; id < held_.size(); ++id)
-        if (held_.IsHeld(id) && held_.Check(id) == Look::Away) {
+        if (held_.IsHeld(id) && held_.Reach(id) == Look::Away) {
             Left().away = held_.AwayFolders();
             failedIndex_ = firstIn[id];
             if (firstIn[id]) failed_ = files[*firstIn[id]];

@@ -32,12 +32,14 @@ namespace platform {
 // files before it exists, so that a start after a crash in its middle finishes it
 // (FinishCutShortFileSets); a set whose record cannot be made or written is refused, and one that
 // cannot end (a file not put back, a name of its own not removed) keeps its record for a later
-// finishing (Unfinished). Each folder the set works in is held from its first step there (its
-// disk told, and what its name leads to): before every step that makes, renames or removes a
-// name, the folder must still be the one held. Where one went away (a stick taken out, its mount
-// point left empty), nothing more is done there and no answer from there counts: the set stops,
-// ends what it can elsewhere, and keeps its record for the finishing that ends it once the stick
-// is back (Unfinished, with the folders away).
+// finishing (Unfinished). Each folder the set works in is held from its caller's check of its
+// disk (HoldFolder), else from its first step there: held open, its disk told, and what its name
+// leads to. Every step there is made relative to the folder opened, and before every step that
+// makes, renames or removes a name, its name must still lead there. Where one went away (a stick
+// taken out, its mount point left empty or holding another stick; a stick pulled out of its port
+// whose disk answers only with errors), nothing more is done there and no answer from there
+// counts: the set stops, ends what it can elsewhere, and keeps its record for the finishing that
+// ends it once the stick is back (Unfinished, with the folders away).
 class FileSetWrite {
 public:
     FileSetWrite() = default;
@@ -54,9 +56,9 @@ public:
     ~FileSetWrite();
 
     // The caller's own check found folder on disk (the text DiskOf gives), right before the set:
-    // the set's first step in folder tells its disk again, and a disk other than this one (or
-    // none) means that the folder went away before anything was made there. A folder not named
-    // here is held at the set's first step in it, on the disk it lies on then.
+    // the folder is held from here on (opened, its disk told again), and a disk other than this
+    // one (or none) means that the folder went away before anything was made there. A folder not
+    // named here is held at the set's first step in it, on the disk it lies on then.
     void HoldFolder(const std::filesystem::path& folder, std::string disk);
 
     // A file of the set. False when the file may not be replaced (MayReplaceFile) or its bytes
@@ -153,9 +155,6 @@ private:
     // After a call in held folder failed (errno): whether the folder went away, so that its
     // answer proves nothing. errno is kept otherwise.
     bool WentAway(size_t folder);
-    // A name the set made that lies in what took its folder's place (made in the instant the
-    // folder went): removed again while the name is still that file.
-    void RemoveMadeElsewhere(const std::filesystem::path& name, const struct stat& made);
     // The hidden names the set keeps in the folders that went away, as its record gives them.
     std::vector<NotRestored> KeptAway(const std::vector<OldFile>* old);
     bool StageTemp(Kind kind, const std::filesystem::path& file,

@@ -1,7 +1,9 @@
-// Folders known by what their names led to when their disks were told.
+// Folders held open from the check of their disks, and known by what their names led to then.
 #include "platform/HeldFolders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -22,23 +24,46 @@ std::string KeyOf(const fs::path& folder) {
     return normal.native();
 }
 
-// What a folder's name leads to now (links followed). A name that leads to nothing, or to no
-// folder, leads to no folder held; a stat that fails tells nothing.
-HeldFolders::Look Identity(const fs::path& folder, struct stat& st) {
+// A look at a folder's name that failed: a name that leads to nothing, or a disk that answers
+// as a dead one does, is no folder held; any other failure tells nothing.
+HeldFolders::Look Failed() {
     using Look = HeldFolders::Look;
-    if (DiskCalls().statPath(folder.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? Look::Here : Look::Away;
     return errno == ENOENT || errno == ENOTDIR ? Look::Away : Look::Unknown;
 }
 
+// Whether the disk of an open folder answers only as a dead one does: asked twice, by two calls
+// that reach its driver (a look at a name may be answered from what the system keeps in memory).
+// errno is kept.
+bool AnswersAsDead(int fd) {
+    const int error = errno;
+    const DiskSyncCalls calls = DiskCalls();
+    bool dead = calls.statFileSystem(fd) != 0 && DeadDiskError(errno);
+    if (dead) {
+        const int again = calls.open(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        dead = again < 0 && DeadDiskError(errno);
+        if (again >= 0) ::close(again);
+    }
+    errno = error;
+    return dead;
+}
+
 }  // namespace
+
+bool DeadDiskError(int error) {
+    return error == EIO || error == ENOTCONN || error == ENODEV || error == ESTALE;
+}
+
+HeldFolders::~HeldFolders() {
+    for (const Folder& f : folders_)
+        if (f.fd >= 0) ::close(f.fd);
+}
 
 size_t HeldFolders::Add(const fs::path& folder) {
     const std::string& given = folder.native();
     if (!folders_.empty() && given == lastName_) return last_;
     std::string key = KeyOf(folder);
     auto [at, added] = byName_.try_emplace(std::move(key), folders_.size());
-    if (added) folders_.push_back({folder, std::nullopt, std::nullopt, 0, 0, false, false});
+    if (added) folders_.push_back({folder, std::nullopt, std::nullopt, -1, 0, 0, false, false});
     lastName_ = given;
     last_ = at->second;
     return last_;
@@ -49,6 +74,15 @@ std::optional<size_t> HeldFolders::Find(const fs::path& folder) const {
     const auto at = byName_.find(KeyOf(folder));
     if (at == byName_.end()) return std::nullopt;
     return at->second;
+}
+
+int HeldFolders::Fd(size_t id) const {
+    return folders_[id].fd >= 0 ? folders_[id].fd : AT_FDCWD;
+}
+
+int HeldFolders::FdOf(const fs::path& file) const {
+    const std::optional<size_t> id = Find(FolderOf(file));
+    return id ? Fd(*id) : AT_FDCWD;
 }
 
 void HeldFolders::Expect(const fs::path& folder, std::string disk) {
@@ -76,14 +110,32 @@ HeldFolders::Held HeldFolders::Begin(const fs::path& folder) {
     const size_t id = Add(folder);
     Folder& f = folders_[id];
     if (f.away) return {id, Look::Away};
-    struct stat st;
-    const Look look = Identity(f.path, st);
-    if (look == Look::Away) return {id, Away(id)};
-    if (look == Look::Here) {
-        f.device = st.st_dev;
-        f.inode = st.st_ino;
+    if (f.fd >= 0) return {id, Check(id)};
+    const DiskSyncCalls calls = DiskCalls();
+    // Opened for reading, so that its entries can be flushed; a folder that may only be searched
+    // is held all the same.
+    int fd = calls.open(AT_FDCWD, f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int error = fd < 0 ? errno : 0;
+    if (fd < 0 && (error == EACCES || DeadDiskError(error)))
+        fd = calls.open(AT_FDCWD, f.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        // Asked twice, its name answered as a dead disk does both times.
+        const Look look = DeadDiskError(error) && DeadDiskError(errno) ? Look::Away : Failed();
+        return {id, look == Look::Away ? Away(id) : look};
     }
-    return {id, look};
+    struct stat st;
+    if ((error != 0 && error != EACCES) || calls.statOpen(fd, &st) != 0) {
+        // The folder answers as a dead disk does: whether it is one, its disk itself tells.
+        const int failed = error != 0 && error != EACCES ? error : errno;
+        const bool dead = DeadDiskError(failed) && AnswersAsDead(fd);
+        ::close(fd);
+        errno = failed;
+        return {id, dead ? Away(id) : Look::Unknown};
+    }
+    f.fd = fd;
+    f.device = st.st_dev;
+    f.inode = st.st_ino;
+    return {id, Look::Here};
 }
 
 HeldFolders::Look HeldFolders::Told(size_t id, std::optional<std::string> disk) {
@@ -95,7 +147,7 @@ HeldFolders::Look HeldFolders::Told(size_t id, std::optional<std::string> disk) 
 }
 
 HeldFolders::Look HeldFolders::Confirm(size_t id) {
-    // The disk told is the one of the folder first seen only where its name still leads there.
+    // The disk told is the one of the folder opened only where its name still leads there.
     const Look look = Check(id);
     folders_[id].held = look == Look::Here;
     return look;
@@ -105,16 +157,26 @@ HeldFolders::Look HeldFolders::Check(size_t id) {
     Folder& f = folders_[id];
     if (f.away) return Look::Away;
     struct stat st;
-    const Look look = Identity(f.path, st);
-    if (look != Look::Here) return look == Look::Away ? Away(id) : look;
-    return st.st_dev == f.device && st.st_ino == f.inode ? Look::Here : Away(id);
+    if (DiskCalls().statPath(AT_FDCWD, f.path.c_str(), &st) != 0) {
+        const int error = errno;
+        // A stat that fails as a dead disk answers tells that only where the disk itself does.
+        if (DeadDiskError(error) && f.fd >= 0 && AnswersAsDead(f.fd)) return Away(id);
+        errno = error;
+        const Look look = Failed();
+        return look == Look::Away ? Away(id) : look;
+    }
+    // The folder held is open: no other disk has its device number while it is, so the same
+    // numbers are the same folder.
+    return S_ISDIR(st.st_mode) && st.st_dev == f.device && st.st_ino == f.inode ? Look::Here
+                                                                                : Away(id);
 }
 
-HeldFolders::Look HeldFolders::Made(size_t id, const struct stat& made) {
-    if (folders_[id].away) return Look::Away;
-    // Made on another disk: in the mount point the folder's disk left, in the instant it went.
-    if (made.st_dev != folders_[id].device) return Away(id);
-    return Check(id);
+HeldFolders::Look HeldFolders::Reach(size_t id) {
+    const Look look = Check(id);
+    if (look != Look::Here) return look;
+    const int fd = folders_[id].fd;
+    if (fd < 0 || DiskCalls().statFileSystem(fd) == 0) return Look::Here;
+    return DeadDiskError(errno) && AnswersAsDead(fd) ? Away(id) : Look::Unknown;
 }
 
 void HeldFolders::MarkAway(size_t id) {

@@ -55,51 +55,85 @@ fs::path ProgramFolder() {
 }
 
 namespace {
-int SyncFolder(const char* folder) {
-    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SyncFolder(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return -1;
     const int r = ::fsync(fd);
     ::close(fd);
     return r;
 }
 
-int CreateExclusive(const char* path) {
-    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+int Rename(int fromFolder, const char* from, int toFolder, const char* to) {
+    return ::renameat(fromFolder, from, toFolder, to);
 }
 
-int RenameNoReplace(const char* from, const char* to) {
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+int Link(int fromFolder, const char* from, int toFolder, const char* to) {
+    return ::linkat(fromFolder, from, toFolder, to, 0);
 }
 
-int Open(const char* path, int flags, mode_t mode) {
-    return ::open(path, flags, mode);
+int CreateExclusive(int folder, const char* name) {
+    return ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+int Unlink(int folder, const char* name) {
+    return ::unlinkat(folder, name, 0);
+}
+
+int RenameNoReplace(int fromFolder, const char* from, int toFolder, const char* to) {
+    return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE);
+}
+
+int Open(int folder, const char* path, int flags, mode_t mode) {
+    return ::openat(folder, path, flags, mode);
+}
+
+int StatName(int folder, const char* path, struct stat* st) {
+    return ::fstatat(folder, path, st, AT_SYMLINK_NOFOLLOW);
+}
+
+int StatPath(int folder, const char* path, struct stat* st) {
+    return ::fstatat(folder, path, st, 0);
+}
+
+ssize_t ReadLink(int folder, const char* path, char* text, size_t size) {
+    return ::readlinkat(folder, path, text, size);
+}
+
+int StatFileSystem(int fd) {
+    struct statfs info;
+    return ::fstatfs(fd, &info);
 }
 }  // namespace
 
+std::string NameIn(int folder, const fs::path& path) {
+    return folder == AT_FDCWD ? path.native() : path.filename().native();
+}
+
 DiskSyncCalls& CurrentDiskSyncCalls() {
-    static DiskSyncCalls calls{::fsync,  ::rename,        SyncFolder, ::syncfs, ::link,
-                               ::fchmod, CreateExclusive, ::write,    ::unlink};
+    static DiskSyncCalls calls{::fsync,  Rename,          SyncFolder, ::syncfs, Link,
+                               ::fchmod, CreateExclusive, ::write,    Unlink};
     return calls;
 }
 
 DiskSyncCalls DiskCalls() {
     DiskSyncCalls calls = CurrentDiskSyncCalls();
     if (!calls.syncFileSystem) calls.syncFileSystem = ::syncfs;
-    if (!calls.link) calls.link = ::link;
+    if (!calls.link) calls.link = Link;
     if (!calls.setMode) calls.setMode = ::fchmod;
     if (!calls.createFile) calls.createFile = CreateExclusive;
     if (!calls.write) calls.write = ::write;
-    if (!calls.unlink) calls.unlink = ::unlink;
+    if (!calls.unlink) calls.unlink = Unlink;
     if (!calls.renameNoReplace) calls.renameNoReplace = RenameNoReplace;
     if (!calls.truncate) calls.truncate = ::ftruncate;
     if (!calls.open) calls.open = Open;
     if (!calls.read) calls.read = ::read;
-    if (!calls.statName) calls.statName = ::lstat;
-    if (!calls.statPath) calls.statPath = ::stat;
+    if (!calls.statName) calls.statName = StatName;
+    if (!calls.statPath) calls.statPath = StatPath;
     if (!calls.statOpen) calls.statOpen = ::fstat;
-    if (!calls.readLink) calls.readLink = ::readlink;
+    if (!calls.readLink) calls.readLink = ReadLink;
     if (!calls.lock) calls.lock = ::flock;
     if (!calls.diskOf) calls.diskOf = SystemDiskOf;
+    if (!calls.statFileSystem) calls.statFileSystem = StatFileSystem;
     return calls;
 }
 
@@ -131,7 +165,7 @@ std::optional<TempFile> TempFile::Create(const fs::path& folder, std::string_vie
     buf.push_back('\0');
     int fd = mkstemps(buf.data(), static_cast<int>(suffix.size()));
     if (fd < 0) return std::nullopt;
-    return TempFile(fs::path(buf.data()), fd);
+    return TempFile(fs::path(buf.data()), fd, AT_FDCWD);
 }
 
 namespace {
@@ -147,12 +181,13 @@ fs::path NameBeside(const fs::path& target, std::string_view suffix, bool shortN
 }  // namespace
 
 std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::string_view suffix,
-                                               const std::function<bool(const fs::path&)>& naming) {
+                                               const std::function<bool(const fs::path&)>& naming,
+                                               int folder) {
     bool shortName = false;
     for (int tries = 0; tries < 100; ++tries) {
         const fs::path name = NameBeside(target, suffix, shortName);
         if (naming && !naming(name)) return std::nullopt;
-        if (std::optional<TempFile> temp = CreateAt(name)) return temp;
+        if (std::optional<TempFile> temp = CreateAt(name, folder)) return temp;
         if (errno == ENAMETOOLONG && !shortName)
             shortName = true;
         else if (errno != EEXIST)
@@ -161,10 +196,10 @@ std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::stri
     return std::nullopt;
 }
 
-std::optional<TempFile> TempFile::CreateAt(const fs::path& path) {
-    const int fd = DiskCalls().createFile(path.c_str());
+std::optional<TempFile> TempFile::CreateAt(const fs::path& path, int folder) {
+    const int fd = DiskCalls().createFile(folder, NameIn(folder, path).c_str());
     if (fd < 0) return std::nullopt;
-    return TempFile(path, fd);
+    return TempFile(path, fd, folder);
 }
 
 fs::path TempFile::FreshName(const fs::path& folder, std::string_view prefix,
@@ -173,7 +208,7 @@ fs::path TempFile::FreshName(const fs::path& folder, std::string_view prefix,
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_), keep_(other.keep_) {
+    : path_(std::move(other.path_)), fd_(other.fd_), folder_(other.folder_), keep_(other.keep_) {
     other.fd_ = -1;
     other.keep_ = true;
     other.path_.clear();
@@ -184,6 +219,7 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
         Discard();
         path_ = std::move(other.path_);
         fd_ = other.fd_;
+        folder_ = other.folder_;
         keep_ = other.keep_;
         other.fd_ = -1;
         other.keep_ = true;
@@ -199,7 +235,7 @@ TempFile::~TempFile() {
 void TempFile::Discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!keep_ && !path_.empty()) DiskCalls().unlink(path_.c_str());
+    if (!keep_ && !path_.empty()) DiskCalls().unlink(folder_, NameIn(folder_, path_).c_str());
     path_.clear();
 }
 
@@ -312,7 +348,7 @@ bool TempFile::Seal(const fs::path& target, bool flush) {
     if (path_.empty() || fd_ < 0) return false;
     mode_t mode;
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::fstatat(folder_, NameIn(folder_, target).c_str(), &st, 0) == 0) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
@@ -328,12 +364,18 @@ bool TempFile::Seal(const fs::path& target, bool flush) {
 
 bool TempFile::CommitTo(const fs::path& target) {
     bool ok = !path_.empty() && (fd_ < 0 || Seal(target));
-    if (ok) ok = CurrentDiskSyncCalls().rename(path_.c_str(), target.c_str()) == 0;
+    const DiskSyncCalls& calls = CurrentDiskSyncCalls();
+    if (ok)
+        ok = calls.rename(folder_, NameIn(folder_, path_).c_str(), folder_,
+                          NameIn(folder_, target).c_str()) == 0;
     if (ok) {
         keep_ = true;
         path_.clear();
         // The rename lives in the folder: flushed, it survives a crash.
-        (void)CurrentDiskSyncCalls().syncFolder(FolderOf(target).c_str());
+        if (folder_ == AT_FDCWD)
+            (void)calls.syncFolder(AT_FDCWD, FolderOf(target).c_str());
+        else
+            (void)calls.syncFolder(folder_, ".");
     } else {
         Discard();
     }

@@ -1,6 +1,7 @@
 // Folders of the user and of the program, temporary files, and extension tests.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -47,43 +48,56 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 // and the folder after it, so that after a crash the file is either the old one or the whole
 // new one, and a rename that was reported stays done. Each returns 0, or -1 with errno set.
 // Tests put recording or failing stand-ins in place; nothing else changes them.
+// A name is given as the *at calls take it: relative to the open folder before it (a folder held
+// by its descriptor, so that the call reaches that very folder whatever stands at its path now),
+// or, with AT_FDCWD, as a path.
 struct DiskSyncCalls {
-    int (*syncFile)(int fd);                          // flushes an open file's data (fsync)
-    int (*rename)(const char* from, const char* to);  // puts a file in place of another
-    int (*syncFolder)(const char* folder);            // flushes a folder's entries
+    int (*syncFile)(int fd);  // flushes an open file's data (fsync)
+    // Puts a file in place of another (renameat).
+    int (*rename)(int fromFolder, const char* from, int toFolder, const char* to);
+    // Flushes a folder's entries: the folder name ("." for folder itself).
+    int (*syncFolder)(int folder, const char* name);
     // Flushes the file system an open file lies on (syncfs): one call for many files written
     // together; left unset, the system's call serves.
     int (*syncFileSystem)(int fd) = nullptr;
-    // Gives a file a second name (link), which keeps its old bytes while a set of files is
-    // replaced; left unset, the system's call serves.
-    int (*link)(const char* from, const char* to) = nullptr;
+    // Gives a file a second name (linkat, links not followed), which keeps its old bytes while a
+    // set of files is replaced; left unset, the system's call serves.
+    int (*link)(int fromFolder, const char* from, int toFolder, const char* to) = nullptr;
     // Gives an open file its permissions (fchmod); left unset, the system's call serves.
     int (*setMode)(int fd, mode_t mode) = nullptr;
     // Makes a file at a name where none stands (O_EXCL), open for writing with mode 0600, and
     // returns its descriptor; left unset, the system's call serves.
-    int (*createFile)(const char* path) = nullptr;
+    int (*createFile)(int folder, const char* name) = nullptr;
     // Writes to an open file (write); left unset, the system's call serves.
     ssize_t (*write)(int fd, const void* data, size_t size) = nullptr;
-    // Removes a name (unlink); left unset, the system's call serves.
-    int (*unlink)(const char* path) = nullptr;
+    // Removes a name (unlinkat); left unset, the system's call serves.
+    int (*unlink)(int folder, const char* name) = nullptr;
     // Puts a file at a name where nothing stands, never in place of another (renameat2 with
     // RENAME_NOREPLACE; EINVAL where the file system cannot); left unset, the system's call serves.
-    int (*renameNoReplace)(const char* from, const char* to) = nullptr;
+    int (*renameNoReplace)(int fromFolder, const char* from, int toFolder,
+                           const char* to) = nullptr;
     // Cuts an open file to size (ftruncate): a record takes off a line cut short, or what a crash
     // tore; left unset, the system's call serves.
     int (*truncate)(int fd, off_t size) = nullptr;
     // The calls that only look, which fail on a failing disk as well (a read that fails answers
-    // nothing); left unset, the system's serve. open as open(2), with the mode of a new file.
-    int (*open)(const char* path, int flags, mode_t mode) = nullptr;
+    // nothing); left unset, the system's serve. open as openat(2), with the mode of a new file.
+    int (*open)(int folder, const char* path, int flags, mode_t mode) = nullptr;
     ssize_t (*read)(int fd, void* data, size_t size) = nullptr;
-    int (*statName)(const char* path, struct stat* st) = nullptr;  // lstat: links not followed
-    int (*statPath)(const char* path, struct stat* st) = nullptr;  // stat: links followed
-    int (*statOpen)(int fd, struct stat* st) = nullptr;            // fstat
-    ssize_t (*readLink)(const char* path, char* text, size_t size) = nullptr;
+    int (*statName)(int folder, const char* path, struct stat* st) = nullptr;  // links not followed
+    int (*statPath)(int folder, const char* path, struct stat* st) = nullptr;  // links followed
+    int (*statOpen)(int fd, struct stat* st) = nullptr;                        // fstat
+    ssize_t (*readLink)(int folder, const char* path, char* text, size_t size) = nullptr;
     int (*lock)(int fd, int how) = nullptr;  // flock
     // The disk a folder lies on (DiskOf); left unset, the system's answer serves.
     int (*diskOf)(const char* folder, std::string* identity) = nullptr;
+    // Asks the file system an open folder lies on about itself (fstatfs): a call that reaches
+    // its disk's driver, where a look at a name may be answered from what the system keeps in
+    // memory; left unset, the system's call serves.
+    int (*statFileSystem)(int fd) = nullptr;
 };
+// The name to give a call about path: its last part where folder is the descriptor of the
+// folder path lies in, else path as it stands (folder AT_FDCWD).
+std::string NameIn(int folder, const std::filesystem::path& path);
 // The calls in force: the system's unless a test has changed them.
 DiskSyncCalls& CurrentDiskSyncCalls();
 // The calls in force, with the system's own where a test left one unset.
@@ -104,13 +118,18 @@ public:
     // ".MorvXXXXXX<suffix>" in the same folder, so that the rename stays within one folder.
     // naming hears each name before it is tried (a caller that must name its files before they
     // exist), and may refuse it (false, with errno set: nothing is made); a later name replaces
-    // one that was taken.
+    // one that was taken. folder: the open folder of target, where the file is made whatever
+    // stands at the folder's path by then (AT_FDCWD: the folder the path leads to); the object
+    // uses it as long as it lives.
     static std::optional<TempFile> CreateBeside(
         const std::filesystem::path& target, std::string_view suffix = {},
-        const std::function<bool(const std::filesystem::path&)>& naming = {});
+        const std::function<bool(const std::filesystem::path&)>& naming = {},
+        int folder = AT_FDCWD);
     // A new file at exactly path, where none may stand yet; nothing when it cannot be made (errno
     // EEXIST where a file took the name). For a caller that must name the file before it exists.
-    static std::optional<TempFile> CreateAt(const std::filesystem::path& path);
+    // folder as for CreateBeside.
+    static std::optional<TempFile> CreateAt(const std::filesystem::path& path,
+                                            int folder = AT_FDCWD);
     // "<prefix>XXXXXX<suffix>" in folder, with six random letters and digits.
     static std::filesystem::path FreshName(const std::filesystem::path& folder,
                                            std::string_view prefix, std::string_view suffix = {});
@@ -127,9 +146,9 @@ public:
     bool Write(std::string_view bytes);
     // Flushes to disk and closes; false on any error. Idempotent.
     bool Close();
-    // Gives the file the permissions target has (or those of a new file under the process
-    // umask), flushes it to disk (unless flush is false: the caller flushes its file system)
-    // and closes it: all that is left of CommitTo is the rename. False on any error (a full
+    // Gives the file the permissions target (in its folder) has (or those of a new file under
+    // the process umask), flushes it to disk (unless flush is false: the caller flushes its file
+    // system) and closes it: all that is left of CommitTo is the rename. False on any error (a full
     // disk is met here, before anything replaces target), except a mode that the file system
     // cannot hold (FAT and exFAT sticks, network shares without modes): the file then keeps the
     // mode the file system gives it, and its bytes are what count.
@@ -143,11 +162,13 @@ public:
     void Keep() { keep_ = true; }
 
 private:
-    TempFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+    TempFile(std::filesystem::path path, int fd, int folder)
+        : path_(std::move(path)), fd_(fd), folder_(folder) {}
     void Discard();
 
     std::filesystem::path path_;
     int fd_ = -1;
+    int folder_ = AT_FDCWD;  // the open folder it lies in, or AT_FDCWD
     bool keep_ = false;
 };
 

@@ -4,6 +4,8 @@
 // when it goes.
 #pragma once
 
+#include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,18 @@
 
 namespace test {
 
+// The path a disk call about name in an open folder is about, for a test to judge: the path the
+// system gives that folder now, then the name (a path as it stands where folder is AT_FDCWD).
+inline std::string PathAt(int folder, const char* name) {
+    if (!name) return {};
+    if (folder == AT_FDCWD || name[0] == '/') return name;
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+    const std::string at = n > 0 ? std::string(path, size_t(n)) : std::string(".");
+    return std::string_view(name) == "." ? at : at + "/" + name;
+}
+
 // The rename that puts a file named `failing` in place fails (EIO), and so does the second one to
 // `failingBack` (the roll-back's, after the commit's); the others go through.
 class FailingRename {
@@ -31,13 +45,14 @@ public:
         failing_ = std::move(failing);
         failingBack_ = std::move(failingBack);
         renamesBack_ = 0;
-        platform::CurrentDiskSyncCalls().rename = [](const char* from, const char* to) {
+        platform::CurrentDiskSyncCalls().rename = [](int fromFolder, const char* from, int toFolder,
+                                                     const char* to) {
             const std::string name = std::filesystem::path(to).filename();
             if (name == failing_ || (name == failingBack_ && ++renamesBack_ == 2)) {
                 errno = EIO;
                 return -1;
             }
-            return ::rename(from, to);
+            return ::renameat(fromFolder, from, toFolder, to);
         };
     }
     ~FailingRename() { platform::CurrentDiskSyncCalls() = saved_; }
@@ -55,7 +70,7 @@ public:
     explicit NoHardLinks(int error) : saved_(platform::CurrentDiskSyncCalls()) {
         error_ = error;
         if (error == 0) return;
-        platform::CurrentDiskSyncCalls().link = [](const char*, const char*) {
+        platform::CurrentDiskSyncCalls().link = [](int, const char*, int, const char*) {
             errno = error_;
             return -1;
         };
@@ -73,9 +88,10 @@ class KillAfterRenames {
 public:
     explicit KillAfterRenames(int renames) : saved_(platform::CurrentDiskSyncCalls()) {
         left_ = renames;
-        platform::CurrentDiskSyncCalls().rename = [](const char* from, const char* to) {
+        platform::CurrentDiskSyncCalls().rename = [](int fromFolder, const char* from, int toFolder,
+                                                     const char* to) {
             if (left_ == 0) ::raise(SIGKILL);
-            const int result = ::rename(from, to);
+            const int result = ::renameat(fromFolder, from, toFolder, to);
             if (--left_ == 0) ::raise(SIGKILL);
             return result;
         };
@@ -124,55 +140,65 @@ public:
         c.syncFile = [](int fd) {
             return Pass(Call::SyncFile, nullptr) ? -1 : below_.syncFile(fd);
         };
-        c.rename = [](const char* from, const char* to) {
-            return Pass(Call::Rename, from) ? -1 : below_.rename(from, to);
+        c.rename = [](int fromFolder, const char* from, int toFolder, const char* to) {
+            return Pass(Call::Rename, fromFolder, from)
+                       ? -1
+                       : below_.rename(fromFolder, from, toFolder, to);
         };
-        c.syncFolder = [](const char* f) {
-            return Pass(Call::SyncFolder, f) ? -1 : below_.syncFolder(f);
+        c.syncFolder = [](int folder, const char* f) {
+            return Pass(Call::SyncFolder, folder, f) ? -1 : below_.syncFolder(folder, f);
         };
         c.syncFileSystem = [](int fd) {
             return Pass(Call::SyncFileSystem, nullptr) ? -1 : below_.syncFileSystem(fd);
         };
-        c.link = [](const char* from, const char* to) {
-            return Pass(Call::Link, from) ? -1 : below_.link(from, to);
+        c.link = [](int fromFolder, const char* from, int toFolder, const char* to) {
+            return Pass(Call::Link, fromFolder, from) ? -1
+                                                      : below_.link(fromFolder, from, toFolder, to);
         };
         c.setMode = [](int fd, mode_t mode) {
             return Pass(Call::SetMode, nullptr) ? -1 : below_.setMode(fd, mode);
         };
-        c.createFile = [](const char* p) {
-            return Pass(Call::Create, p) ? -1 : below_.createFile(p);
+        c.createFile = [](int folder, const char* p) {
+            return Pass(Call::Create, folder, p) ? -1 : below_.createFile(folder, p);
         };
         c.write = [](int fd, const void* data, size_t size) -> ssize_t {
             if (Pass(Call::Write, nullptr)) return -1;
             return below_.write(fd, data, size);
         };
-        c.unlink = [](const char* p) { return Pass(Call::Unlink, p) ? -1 : below_.unlink(p); };
-        c.renameNoReplace = [](const char* from, const char* to) {
-            return Pass(Call::Rename, from) ? -1 : below_.renameNoReplace(from, to);
+        c.unlink = [](int folder, const char* p) {
+            return Pass(Call::Unlink, folder, p) ? -1 : below_.unlink(folder, p);
+        };
+        c.renameNoReplace = [](int fromFolder, const char* from, int toFolder, const char* to) {
+            return Pass(Call::Rename, fromFolder, from)
+                       ? -1
+                       : below_.renameNoReplace(fromFolder, from, toFolder, to);
         };
         c.truncate = [](int fd, off_t size) {
             return Pass(Call::Truncate, nullptr) ? -1 : below_.truncate(fd, size);
         };
         if (!looks) return;
-        c.open = [](const char* p, int flags, mode_t mode) {
-            return Pass(Call::Open, p) ? -1 : below_.open(p, flags, mode);
+        c.open = [](int folder, const char* p, int flags, mode_t mode) {
+            return Pass(Call::Open, folder, p) ? -1 : below_.open(folder, p, flags, mode);
         };
         c.read = [](int fd, void* data, size_t size) -> ssize_t {
             if (Pass(Call::Read, nullptr)) return -1;
             return below_.read(fd, data, size);
         };
-        c.statName = [](const char* p, struct stat* st) {
-            return Pass(Call::Stat, p) ? -1 : below_.statName(p, st);
+        c.statName = [](int folder, const char* p, struct stat* st) {
+            return Pass(Call::Stat, folder, p) ? -1 : below_.statName(folder, p, st);
         };
-        c.statPath = [](const char* p, struct stat* st) {
-            return Pass(Call::Stat, p) ? -1 : below_.statPath(p, st);
+        c.statPath = [](int folder, const char* p, struct stat* st) {
+            return Pass(Call::Stat, folder, p) ? -1 : below_.statPath(folder, p, st);
         };
         c.statOpen = [](int fd, struct stat* st) {
             return Pass(Call::Stat, nullptr) ? -1 : below_.statOpen(fd, st);
         };
-        c.readLink = [](const char* p, char* text, size_t size) -> ssize_t {
-            if (Pass(Call::Read, p)) return -1;
-            return below_.readLink(p, text, size);
+        c.statFileSystem = [](int fd) {
+            return Pass(Call::Stat, fd, ".") ? -1 : below_.statFileSystem(fd);
+        };
+        c.readLink = [](int folder, const char* p, char* text, size_t size) -> ssize_t {
+            if (Pass(Call::Read, folder, p)) return -1;
+            return below_.readLink(folder, p, text, size);
         };
         c.lock = [](int fd, int how) {
             return Pass(Call::Lock, nullptr) ? -1 : below_.lock(fd, how);
@@ -197,6 +223,11 @@ private:
         return -1;
     }
 
+    // A call about name in an open folder: its path as PathAt gives it.
+    static int Pass(Call call, int folder, const char* name) {
+        return Pass(call, PathAt(folder, name).c_str());
+    }
+
     platform::DiskSyncCalls saved_;
     static inline platform::DiskSyncCalls below_;
     static inline Before before_;
@@ -210,7 +241,7 @@ public:
     NoFlushes() : saved_(platform::CurrentDiskSyncCalls()) {
         platform::DiskSyncCalls& c = platform::CurrentDiskSyncCalls();
         c.syncFile = [](int) { return 0; };
-        c.syncFolder = [](const char*) { return 0; };
+        c.syncFolder = [](int, const char*) { return 0; };
         c.syncFileSystem = [](int) { return 0; };
     }
     ~NoFlushes() { platform::CurrentDiskSyncCalls() = saved_; }
@@ -225,8 +256,8 @@ private:
 inline const char* CallName(DiskCallWatch::Call call) {
     static const char* const kNames[] = {"sync file", "rename",   "sync folder", "sync file system",
                                          "link",      "set mode", "create",      "write",
-                                         "unlink",    "open",     "read",        "stat",
-                                         "lock",      "disk"};
+                                         "unlink",    "truncate", "open",        "read",
+                                         "stat",      "lock",     "disk"};
     return kNames[int(call)];
 }
 
@@ -342,7 +373,7 @@ public:
         below_ = platform::DiskCalls();
         platform::CurrentDiskSyncCalls().diskOf = [](const char* folder, std::string* identity) {
             struct stat st;
-            if (below_.diskOf(folder, identity) != 0 || below_.statPath(folder, &st) != 0)
+            if (below_.diskOf(folder, identity) != 0 || below_.statPath(AT_FDCWD, folder, &st) != 0)
                 return -1;
             *identity += "\t" + std::to_string(st.st_ino);
             return 0;

@@ -19,10 +19,12 @@ public:
         Below() = platform::DiskCalls();
         if (n == 0) return;
         platform::DiskSyncCalls& c = platform::CurrentDiskSyncCalls();
-        c.rename = [](const char* from, const char* to) {
-            return Fails() ? -1 : Below().rename(from, to);
+        c.rename = [](int fromFolder, const char* from, int toFolder, const char* to) {
+            return Fails() ? -1 : Below().rename(fromFolder, from, toFolder, to);
         };
-        c.unlink = [](const char* path) { return Fails() ? -1 : Below().unlink(path); };
+        c.unlink = [](int folder, const char* name) {
+            return Fails() ? -1 : Below().unlink(folder, name);
+        };
         c.write = [](int fd, const void* data, size_t size) -> ssize_t {
             return Fails() ? -1 : Below().write(fd, data, size);
         };

@@ -36,9 +36,11 @@ public:
         Folder() = folder.string() + "/";
         Texts().clear();
         Below() = platform::DiskCalls().unlink;
-        platform::CurrentDiskSyncCalls().unlink = [](const char* path) {
-            if (std::string_view(path).starts_with(Folder())) Texts()[path] = ReadWhole(path);
-            return Below()(path);
+        // Records are removed by their paths.
+        platform::CurrentDiskSyncCalls().unlink = [](int folder, const char* path) {
+            if (folder == AT_FDCWD && std::string_view(path).starts_with(Folder()))
+                Texts()[path] = ReadWhole(path);
+            return Below()(folder, path);
         };
     }
     ~RemovedRecords() { platform::CurrentDiskSyncCalls().unlink = saved_.unlink; }
@@ -55,7 +57,7 @@ private:
         static std::string folder;
         return folder;
     }
-    using Unlink = int (*)(const char*);
+    using Unlink = int (*)(int, const char*);
     static Unlink& Below() {
         static Unlink below = nullptr;
         return below;

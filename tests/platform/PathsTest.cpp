@@ -217,15 +217,15 @@ private:
         log_.push_back("sync file; target " + Target());
         return Fails("sync file") ? -1 : saved_.syncFile(fd);
     }
-    static int Rename(const char* from, const char* to) {
+    static int Rename(int fromFolder, const char* from, int toFolder, const char* to) {
         log_.push_back("rename " + ReadAll(from) + " to " + fs::path(to).filename().string() +
                        "; target " + Target());
-        return Fails("rename") ? -1 : saved_.rename(from, to);
+        return Fails("rename") ? -1 : saved_.rename(fromFolder, from, toFolder, to);
     }
-    static int SyncFolder(const char* folder) {
+    static int SyncFolder(int at, const char* folder) {
         log_.push_back("sync folder " + fs::path(folder).filename().string() + "; target " +
                        Target());
-        return Fails("sync folder") ? -1 : saved_.syncFolder(folder);
+        return Fails("sync folder") ? -1 : saved_.syncFolder(at, folder);
     }
     static inline std::vector<std::string> log_;
     static inline fs::path target_;

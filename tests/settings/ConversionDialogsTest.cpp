@@ -447,7 +447,7 @@ namespace {
 class FailingRename {
 public:
     FailingRename() : saved_(platform::CurrentDiskSyncCalls()) {
-        platform::CurrentDiskSyncCalls().rename = [](const char*, const char*) {
+        platform::CurrentDiskSyncCalls().rename = [](int, const char*, int, const char*) {
             errno = EIO;
             return -1;
         };

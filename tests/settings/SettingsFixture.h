@@ -96,8 +96,8 @@ private:
         if (room_ > 0) --room_;
         return saved_.syncFile(fd);
     }
-    static int Rename(const char* from, const char* to) {
-        const int r = saved_.rename(from, to);
+    static int Rename(int fromFolder, const char* from, int toFolder, const char* to) {
+        const int r = saved_.rename(fromFolder, from, toFolder, to);
         if (r == 0) placed_.emplace_back(to);
         return r;
     }
