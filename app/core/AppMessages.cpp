@@ -35,8 +35,10 @@ std::string BuiltInText(int id) {
         case kMsgAskSaveOnClose:
             return "Do you want to save? [%1]";
         case kMsgFileChanged:
-        case kMsgFileChangedModified:
             return "%1\nA change is added to this file. Does it loading again?";
+        case kMsgFileChangedModified:
+            return "%1\nA change is added to this file. Does it loading again?\n(The changes being "
+                   "edited will be lost.)";
         case kMsgLogFileTitle:
             return "Log file";
         case kMsgConvertedBy:

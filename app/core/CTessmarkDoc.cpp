@@ -2,6 +2,7 @@
 #include "app/core/CTessmarkDoc.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/core/AppMessages.h"
 #include "app/core/ApplyNcHeaderDirectives.h"
@@ -15,6 +16,7 @@
 #include "nc/machine/CSystemData.h"
 #include "nc/read/CNcRead.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileRead.h"
 
 namespace fs = std::filesystem;
 using platform::PromptAnswer;
@@ -51,6 +53,8 @@ int CTessmarkDoc::OnNewDocument() {
     if (services_.ElementsGoing) services_.ElementsGoing();
     Elements.Empty();
     FileTime = 0;
+    ownBytes_.clear();
+    ownTimeUnseen_ = false;
     if (services_.SystemData) ResetSheetFrame(services_.SystemData->NcReadInfo);
     if (services_.DropEditRecords) services_.DropEditRecords();
     if (services_.AfterLoad) services_.AfterLoad();
@@ -151,6 +155,8 @@ void CTessmarkDoc::TakeText(const std::string& path, std::vector<std::string> li
     pathName_ = read ? program : std::string();
     recoveredFrom_ = read ? std::string() : program;
     FileTime = fileTime;
+    ownBytes_.clear();
+    ownTimeUnseen_ = false;
     saveKnown_ = true;
     if (services_.Ctx) services_.Ctx->NcFileName = program;
     IsMpf = IsMpfPath(program) ? 1 : 0;
@@ -213,7 +219,11 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
         ~SavedAs() { saving.reset(); }
     } savedAs{savingAs_};
     if (!WriteRecoveryLog() && elsewhere && log) log->ClearLog();
+    // A store of the document's own file that does not end may still have written it.
+    const bool own = !pathName_.empty() && !elsewhere;
+    const std::optional<std::int64_t> before = own ? GetLastWriteTime(pathName_) : std::nullopt;
     NcStoreResult result = WriteNcFile(path, lines, options, Prompt(), backup);
+    if (own && !result.ok) TakeOwnWrites(before, result);
     savingAs_.reset();
     // Not written: the log stands for the document's own file again.
     if (elsewhere && !result.ok && !WriteRecoveryLog() && log) log->ClearLog();
@@ -258,6 +268,8 @@ int CTessmarkDoc::OnSaveDocument(const std::string& named, bool chosen) {
     // file: the time of another path would pass that file off as changed on disk.
     if (ok) {
         FileTime = GetLastWriteTime(path).value_or(0);
+        ownBytes_.clear();
+        ownTimeUnseen_ = false;
         // The file now holds the text: the recovery log no longer stands for unsaved work.
         if (services_.NcLog) services_.NcLog->ClearLog();
         pathName_ = path;
@@ -322,15 +334,44 @@ bool CTessmarkDoc::SaveModified() {
     }
 }
 
+void CTessmarkDoc::TakeOwnWrites(std::optional<std::int64_t> before, const NcStoreResult& result) {
+    // What the file held is the program's own only while no change of another program waits to
+    // be asked about; what the store writes is its own whatever came before.
+    if (result.mainFound && before && *before <= FileTime) ownBytes_.push_back(*result.mainFound);
+    if (result.mainWritten) ownBytes_.push_back(*result.mainWritten);
+    const std::optional<std::int64_t> now = GetLastWriteTime(pathName_);
+    if (!now) {
+        // Its folder went away with the save: the file is looked at once it is back.
+        ownTimeUnseen_ = !ownBytes_.empty();
+        return;
+    }
+    // Renamed into place, or put back (a FAT stick stamps a renamed file with the time of the
+    // rename): a time the store gave the file, unless the file holds bytes it never saw.
+    if (now != before && *now > FileTime && HoldsOwnBytes()) FileTime = *now;
+}
+
+bool CTessmarkDoc::HoldsOwnBytes() const {
+    if (ownBytes_.empty()) return false;
+    const platform::FileReadResult read =
+        platform::ReadRegularFile(pathName_, platform::kDocumentFileLimit);
+    return read.ok() &&
+           std::find(ownBytes_.begin(), ownBytes_.end(), StampOf(read.bytes)) != ownBytes_.end();
+}
+
 bool CTessmarkDoc::FileChangedOnDisk() const {
     if (pathName_.empty() || loading_) return false;
     auto now = GetLastWriteTime(pathName_);
-    return now && *now > FileTime;
+    return now && *now > FileTime && !(ownTimeUnseen_ && HoldsOwnBytes());
 }
 
 int CTessmarkDoc::CheckFileChanged() {
-    if (!FileChangedOnDisk()) return 0;
-    FileTime = GetLastWriteTime(pathName_).value_or(FileTime);  // asked once per change
+    if (pathName_.empty() || loading_) return 0;
+    const std::optional<std::int64_t> now = GetLastWriteTime(pathName_);
+    if (!now || *now <= FileTime) return 0;
+    FileTime = *now;  // asked once per change
+    // The first change seen after a save that stopped while its file was away is that save's
+    // own where the file holds what it found or wrote.
+    if (std::exchange(ownTimeUnseen_, false) && HoldsOwnBytes()) return 0;
     platform::UserPrompt* prompt = Prompt();
     if (!prompt) return 0;
     int id = modified_ ? kMsgFileChangedModified : kMsgFileChanged;

@@ -21,6 +21,7 @@ class CSystemData;
 struct MpfSaveAs;
 struct NcAppContext;
 struct NcHeaderHost;
+struct NcStoreResult;
 
 // The document logic without a window: loading (the "%" rule, .MPF sub-programs, header
 // directives), storing (CR LF, blank lines, .MPF split, ".bak" backup), file times and the
@@ -124,7 +125,10 @@ public:
     // command CLOSE only Yes and No are offered and the close always goes on.
     bool SaveModified();
     // Offers to reload the file when it changed on disk since it was read or saved; asks
-    // once per change, and never while a load is under way. 1 when it was reloaded.
+    // once per change, and never while a load is under way. 1 when it was reloaded. What a save
+    // of the document's own file wrote there is no change, also where the save did not end (a
+    // stick taken out in its middle, a set left for a later finishing): the file's time is then
+    // taken as seen where the file holds the bytes that save found or wrote.
     int CheckFileChanged();
     // The file's last-write time is later than the one it had when it was read or saved (the
     // question of CheckFileChanged would come). False while a load is under way.
@@ -177,6 +181,12 @@ private:
                   std::int64_t fileTime, const NcLoadResult* read);
     // After a Save As of an .MPF program into another file: its text, form and elements as saved.
     void TakeSavedAs(MpfSaveAs saveAs);
+    // After a store of the document's own file that did not end (before: the file's time before
+    // it): the bytes it may have left there are the program's own, and so is the time they gave
+    // the file.
+    void TakeOwnWrites(std::optional<std::int64_t> before, const NcStoreResult& result);
+    // The document's file holds bytes of ownBytes_.
+    bool HoldsOwnBytes() const;
     Services services_;
     std::string pathName_;
     std::string recoveredFrom_;
@@ -197,6 +207,12 @@ private:
         const NcStoreOptions* options;
     };
     std::optional<SavingAs> savingAs_;
+    // Since the file was last read or saved whole: what saves of it that did not end found in it
+    // or wrote into it, so what it may hold by this program's own doing.
+    std::vector<NcFileStamp> ownBytes_;
+    // Such a save could not look at the file when it stopped (its folder away): the first change
+    // of its time seen since is that save's where the file holds ownBytes_.
+    bool ownTimeUnseen_ = false;
     bool modified_ = false;
     bool loading_ = false;
 };

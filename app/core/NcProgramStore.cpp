@@ -679,6 +679,8 @@ NcStoreResult WriteNcFile(const fs::path& file, const std::vector<std::string>& 
         if (!check.refusal.empty()) return tell(check.refusal, PromptIcon::Warning);
         const bool first = !firstMain;
         if (!firstMain) firstMain = check.main;
+        result.mainFound = firstMain->present;
+        result.mainWritten = StampOf(plan.mainFile.bytes);
         const std::string question = UnseenFilesQuestion(answered.ToAsk(check.changes));
         if (!question.empty() &&
             (!prompt || prompt->Message(question, PromptIcon::Warning,

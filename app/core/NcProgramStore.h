@@ -25,6 +25,10 @@ struct NcStoreResult {
     // Told before the files were written: the disk of the main file's folder, and where its name
     // is a symbolic link, of the folder it leads to (each sub-program's in subPrograms).
     std::optional<std::string> disk, mainDisk;
+    // The main file's bytes as the store's check found them (none where there was no file or it
+    // could not be read), and as the store writes them; both none where it stopped before its
+    // check. A store that did not end leaves one of them in the file, whatever its time says.
+    std::optional<NcFileStamp> mainFound, mainWritten;
 };
 
 // One file a store writes: where, and the bytes it gets.

@@ -89,6 +89,11 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
     platform::SetLanguage(platform::Language::Japanese);
     EXPECT_EQ(AppMessage(kMsgAskRestoreLog), "ログファイルが存在します。復元しますか？\n%s");
     EXPECT_EQ(AppMessage(kMsgLongLine).substr(0, 8), "%s行目");
+    // The reload question of a modified program says, after the plain one, that the edit goes.
+    EXPECT_EQ(AppMessage(kMsgFileChangedModified),
+              AppMessage(kMsgFileChanged) + "\n(編集中の変更は失われます)");
     platform::SetLanguage(platform::Language::English);
     EXPECT_EQ(AppMessage(kMsgAskRestoreLog), "There is a log file. Do you want to restore it?\n%s");
+    EXPECT_EQ(AppMessage(kMsgFileChangedModified),
+              AppMessage(kMsgFileChanged) + "\n(The changes being edited will be lost.)");
 }

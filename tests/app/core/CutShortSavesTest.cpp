@@ -339,6 +339,77 @@ TEST(CutShortSaves, AStickPulledAtAnyStepLeavesNothingInItsMountPointAndNothingU
             }
 }
 
+// A save of the program stopped in its middle, by a stick taken out or by a call that fails, in
+// each layout a user keeps a program on a stick: what it wrote is its own, so no question offers
+// to load the program again as changed by another program, neither then nor once the stick is
+// back, and a document whose save did not end keeps its text and its mark. A change another
+// program makes afterwards is still offered, as one that a reload would drop the edit for, and No
+// keeps the edit. Before, the main file that the stopped save had put in place was asked about
+// (Yes by default), and Yes loaded the window from the files: the edit and its mark went, though
+// part of it was only in the waiting set.
+TEST(CutShortSaves, ASaveThatDidNotEndIsNotAskedAboutAsAnotherProgramsChange) {
+    enum class Stop { StickOut, CallFails };
+    const auto read = test::StickProgram(2);
+    const std::string elsewhere = "O9\r\nPROG1\r\nPROG2\r\nM30\r\n";  // another program's
+    for (const test::StickLayout& layout : test::kStickLayouts)
+        for (const Stop stop : {Stop::StickOut, Stop::CallFails})
+            // The stick goes, or the call fails, right after the save's n-th disk-changing call;
+            // the last point is the one where the save ended first.
+            for (int after = 0, more = 1; more; ++after) {
+                SCOPED_TRACE(std::string(layout.name) +
+                             (stop == Stop::StickOut ? ", stick out" : ", a call fails") +
+                             " after call " + std::to_string(after));
+                test::DocOnAFolder env;
+                RecordFolderUnset unset;
+                test::FoldersAreDisks disks;
+                env.doc = std::make_unique<CTessmarkDoc>(env.Services());
+                CTessmarkDoc& doc = *env.doc;
+                FinishCutShortSaves(SaveRecordFolder(env.ctx.ConfigFolder), nullptr);
+                const test::ProgramOnStick program(env.tmp.path(), layout, read);
+                const std::string main = program.main.string();
+                ASSERT_EQ(doc.OnOpenDocument(main), 1);
+                Lines lines = doc.Lines;
+                test::EditStickProgram(lines);
+                doc.ReplaceLinesFromEditor(lines);
+                int saved = 0;
+                if (stop == Stop::StickOut) {
+                    test::StickOutAfterCall out(after, program.stick);
+                    saved = doc.OnSaveDocument(main);
+                    more = fs::exists(test::OutOfItsPlace(program.stick));
+                } else {
+                    test::FailAtDiskCall failing(std::nullopt, after + 1, EIO);
+                    saved = doc.OnSaveDocument(main);
+                    more = failing.Failed();
+                }
+                EXPECT_EQ(doc.IsModified(), saved == 0);
+                EXPECT_EQ(doc.Lines, lines);
+                env.prompt.asked.clear();
+                const bool out = fs::exists(test::OutOfItsPlace(program.stick));
+                for (bool back : {false, true}) {
+                    if (back && out) test::PutStickBack(program.stick);
+                    EXPECT_FALSE(doc.FileChangedOnDisk()) << back;
+                    EXPECT_EQ(doc.CheckFileChanged(), 0) << back;
+                }
+                for (const auto& asked : env.prompt.asked) ADD_FAILURE() << asked.text;
+                EXPECT_EQ(doc.IsModified(), saved == 0);
+                EXPECT_EQ(doc.Lines, lines);
+                // Another program writes the main file: that change is offered, and No keeps the
+                // document as it is.
+                test::WriteFile(program.dir / "PROG.MPF", elsewhere);
+                fs::last_write_time(program.dir / "PROG.MPF",
+                                    fs::file_time_type::clock::now() + std::chrono::minutes(1));
+                env.prompt.answers = {PromptAnswer::No};
+                EXPECT_TRUE(doc.FileChangedOnDisk());
+                EXPECT_EQ(doc.CheckFileChanged(), 0);
+                EXPECT_EQ(env.prompt.asked.size(), 1u);
+                EXPECT_EQ(env.prompt.asked.empty() ? "" : env.prompt.asked.back().text,
+                          FillMessage(AppMessage(saved ? kMsgFileChanged : kMsgFileChangedModified),
+                                      {main}));
+                EXPECT_EQ(doc.IsModified(), saved == 0);
+                EXPECT_EQ(doc.Lines, lines);
+            }
+}
+
 // Each thing a file of a save may hold is told by its own message, with the file and where its
 // old text is: the save's new text by 29129 where its old text is kept and by 29141 where it had
 // none, and each other by one of its own (29135, 29137 to 29140, 29149, 29152 to 29154); several

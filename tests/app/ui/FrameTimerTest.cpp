@@ -7,9 +7,14 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "AppFixture.h"
+#include "DiskCallStandIns.h"
+#include "LinkedProgram.h"
+#include "PulledStick.h"
 #include "TestFiles.h"
 #include "app/ViewPanes.h"
 #include "app/core/AppMessages.h"
@@ -18,6 +23,7 @@
 #include "text/CNcTextEdit.h"
 #include "text/CNcTextView.h"
 #include "text/QtTracePump.h"
+#include "text/core/NcOpsHost.h"
 #include "text/core/NcTraceEngine.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +182,59 @@ TEST_F(FrameTimer, TypingIsCommittedBeforeTheQuestionOfAFileChangedOnDisk) {
     EXPECT_EQ(prompt_->asked[0].text, FillMessage(AppMessage(kMsgFileChangedModified), {path}));
     EXPECT_TRUE(app_->Document->IsModified());
     EXPECT_EQ(app_->Document->Lines.front(), "N1G00X0Y0");
+}
+
+// PROG2.spf a link onto a stick, Ctrl+S, the stick taken out right after the save put the main
+// file in place: the save says it is not done and the title keeps its mark. The frame's check
+// then asks nothing about the main file the save wrote itself, and the window keeps its text and
+// its mark; a change another program makes later is asked about, saying that the edit would be
+// lost. Before, the program's own main file was offered for a reload, Yes by default, and Yes
+// dropped the edit.
+TEST_F(FrameTimer, NoQuestionAboutTheFilesOfTheProgramsOwnSaveThatDidNotEnd) {
+    test::FoldersAreDisks disks;
+    const fs::path nc = dir_.path() / "nc", stick = dir_.path() / "stick", main = nc / "PROG.MPF";
+    fs::create_directories(stick);
+    test::MakeLinkedProgram(nc, stick, test::StickProgram(2), "PROG2.spf");
+    ASSERT_TRUE(Start({"/US", main.string()}));
+    std::vector<std::string> edited = app_->Document->Lines;
+    test::EditStickProgram(edited);
+    for (size_t i = 0; i < edited.size(); ++i)
+        if (edited[i] != app_->Document->Lines[i]) Frame()->NcOps().ReplaceLine(i, edited[i]);
+    Frame()->NcOps().LinesChanged();
+    ASSERT_EQ(app_->Document->Lines, edited);
+    ASSERT_TRUE(Frame()->isWindowModified());
+    {
+        using Call = test::DiskCallWatch::Call;
+        bool mainInPlace = false, out = false;
+        test::DiskCallWatch watch([&](Call call, const char* path) {
+            if (mainInPlace && !std::exchange(out, true)) test::TakeStickOut(stick);
+            mainInPlace =
+                mainInPlace || (call == Call::Rename && path &&
+                                fs::path(path).filename().string().starts_with(".PROG.MPF."));
+            return 0;
+        });
+        EXPECT_FALSE(app_->OnFileSave());
+        ASSERT_TRUE(out);
+    }
+    ASSERT_EQ(test::ReadFile(main), "O2\r\nPROG1\r\nPROG2\r\nM30\r\n");
+    EXPECT_TRUE(Asked(FillMessage(AppMessage(kMsgFolderWentAway), {stick.string()})));
+    prompt_->asked.clear();
+    Frame()->OnFrameTimer();
+    for (const auto& asked : prompt_->asked) ADD_FAILURE() << asked.text;
+    EXPECT_TRUE(Frame()->isWindowModified());
+    EXPECT_TRUE(app_->Document->IsModified());
+    EXPECT_EQ(app_->Document->Lines, edited);
+
+    ChangeOnDisk(main.string(), "O9\r\nM30\r\n");
+    prompt_->answers = {PromptAnswer::No};
+    Frame()->OnFrameTimer();
+    ASSERT_EQ(prompt_->asked.size(), 1u);
+    EXPECT_EQ(prompt_->asked[0].text,
+              main.string() +
+                  "\nA change is added to this file. Does it loading again?\n"
+                  "(The changes being edited will be lost.)");
+    EXPECT_TRUE(Frame()->isWindowModified());
+    EXPECT_EQ(app_->Document->Lines, edited);
 }
 
 TEST_F(FrameTimer, TheCheckWaitsForATraceStep) {
