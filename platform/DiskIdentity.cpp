@@ -2,9 +2,11 @@
 #include "platform/DiskIdentity.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -87,15 +89,58 @@ std::string VolumeOf(dev_t device) {
 
 }  // namespace
 
+bool DeadDiskError(int error) {
+    return error == EIO || error == ENOTCONN || error == ENODEV || error == ESTALE;
+}
+
+bool AnswersAsDead(int fd) {
+    const int error = errno;
+    const DiskSyncCalls calls = DiskCalls();
+    bool dead = calls.statFileSystem(fd) != 0 && DeadDiskError(errno);
+    if (dead) {
+        const int again = calls.open(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        dead = again < 0 && DeadDiskError(errno);
+        if (again >= 0) ::close(again);
+    }
+    errno = error;
+    return dead;
+}
+
+namespace {
+
+// Whether the disk folder lies on answers only as a dead one does; errno is kept.
+bool LiesOnADeadDisk(const char* folder) {
+    const int error = errno;
+    const int fd = ::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool dead = fd < 0 ? DeadDiskError(errno) : AnswersAsDead(fd);
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return dead;
+}
+
+// A look at folder that failed (errno): where the folder's disk is dead, it lies on no disk.
+int NoDiskWhereDead(const char* folder) {
+    if (DeadDiskError(errno) && LiesOnADeadDisk(folder)) errno = ENODEV;
+    return -1;
+}
+
+}  // namespace
+
 int SystemDiskOf(const char* folder, std::string* identity) {
     char* resolved = ::realpath(folder, nullptr);
-    if (!resolved) return -1;
+    if (!resolved) return NoDiskWhereDead(folder);
     const std::string path = resolved;
     ::free(resolved);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return -1;
+    if (::stat(path.c_str(), &st) != 0) return NoDiskWhereDead(path.c_str());
     if (!S_ISDIR(st.st_mode)) {
         errno = ENOTDIR;
+        return -1;
+    }
+    // Its name may still be answered from memory where its disk answers nothing any more (a
+    // stick pulled out of its port, its mount left in place): a call that reaches the disk tells.
+    if (LiesOnADeadDisk(path.c_str())) {
+        errno = ENODEV;
         return -1;
     }
     const FileReadResult table = ReadRegularFile("/proc/self/mountinfo", kSettingsFileLimit);

@@ -138,7 +138,8 @@ public:
     std::optional<std::string> Disk(const fs::path& folder) {
         std::string disk;
         if (calls_.diskOf(folder.c_str(), &disk) == 0) return disk;
-        Note(folder, errno);
+        // A folder whose disk is dead lies on no disk, as one that is gone.
+        if (errno != ENODEV) Note(folder, errno);
         return std::nullopt;
     }
     // The names in a folder, in byte order; none where it is not there, or cannot be listed.

@@ -235,15 +235,33 @@ void FileSetWrite::RemoveStaged() {
     }
 }
 
+bool FileSetWrite::StopIfAway(const fs::path& file) {
+    const int error = errno;
+    const HeldFolders::Held held = held_.Hold(FolderOf(FileToReplace(file)));
+    const bool away = held.look == Look::Away || (held.look == Look::Here && WentAway(held.id));
+    errno = error;
+    if (!away) return false;
+    FailAway(held.id, std::nullopt, file);
+    return true;
+}
+
 bool FileSetWrite::Stage(const fs::path& file, std::string_view bytes, StillHolds expected) {
     if (!failed_.empty()) return false;
-    if (!MayReplaceFile(file)) return Fail(staged_.size(), file, EACCES);
+    // A file that cannot be looked at where its disk went away is not one that may not be
+    // replaced: the set waits for it.
+    if (!MayReplaceFile(file)) {
+        if (!StopIfAway(file)) Fail(staged_.size(), file, EACCES);
+        return false;
+    }
     return StageTemp(Kind::File, file, FileToReplace(file), bytes, std::move(expected));
 }
 
 bool FileSetWrite::StageCopy(const fs::path& name, std::string_view bytes, StillHolds expected) {
     if (!failed_.empty()) return false;
-    if (!MayReplaceName(name)) return Fail(staged_.size(), name, EACCES);
+    if (!MayReplaceName(name)) {
+        if (!StopIfAway(name)) Fail(staged_.size(), name, EACCES);
+        return false;
+    }
     return StageTemp(Kind::Copy, name, name, bytes, std::move(expected));
 }
 

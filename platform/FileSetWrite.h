@@ -78,6 +78,11 @@ public:
     // put in place: asked with the set's own files, and its state compared right before each
     // rename.
     void StageGuard(const std::filesystem::path& file, StillHolds expected);
+    // After a read of file by the caller failed (errno) between its check and the set's steps:
+    // whether the folder it lies in (through its links), held by the set, went away, so that the
+    // read proves nothing. The set then stops as one that waits for it (Unfinished), and false
+    // is the answer of every later call. errno is kept otherwise.
+    bool StopIfAway(const std::filesystem::path& file);
     // True when every staged file is in place; false, with no file changed, when one is not,
     // and false where a folder of the set went away, even after every file was in place: the set
     // did not end (Unfinished).

@@ -31,27 +31,7 @@ HeldFolders::Look Failed() {
     return errno == ENOENT || errno == ENOTDIR ? Look::Away : Look::Unknown;
 }
 
-// Whether the disk of an open folder answers only as a dead one does: asked twice, by two calls
-// that reach its driver (a look at a name may be answered from what the system keeps in memory).
-// errno is kept.
-bool AnswersAsDead(int fd) {
-    const int error = errno;
-    const DiskSyncCalls calls = DiskCalls();
-    bool dead = calls.statFileSystem(fd) != 0 && DeadDiskError(errno);
-    if (dead) {
-        const int again = calls.open(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-        dead = again < 0 && DeadDiskError(errno);
-        if (again >= 0) ::close(again);
-    }
-    errno = error;
-    return dead;
-}
-
 }  // namespace
-
-bool DeadDiskError(int error) {
-    return error == EIO || error == ENOTCONN || error == ENODEV || error == ESTALE;
-}
 
 HeldFolders::~HeldFolders() {
     for (const Folder& f : folders_)
@@ -99,9 +79,9 @@ HeldFolders::Held HeldFolders::Hold(const fs::path& folder) {
     const Held first = Begin(folder);
     if (first.look != Look::Here) return first;
     if (std::optional<std::string> disk = DiskOf(folder)) return {id, Told(id, std::move(disk))};
-    // On no disk: the folder is gone. Where its disk cannot be told, it is held without one,
-    // unless the caller's check found it on a disk that cannot be compared now.
-    if (errno == ENOENT || errno == ENOTDIR) return {id, Told(id, std::nullopt)};
+    // On no disk: the folder is gone, or its disk dead. Where its disk cannot be told, it is
+    // held without one, unless the caller's check found it on a disk that cannot be compared now.
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENODEV) return {id, Told(id, std::nullopt)};
     if (folders_[id].expected) return {id, Look::Unknown};
     return {id, Confirm(id)};
 }

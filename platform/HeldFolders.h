@@ -112,9 +112,4 @@ private:
     std::vector<std::filesystem::path> away_;
 };
 
-// Whether a call's error is a dead disk's answer: a stick pulled out of its port that is still
-// mounted (EIO), a FUSE driver that ended (ENOTCONN), a device gone (ENODEV), a share whose
-// folder is no more (ESTALE).
-bool DeadDiskError(int error);
-
 }  // namespace platform

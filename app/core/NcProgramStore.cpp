@@ -492,7 +492,11 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
             result.changed.push_back(c.path);
             return result;
         }
-        if (!present.ok()) return failed(c, true, 0);
+        // A read that failed where the disk went away proves nothing: the set waits for it.
+        if (!present.ok()) {
+            (void)files.StopIfAway(c.path);
+            return failed(c, true, 0);
+        }
         // A copy of work seen nowhere else never takes the place of a file.
         platform::FileSetWrite::StillHolds nothingThere;
         if (c.freshCopy) nothingThere = [](const std::string* bytes) { return bytes == nullptr; };

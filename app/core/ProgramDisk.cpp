@@ -62,10 +62,11 @@ namespace {
 // The refusal where the folder that file's writes go to does not lie on disk now.
 std::string Refusal(const fs::path& file, const fs::path& folder,
                     const std::optional<std::string>& now, int error, bool link) {
-    // No such folder: the disk it lay on is not there (a share gone, a stick whose mount point
-    // went with it).
+    // No such folder, or one whose disk answers only as a dead one: the disk it lay on is not
+    // there (a share gone, a stick whose mount point went with it, a stick pulled out of its
+    // port that is still mounted).
     const std::string cause = std::strerror(error ? error : EIO);
-    if (now || error == ENOENT)
+    if (now || error == ENOENT || error == ENODEV)
         return link ? FillMessage(AppMessage(kMsgLinkReadFromAnotherDisk),
                                   {file.string(), folder.string()})
                     : FillMessage(AppMessage(kMsgReadFromAnotherDisk), {folder.string()});
@@ -109,7 +110,7 @@ std::string UnreadLinkRefusal(const fs::path& file, FileDisks& disks) {
     std::error_code ec;
     const bool leadsToAFile = fs::exists(file, ec);
     // A folder that is gone, or a name that leads nowhere, is no file of this folder.
-    if (error == ENOENT || (!ec && !leadsToAFile) || (there && there != own))
+    if (error == ENOENT || error == ENODEV || (!ec && !leadsToAFile) || (there && there != own))
         return FillMessage(AppMessage(kMsgUnreadLinkElsewhere), {file.string(), folder.string()});
     if (!there) return cannotBeTold(error);
     if (ec) return cannotBeTold(ec.value());

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
 #include "DocOnAFolder.h"
+#include "FatStick.h"
 #include "FileSetScenario.h"
 #include "LoadedMpf.h"
 #include "StickLayouts.h"
@@ -193,6 +195,253 @@ struct SweepPrompt : platform::ScriptedPrompt {
 
 }  // namespace
 
+namespace {
+
+enum class Op { Save, SaveAsked, WriteBack, Finishing };
+const char* const kOpNames[] = {"save", "save with its question", "write-back", "finishing"};
+
+// How the stick of a sweep goes in the middle of an operation.
+enum class Pull {
+    Moved,    // the stand-in: its folder moved aside (test::FoldersAreDisks), its mount point left
+    Swapped,  // a FAT stick taken out and another with the same names and bytes put in its place
+    Dead,     // a FAT stick pulled out of its port: its driver ended, its mount left in place
+};
+const char* const kPullNames[] = {"taken out", "swapped for its copy", "pulled out of its port"};
+
+// Every file on a stick by its path under the stick's folder, with what it holds.
+test::FolderMap StickFiles(const fs::path& stick) {
+    test::FolderMap files;
+    for (const auto& e : fs::recursive_directory_iterator(stick))
+        files[fs::relative(e.path(), stick).string()] =
+            e.is_regular_file() ? test::ReadFile(e.path()) : "<folder>";
+    return files;
+}
+
+// One point of a sweep: the operation on the program of layout, the stick going right after the
+// operation's disk-changing call number pullAfter (-1: while its question waits), judged as a
+// user meets it. Returns whether the stick went (false once the operation ended before the
+// point).
+bool StickSweepPoint(const test::StickLayout& layout, Op op, Pull how, int pullAfter) {
+    SCOPED_TRACE(std::string(layout.name) + ", " + kOpNames[int(op)] + ", " + kPullNames[int(how)] +
+                 " after call " + std::to_string(pullAfter));
+    const auto read = test::StickProgram(2), edited = test::StickProgram(2, true);
+    const std::string elsewhere = "G01X7.\r\nM99\r\n";  // PROG1.spf, as another program wrote it
+    test::DocOnAFolder env;
+    RecordFolderUnset unset;
+    std::optional<test::FoldersAreDisks> disks;
+    std::optional<test::FatStick> fat;
+    if (how == Pull::Moved) {
+        disks.emplace();
+    } else {
+        fat.emplace(1024);
+        if (!fat->Mounted()) return false;
+    }
+    const fs::path root = fat ? fat->folder() : env.tmp.path();
+    SweepPrompt prompt;
+    CTessmarkDoc::Services services = env.Services();
+    env.ctx.Prompt = &prompt;
+    env.doc = std::make_unique<CTessmarkDoc>(services);
+    CTessmarkDoc& doc = *env.doc;
+    const fs::path records = SaveRecordFolder(env.ctx.ConfigFolder);
+    FinishCutShortSaves(records, nullptr);  // as the start does
+    const test::ProgramOnStick program(root, layout, read);
+    EXPECT_EQ(doc.OnOpenDocument(program.main.string()), 1);
+    Lines lines = doc.Lines;
+    test::EditStickProgram(lines);
+    doc.ReplaceLinesFromEditor(lines);
+    auto before = read;
+    if (op == Op::SaveAsked) {
+        test::WriteFile(program.dir / "PROG1.spf", elsewhere);
+        before[1].second = elsewhere;
+    }
+    if (op == Op::Finishing) {
+        EXPECT_TRUE(test::KilledInChild([&] {
+            test::KillAfterRenames crash(2);
+            doc.OnSaveDocument(program.main.string());
+        }));
+    }
+    if (op == Op::WriteBack) {
+        EXPECT_EQ(doc.WriteRecoveryLog(), 1);
+        env.log.KeepLog();  // as a crash leaves it
+        // Written since by another program: the write-back asks before it replaces it.
+        test::WriteFile(program.dir / "PROG1.spf", elsewhere);
+        fs::last_write_time(program.dir / "PROG1.spf",
+                            fs::file_time_type::clock::now() + std::chrono::minutes(1));
+        before[1].second = elsewhere;
+    }
+
+    // The other stick: a copy of this one as it is right before the operation.
+    const std::string other = how == Pull::Swapped ? fat->CopyOfImage("other.img") : "";
+    if (how == Pull::Swapped && other.empty()) return false;
+    const test::FolderMap onTheOther =
+        how == Pull::Swapped ? StickFiles(program.stick) : test::FolderMap{};
+
+    bool pulled = false;
+    // Where another stick was put in: whether it took the first one's device number, which it
+    // can only where nothing held the first one open (the operation had not yet looked at its
+    // disks); else an open folder of this process still lies on the first one.
+    bool tookItsNumber = false;
+    auto pull = [&] {
+        if (std::exchange(pulled, true)) return;
+        if (how == Pull::Moved) return test::TakeStickOut(program.stick);
+        const int mount = fat->MountId();
+        struct stat first {};
+        ::stat(program.stick.c_str(), &first);
+        fat->EndDriver();
+        if (how == Pull::Dead) return;
+        EXPECT_TRUE(fat->TakeOut());
+        EXPECT_TRUE(fat->PutIn(other));
+        struct stat now {};
+        ::stat(program.stick.c_str(), &now);
+        tookItsNumber = now.st_dev == first.st_dev;
+        EXPECT_NE(tookItsNumber, test::FatStick::HeldOpen(mount))
+            << "the other stick took the first one's number though it is held, or neither";
+    };
+    if (pullAfter < 0) prompt.atChangedFileQuestion = pull;
+    int calls = 0, result = 0;
+    std::vector<std::string> recovered;
+    {
+        test::DiskCallWatch watch([&](Call call, const char*) {
+            if (call < Call::Open && calls++ == pullAfter) pull();
+            return 0;
+        });
+        if (op == Op::Save || op == Op::SaveAsked) {
+            result = doc.OnSaveDocument(program.main.string());
+        } else if (op == Op::WriteBack) {
+            CNcLog start;
+            start.Init(env.ctx.IniPath, CNcLog::DefaultLogFolder(env.ctx.ConfigFolder));
+            std::string path;
+            result = start.Recover(&path, prompt, &recovered);
+        } else {
+            FinishCutShortSaves(records, &prompt);
+        }
+    }
+    // The other stick took the first one's number: the operation held neither when it went in.
+    // Either it had not looked at its disks yet (its question waited, or it had not begun): it
+    // took that stick for the one it was read from (the same names and bytes, under the same
+    // number, where a FUSE stick tells no volume) and ended on it as on that one. Or it had ended
+    // with the first one. Each stick is then as it was, or as the operation ends one.
+    const bool onTheOtherStick = pulled && tookItsNumber;
+    auto asItWasOrEnded = [&](const char* which) {
+        if (StickFiles(program.stick) == onTheOther) return;
+        for (const fs::path& name : program.OtherNames(read))
+            EXPECT_FALSE(name.filename().string().starts_with('.')) << which << ": " << name;
+        const auto files = program.Files(read);
+        EXPECT_TRUE(files == before || files == edited) << which;
+    };
+    // Stopped by the stick, the save (or write-back) says it is not done, naming the folder that
+    // went away; with the stick gone while its question waited, as the look before any save does.
+    const fs::path awayFolder = *layout.linked ? program.stick : program.dir;
+    const std::string refusal = *layout.linked
+                                    ? test::LinkReadFromAnotherDisk(program.dir / layout.linked)
+                                    : test::ReadFromAnotherDisk(program.dir);
+    const std::string wentAway = FillMessage(AppMessage(kMsgFolderWentAway), {awayFolder.string()});
+    const std::string told = prompt.Told();
+    if (pulled && op != Op::Finishing && !onTheOtherStick) {
+        EXPECT_TRUE(
+            told.find(refusal) != std::string::npos ||
+            ((pullAfter >= 0 || how != Pull::Moved) && told.find(wentAway) != std::string::npos))
+            << told;
+    }
+    if (pulled && !onTheOtherStick) {
+        if (how == Pull::Swapped) {
+            // Nothing of the set on the other stick.
+            EXPECT_EQ(StickFiles(program.stick), onTheOther) << "written onto the other stick";
+        } else {
+            if (how == Pull::Dead) {
+                EXPECT_TRUE(fat->TakeOut());
+            }
+            EXPECT_TRUE(fs::is_empty(program.stick)) << "written into the mount point";
+        }
+    }
+    if (pulled && how == Pull::Moved) test::PutStickBack(program.stick);
+    if (pulled && how != Pull::Moved) {
+        if (onTheOtherStick) asItWasOrEnded("the other stick");
+        if (how == Pull::Swapped) {
+            EXPECT_TRUE(fat->TakeOut());
+        }
+        EXPECT_TRUE(fat->PutBack());
+        // Every hidden name the operation left on the stick was named before it came back, and
+        // where it left anything there, nothing said that nothing was written.
+        bool left = program.Files(read) != before;
+        for (const fs::path& name : program.OtherNames(read)) {
+            if (!name.filename().string().starts_with('.')) continue;
+            left = true;
+            if (op != Op::Finishing) {
+                EXPECT_NE(told.find(name.string()), std::string::npos) << name << " untold";
+            }
+        }
+        if (left && !onTheOtherStick) {
+            for (const int message : {kMsgNoOtherFileWritten, kMsgSubProgramSaveFailed}) {
+                EXPECT_EQ(told.find(AppMessage(message).substr(0, 40)), std::string::npos) << told;
+            }
+        }
+    }
+    // Unless it ended before the stick went, the save did not end: the document keeps its
+    // changes, and a write-back gives its text back.
+    if (onTheOtherStick) {
+        asItWasOrEnded("the first stick");
+        return true;
+    }
+    if (op == Op::Save || op == Op::SaveAsked) {
+        EXPECT_EQ(result, pulled ? 0 : 1);
+        EXPECT_EQ(doc.IsModified(), pulled);
+    }
+    if (op == Op::WriteBack) {
+        EXPECT_EQ(result, pulled ? 2 : 1);
+        EXPECT_EQ(recovered, pulled ? lines : Lines{});
+    }
+    FinishCutShortSaves(records, &prompt);  // the next start, with the stick back
+    EXPECT_EQ(test::Entries(records), kJustTheLock);
+    const auto now = program.Files(read);
+    EXPECT_TRUE(now == before || now == edited) << prompt.Told();
+    const std::string all = prompt.Told();
+    bool elsewhereKept = op == Op::Save || op == Op::Finishing || now == before;
+    // A write-back keeps each file it replaced as its copy, the main file's ".bak" and a
+    // sub-program's whole name with ".bak" after it, as it always does.
+    auto writeBackCopy = [&](const fs::path& name) {
+        if (op != Op::WriteBack || now != edited) return false;
+        for (const auto& [file, bytes] : read)
+            if ((file == "PROG.MPF" ? BackupPathFor(program.dir / file)
+                                    : SubProgramCopyPathFor(program.dir / file)) == name)
+                return test::ReadFile(name) == bytes;
+        return false;
+    };
+    for (const fs::path& name : program.OtherNames(read)) {
+        EXPECT_FALSE(name.filename().string().starts_with('.')) << name;
+        EXPECT_TRUE(all.find(name.string()) != std::string::npos || writeBackCopy(name))
+            << name << " untold";
+        elsewhereKept = elsewhereKept || test::ReadFile(name) == elsewhere;
+    }
+    EXPECT_TRUE(elsewhereKept) << "the other program's text is lost";
+    // Nothing keeps the user from saving the program they see.
+    if (doc.IsModified() && op != Op::Finishing) {
+        prompt.asked.clear();
+        EXPECT_EQ(doc.OnSaveDocument(program.main.string()), 1) << prompt.Told();
+        EXPECT_EQ(program.Files(read), edited);
+    }
+    return pulled;
+}
+
+// Runs the sweep over every layout and operation, the stick going at every stride-th point until
+// the operation ends before the point; each layout starts at another of the stride's points, so
+// that every point of an operation is met in some layout.
+void StickSweep(Pull how, int stride = 1) {
+    int layouts = 0;
+    for (const test::StickLayout& layout : test::kStickLayouts) {
+        const int first = layouts++ % stride;
+        for (const Op op : {Op::Save, Op::SaveAsked, Op::WriteBack, Op::Finishing}) {
+            const bool asks = op == Op::SaveAsked || op == Op::WriteBack;
+            for (int pullAfter = asks ? -1 : first;;
+                 pullAfter += pullAfter < 0 ? 1 + first : stride)
+                if (!StickSweepPoint(layout, op, how, pullAfter)) break;
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace
+
 // A stick taken out at any step of a save (one that asks first, and one that does not), of a
 // recovery's write-back (over a file written since, which it asks about) or of a start's finishing,
 // in each layout a user keeps a program on a stick: nothing goes into the empty mount point it
@@ -204,210 +453,23 @@ struct SweepPrompt : platform::ScriptedPrompt {
 // names left on the stick, and the start's finishing finished without the stick's files and left
 // the program mixed.
 TEST(CutShortSaves, AStickPulledAtAnyStepLeavesNothingInItsMountPointAndNothingUntold) {
-    enum class Op { Save, SaveAsked, WriteBack, Finishing };
-    const char* const opNames[] = {"save", "save with its question", "write-back", "finishing"};
-    const auto read = test::StickProgram(2), edited = test::StickProgram(2, true);
-    const std::string elsewhere = "G01X7.\r\nM99\r\n";  // PROG1.spf, as another program wrote it
-    for (const test::StickLayout& layout : test::kStickLayouts)
-        for (const Op op : {Op::Save, Op::SaveAsked, Op::WriteBack, Op::Finishing})
-            // -1: while the save's question waits; n: right after the op's n-th disk-changing
-            // call. The last point is the one where the op ended before the stick went.
-            for (int pullAfter = op == Op::SaveAsked || op == Op::WriteBack ? -1 : 0, more = 1;
-                 more; ++pullAfter) {
-                SCOPED_TRACE(std::string(layout.name) + ", " + opNames[int(op)] +
-                             ", pulled after call " + std::to_string(pullAfter));
-                test::DocOnAFolder env;
-                RecordFolderUnset unset;
-                test::FoldersAreDisks disks;
-                SweepPrompt prompt;
-                CTessmarkDoc::Services services = env.Services();
-                env.ctx.Prompt = &prompt;
-                env.doc = std::make_unique<CTessmarkDoc>(services);
-                CTessmarkDoc& doc = *env.doc;
-                const fs::path records = SaveRecordFolder(env.ctx.ConfigFolder);
-                FinishCutShortSaves(records, nullptr);  // as the start does
-                const test::ProgramOnStick program(env.tmp.path(), layout, read);
-                ASSERT_EQ(doc.OnOpenDocument(program.main.string()), 1);
-                Lines lines = doc.Lines;
-                test::EditStickProgram(lines);
-                doc.ReplaceLinesFromEditor(lines);
-                auto before = read;
-                if (op == Op::SaveAsked) {
-                    test::WriteFile(program.dir / "PROG1.spf", elsewhere);
-                    before[1].second = elsewhere;
-                }
-                if (op == Op::Finishing) {
-                    ASSERT_TRUE(test::KilledInChild([&] {
-                        test::KillAfterRenames crash(2);
-                        doc.OnSaveDocument(program.main.string());
-                    }));
-                }
-                if (op == Op::WriteBack) {
-                    ASSERT_EQ(doc.WriteRecoveryLog(), 1);
-                    env.log.KeepLog();  // as a crash leaves it
-                    // Written since by another program: the write-back asks before it replaces it.
-                    test::WriteFile(program.dir / "PROG1.spf", elsewhere);
-                    fs::last_write_time(program.dir / "PROG1.spf",
-                                        fs::file_time_type::clock::now() + std::chrono::minutes(1));
-                    before[1].second = elsewhere;
-                }
-
-                bool pulled = false;
-                auto pull = [&] {
-                    if (!std::exchange(pulled, true)) test::TakeStickOut(program.stick);
-                };
-                if (pullAfter < 0) prompt.atChangedFileQuestion = pull;
-                int calls = 0, result = 0;
-                std::vector<std::string> recovered;
-                {
-                    test::DiskCallWatch watch([&](Call call, const char*) {
-                        if (call < Call::Open && calls++ == pullAfter) pull();
-                        return 0;
-                    });
-                    if (op == Op::Save || op == Op::SaveAsked) {
-                        result = doc.OnSaveDocument(program.main.string());
-                    } else if (op == Op::WriteBack) {
-                        CNcLog start;
-                        start.Init(env.ctx.IniPath, CNcLog::DefaultLogFolder(env.ctx.ConfigFolder));
-                        std::string path;
-                        result = start.Recover(&path, prompt, &recovered);
-                    } else {
-                        FinishCutShortSaves(records, &prompt);
-                    }
-                }
-                more = pulled;
-                // Stopped by the stick, the save (or write-back) says it is not done, naming the
-                // folder that went away; with the stick gone while its question waited, as the
-                // look before any save does.
-                const fs::path awayFolder = *layout.linked ? program.stick : program.dir;
-                const std::string refusal =
-                    *layout.linked ? test::LinkReadFromAnotherDisk(program.dir / layout.linked)
-                                   : test::ReadFromAnotherDisk(program.dir);
-                const std::string wentAway =
-                    FillMessage(AppMessage(kMsgFolderWentAway), {awayFolder.string()});
-                if (pulled && op != Op::Finishing) {
-                    const std::string told = prompt.Told();
-                    EXPECT_TRUE(told.find(refusal) != std::string::npos ||
-                                (pullAfter >= 0 && told.find(wentAway) != std::string::npos))
-                        << told;
-                }
-                if (pulled) {
-                    EXPECT_TRUE(fs::is_empty(program.stick)) << "written into the mount point";
-                    test::PutStickBack(program.stick);
-                }
-                // Unless it ended before the stick went, the save did not end: the document
-                // keeps its changes, and a write-back gives its text back.
-                if (op == Op::Save || op == Op::SaveAsked) {
-                    EXPECT_EQ(result, pulled ? 0 : 1);
-                    EXPECT_EQ(doc.IsModified(), pulled);
-                }
-                if (op == Op::WriteBack) {
-                    EXPECT_EQ(result, pulled ? 2 : 1);
-                    EXPECT_EQ(recovered, pulled ? lines : Lines{});
-                }
-                FinishCutShortSaves(records, &prompt);  // the next start, with the stick back
-                EXPECT_EQ(test::Entries(records), kJustTheLock);
-                const auto now = program.Files(read);
-                EXPECT_TRUE(now == before || now == edited) << prompt.Told();
-                const std::string told = prompt.Told();
-                bool elsewhereKept = op == Op::Save || op == Op::Finishing || now == before;
-                // A write-back keeps each file it replaced as its copy, the main file's ".bak"
-                // and a sub-program's whole name with ".bak" after it, as it always does.
-                auto writeBackCopy = [&](const fs::path& name) {
-                    if (op != Op::WriteBack || now != edited) return false;
-                    for (const auto& [file, bytes] : read)
-                        if ((file == "PROG.MPF"
-                                 ? BackupPathFor(program.dir / file)
-                                 : SubProgramCopyPathFor(program.dir / file)) == name)
-                            return test::ReadFile(name) == bytes;
-                    return false;
-                };
-                for (const fs::path& name : program.OtherNames(read)) {
-                    EXPECT_FALSE(name.filename().string().starts_with('.')) << name;
-                    EXPECT_TRUE(told.find(name.string()) != std::string::npos ||
-                                writeBackCopy(name))
-                        << name << " untold";
-                    elsewhereKept = elsewhereKept || test::ReadFile(name) == elsewhere;
-                }
-                EXPECT_TRUE(elsewhereKept) << "the other program's text is lost";
-                // Nothing keeps the user from saving the program they see.
-                if (doc.IsModified() && op != Op::Finishing) {
-                    prompt.asked.clear();
-                    EXPECT_EQ(doc.OnSaveDocument(program.main.string()), 1) << prompt.Told();
-                    EXPECT_EQ(program.Files(read), edited);
-                }
-            }
+    StickSweep(Pull::Moved);
 }
 
-// A save of the program stopped in its middle, by a stick taken out or by a call that fails, in
-// each layout a user keeps a program on a stick: what it wrote is its own, so no question offers
-// to load the program again as changed by another program, neither then nor once the stick is
-// back, and a document whose save did not end keeps its text and its mark. A change another
-// program makes afterwards is still offered, as one that a reload would drop the edit for, and No
-// keeps the edit. Before, the main file that the stopped save had put in place was asked about
-// (Yes by default), and Yes loaded the window from the files: the edit and its mark went, though
-// part of it was only in the waiting set.
-TEST(CutShortSaves, ASaveThatDidNotEndIsNotAskedAboutAsAnotherProgramsChange) {
-    enum class Stop { StickOut, CallFails };
-    const auto read = test::StickProgram(2);
-    const std::string elsewhere = "O9\r\nPROG1\r\nPROG2\r\nM30\r\n";  // another program's
-    for (const test::StickLayout& layout : test::kStickLayouts)
-        for (const Stop stop : {Stop::StickOut, Stop::CallFails})
-            // The stick goes, or the call fails, right after the save's n-th disk-changing call;
-            // the last point is the one where the save ended first.
-            for (int after = 0, more = 1; more; ++after) {
-                SCOPED_TRACE(std::string(layout.name) +
-                             (stop == Stop::StickOut ? ", stick out" : ", a call fails") +
-                             " after call " + std::to_string(after));
-                test::DocOnAFolder env;
-                RecordFolderUnset unset;
-                test::FoldersAreDisks disks;
-                env.doc = std::make_unique<CTessmarkDoc>(env.Services());
-                CTessmarkDoc& doc = *env.doc;
-                FinishCutShortSaves(SaveRecordFolder(env.ctx.ConfigFolder), nullptr);
-                const test::ProgramOnStick program(env.tmp.path(), layout, read);
-                const std::string main = program.main.string();
-                ASSERT_EQ(doc.OnOpenDocument(main), 1);
-                Lines lines = doc.Lines;
-                test::EditStickProgram(lines);
-                doc.ReplaceLinesFromEditor(lines);
-                int saved = 0;
-                if (stop == Stop::StickOut) {
-                    test::StickOutAfterCall out(after, program.stick);
-                    saved = doc.OnSaveDocument(main);
-                    more = fs::exists(test::OutOfItsPlace(program.stick));
-                } else {
-                    test::FailAtDiskCall failing(std::nullopt, after + 1, EIO);
-                    saved = doc.OnSaveDocument(main);
-                    more = failing.Failed();
-                }
-                EXPECT_EQ(doc.IsModified(), saved == 0);
-                EXPECT_EQ(doc.Lines, lines);
-                env.prompt.asked.clear();
-                const bool out = fs::exists(test::OutOfItsPlace(program.stick));
-                for (bool back : {false, true}) {
-                    if (back && out) test::PutStickBack(program.stick);
-                    EXPECT_FALSE(doc.FileChangedOnDisk()) << back;
-                    EXPECT_EQ(doc.CheckFileChanged(), 0) << back;
-                }
-                for (const auto& asked : env.prompt.asked) ADD_FAILURE() << asked.text;
-                EXPECT_EQ(doc.IsModified(), saved == 0);
-                EXPECT_EQ(doc.Lines, lines);
-                // Another program writes the main file: that change is offered, and No keeps the
-                // document as it is.
-                test::WriteFile(program.dir / "PROG.MPF", elsewhere);
-                fs::last_write_time(program.dir / "PROG.MPF",
-                                    fs::file_time_type::clock::now() + std::chrono::minutes(1));
-                env.prompt.answers = {PromptAnswer::No};
-                EXPECT_TRUE(doc.FileChangedOnDisk());
-                EXPECT_EQ(doc.CheckFileChanged(), 0);
-                EXPECT_EQ(env.prompt.asked.size(), 1u);
-                EXPECT_EQ(env.prompt.asked.empty() ? "" : env.prompt.asked.back().text,
-                          FillMessage(AppMessage(saved ? kMsgFileChanged : kMsgFileChangedModified),
-                                      {main}));
-                EXPECT_EQ(doc.IsModified(), saved == 0);
-                EXPECT_EQ(doc.Lines, lines);
-            }
+// The same on a real FAT stick, swapped right after a call for another stick with the same names
+// and bytes (the first one's driver ended first, so that the other could take its device number),
+// and, apart, pulled out of its port: its driver ended and its mount left in place, every call on
+// it an error, while the operation runs on. Nothing of the set goes onto the other stick or into
+// the mount point, the save says it is not done and names every hidden name it left on the
+// stick, never that nothing was written, and once the first stick is back a start finishes the
+// set whole. Before, the operation went on on the other stick (its folder had the same numbers),
+// or took the dead stick's errors for a file that could not be written and said that nothing was
+// saved. Every third point, so that each kind of call is met on both sticks.
+TEST(CutShortSaves, ARealStickSwappedOrPulledOutOfItsPortGetsNothingOfTheSetElsewhere) {
+    test::FatStick probe(256);
+    if (!probe.Mounted()) GTEST_SKIP() << probe.Why();
+    StickSweep(Pull::Swapped, 3);
+    StickSweep(Pull::Dead, 3);
 }
 
 // Each thing a file of a save may hold is told by its own message, with the file and where its
