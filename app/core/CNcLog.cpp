@@ -378,8 +378,12 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
             if (!change.exists) continue;
             // A file saved after the log was written holds newer work than the log. Declined,
             // the log's text is still the crashed run's work: it opens as a document of its own.
+            // One that holds what the crashed run read of it holds no newer work, whatever its
+            // time: a roll-back on a stick whose driver stamps a renamed file with the time of
+            // the rename (FUSE FAT) leaves it so.
             const auto fileTime = GetLastWriteTime(change.path);
-            if (fileTime && logTime && *fileTime > *logTime) {
+            if (fileTime && logTime && *fileTime > *logTime &&
+                !HoldsWhatWasRead(writeBack, change)) {
                 if (answered.ToAsk({change}).empty()) continue;
                 if (prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
                                                {change.path.string(), change.copy.string()}),
