@@ -229,6 +229,9 @@ std::optional<CNcLog::LogText> CNcLog::ReadLog(const fs::path& log) {
     if (!read.ok() || !read.bytes.ends_with('\n')) return std::nullopt;
     std::vector<std::string> lines = textfile::SplitLines(read.bytes, false);
     if (lines[0].compare(0, kHeader.size(), kHeader) != 0) return std::nullopt;
+    // A log of its header alone holds no text and no record (every log this program writes has
+    // one): cut short right after its first line, it has nothing to write back.
+    if (lines.size() == 1) return std::nullopt;
     DecodedSaveRecord record = DecodeSaveRecord(lines, 1);
     if (record.damaged) return std::nullopt;
     LogText text;

@@ -102,7 +102,8 @@ public:
         std::optional<NcStoreOptions> save;  // none in a log of an older version
         bool recovered = false;  // a recovered text that no save has written into its file
     };
-    // Nothing when the log cannot be read, has no header or a damaged save record.
+    // Nothing when the log cannot be read, has no header, nothing after it, or a damaged save
+    // record.
     static std::optional<LogText> ReadLog(const std::filesystem::path& log);
     // The lines of ReadLog.
     static std::optional<std::vector<std::string>> ReadLogText(const std::filesystem::path& log);

@@ -230,14 +230,6 @@ TEST_F(LogFixture, LogWithoutHeaderLeavesNcFileAlone) {
     EXPECT_EQ(test::ReadFile(nc), "KEEP\r\n");
 }
 
-TEST_F(LogFixture, HeaderOnlyLogWritesEmptyFile) {
-    fs::path nc = tmp.path() / "prog.nc";
-    test::WriteFile(nc, "SOMETHING\r\n");
-    test::WriteFile(folder / "MOR00.LOG", "Log file:" + nc.string() + "\r\n");
-    EXPECT_EQ(CNcLog::RestoreFile(folder / "MOR00.LOG", nc), 1);
-    EXPECT_EQ(test::ReadFile(nc), "");
-}
-
 namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -807,22 +799,27 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     }
 }
 
-// A log cut short anywhere after its header line (a torn write, a full disk, a copy broken off),
-// or with a byte of its record or text changed, holds no whole text: nothing is written back, the
-// user hears which log is damaged, and the log stays as it is. Before, a log cut inside the first
-// line of its save record was read as an older log whose text was that torn line, and written back
-// as the program; one cut at a line end of its text wrote the program back short.
+// A log cut short anywhere after its header (a torn write, a full disk, a copy broken off), right
+// after it or inside its line end included, or with a byte of its record or text changed, holds no
+// whole text: nothing is written back, the user hears which log is damaged, and the log stays as it
+// is. Before, a log cut inside the first line of its save record was read as an older log whose
+// text was that torn line, and written back as the program; one cut at a line end of its text wrote
+// the program back short; and one of its header line alone wrote an empty PROG.MPF, the program's
+// text going into PROG.bak in place of the older copy there.
 TEST_F(LogFixture, ALogCutShortOrChangedWritesNothingBack) {
     const fs::path dir = tmp.path() / "nc";
-    const Crash crash = CrashAfterEdit(
-        *this, dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
-        "PROG.MPF", [](Lines& lines) { lines[0] = "O2"; });
+    const Crash crash = CrashAfterEdit(*this, dir,
+                                       {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                                        {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                                        {"PROG.bak", "AN OLDER COPY\r\n"}},
+                                       "PROG.MPF", [](Lines& lines) { lines[0] = "O2"; });
     const std::string whole = test::ReadFile(crash.log);
     const size_t header = whole.find('\n') + 1;
     ASSERT_EQ(whole.compare(header, 4, "\x1aMOR"), 0);
     const auto files = Snapshot(dir, true);
     std::vector<std::string> damaged;
-    for (size_t cut = header + 1; cut < whole.size(); ++cut)
+    // From the header without its line end on.
+    for (size_t cut = header - 2; cut < whole.size(); ++cut)
         damaged.push_back(whole.substr(0, cut));
     for (const size_t at : {header + 3, whole.size() - 3, whole.rfind("PROG1")}) {
         damaged.push_back(whole);
