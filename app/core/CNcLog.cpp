@@ -229,6 +229,9 @@ std::optional<CNcLog::LogText> CNcLog::ReadLog(const fs::path& log) {
     if (!read.ok() || !read.bytes.ends_with('\n')) return std::nullopt;
     std::vector<std::string> lines = textfile::SplitLines(read.bytes, false);
     if (lines[0].compare(0, kHeader.size(), kHeader) != 0) return std::nullopt;
+    // A log of its header alone holds no text and no record (every log this program writes has
+    // one): cut short right after its first line, it has nothing to write back.
+    if (lines.size() == 1) return std::nullopt;
     DecodedSaveRecord record = DecodeSaveRecord(lines, 1);
     if (record.damaged) return std::nullopt;
     LogText text;
@@ -378,8 +381,12 @@ int CNcLog::Recover(std::string* ncPath, platform::UserPrompt& prompt,
             if (!change.exists) continue;
             // A file saved after the log was written holds newer work than the log. Declined,
             // the log's text is still the crashed run's work: it opens as a document of its own.
+            // One that holds what the crashed run read of it holds no newer work, whatever its
+            // time: a roll-back on a stick whose driver stamps a renamed file with the time of
+            // the rename (FUSE FAT) leaves it so.
             const auto fileTime = GetLastWriteTime(change.path);
-            if (fileTime && logTime && *fileTime > *logTime) {
+            if (fileTime && logTime && *fileTime > *logTime &&
+                !HoldsWhatWasRead(writeBack, change)) {
                 if (answered.ToAsk({change}).empty()) continue;
                 if (prompt.Message(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
                                                {change.path.string(), change.copy.string()}),

@@ -59,12 +59,13 @@ public:
     // save of the document in the run that wrote the log would have written it (its save
     // record), and only the files whose bytes that changes, all of them or none. Every file
     // is checked before any is written: each must be writable, one changed after the log was
-    // written is asked about again (29107), those whose bytes the crashed run did not read
-    // (its record's stamps) together (29128), and each is kept as its copy (RecoveryWriteBack).
-    // 1 with ncPath set when the log was written back (and deleted). 2 when it is not, which is
-    // shown: the program's folder now lies on another disk than the one the record says its
-    // files were read from (29160, 29161: a stick taken out, before anything else is asked or
-    // finished), a file cannot be written or copied, the save would leave lines after "M30" out
+    // written is asked about again (29107; not one that holds what the record says the crashed run
+    // read of it, whatever its time: HoldsWhatWasRead), those whose bytes the crashed run did not
+    // read (its record's stamps) together (29128), and each is kept as its copy
+    // (RecoveryWriteBack). 1 with ncPath set when the log was written back (and deleted). 2 when it
+    // is not, which is shown: the program's folder now lies on another disk than the one the record
+    // says its files were read from (29160, 29161: a stick taken out, before anything else is asked
+    // or finished), a file cannot be written or copied, the save would leave lines after "M30" out
     // (29103), a log of an older version cannot tell how the file was read (29124), the log
     // holds a recovered text not saved since (29126: a save of it would ask where to write
     // it), or the user declined to replace a file changed after the log. ncPath is then set,
@@ -101,7 +102,8 @@ public:
         std::optional<NcStoreOptions> save;  // none in a log of an older version
         bool recovered = false;  // a recovered text that no save has written into its file
     };
-    // Nothing when the log cannot be read, has no header or a damaged save record.
+    // Nothing when the log cannot be read, has no header, nothing after it, or a damaged save
+    // record.
     static std::optional<LogText> ReadLog(const std::filesystem::path& log);
     // The lines of ReadLog.
     static std::optional<std::vector<std::string>> ReadLogText(const std::filesystem::path& log);

@@ -69,6 +69,15 @@ RecoveryWriteBack PlanRecoveryWriteBack(const std::vector<std::string>& lines,
     return wb;
 }
 
+bool HoldsWhatWasRead(const RecoveryWriteBack& wb, const NcFileChange& change) {
+    using Kind = NcFileChange::Kind;
+    if (!change.present || change.kind == Kind::Main) return false;
+    const std::optional<NcFileStamp>& seen = change.kind == Kind::SubProgram
+                                                 ? wb.plan.subPrograms[change.index].seen
+                                                 : wb.plan.staleSubPrograms[change.index].seen;
+    return seen && *seen == *change.present;
+}
+
 NcCommitResult ApplyRecoveryWriteBack(const RecoveryWriteBack& wb, bool withCopies) {
     std::vector<NcFileChange> changes = wb.changes;
     if (!withCopies)

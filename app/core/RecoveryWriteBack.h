@@ -42,6 +42,12 @@ RecoveryWriteBack PlanRecoveryWriteBack(
     const std::filesystem::path& ncPath, const NcFileSettings& settings,
     const std::vector<std::filesystem::path>& changedMeanwhile = {}, FileDisks* first = nullptr);
 
+// Whether the file of a change holds what the log's record says the crashed run read of it (the
+// stamp of a sub-program or stale file that the text goes back into): its time then tells of no
+// change since, whatever it is. False where the record does not say (a log of an older version, a
+// file the record has no stamp of, the main file).
+bool HoldsWhatWasRead(const RecoveryWriteBack& writeBack, const NcFileChange& change);
+
 // Makes the changes as one (CommitNcStore, the main file as the check found it, each folder held
 // to its disk), with the copies or without them. Not ok: its
 // CommitFailureMessage (kMsgRestoreBackupFailed for a copy) tells why nothing was changed, or

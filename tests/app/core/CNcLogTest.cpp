@@ -1,6 +1,9 @@
 // Crash-recovery logs: names, claim, write, list and restore on temporary folders.
 #include "app/core/CNcLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +14,7 @@
 #include "BusyFile.h"
 #include "CrashInChild.h"
 #include "DiskCallStandIns.h"
+#include "FatStick.h"
 #include "LinkedProgram.h"
 #include "LongSubProgram.h"
 #include "PulledStick.h"
@@ -224,14 +228,6 @@ TEST_F(LogFixture, LogWithoutHeaderLeavesNcFileAlone) {
     EXPECT_TRUE(fs::exists(folder / "MOR00.LOG"));
     EXPECT_EQ(CNcLog::RestoreFile(folder / "MOR00.LOG", nc), 0);
     EXPECT_EQ(test::ReadFile(nc), "KEEP\r\n");
-}
-
-TEST_F(LogFixture, HeaderOnlyLogWritesEmptyFile) {
-    fs::path nc = tmp.path() / "prog.nc";
-    test::WriteFile(nc, "SOMETHING\r\n");
-    test::WriteFile(folder / "MOR00.LOG", "Log file:" + nc.string() + "\r\n");
-    EXPECT_EQ(CNcLog::RestoreFile(folder / "MOR00.LOG", nc), 1);
-    EXPECT_EQ(test::ReadFile(nc), "");
 }
 
 namespace {
@@ -803,22 +799,27 @@ TEST_F(LogFixture, TheSaveRecordCarriesEveryByte) {
     }
 }
 
-// A log cut short anywhere after its header line (a torn write, a full disk, a copy broken off),
-// or with a byte of its record or text changed, holds no whole text: nothing is written back, the
-// user hears which log is damaged, and the log stays as it is. Before, a log cut inside the first
-// line of its save record was read as an older log whose text was that torn line, and written back
-// as the program; one cut at a line end of its text wrote the program back short.
+// A log cut short anywhere after its header (a torn write, a full disk, a copy broken off), right
+// after it or inside its line end included, or with a byte of its record or text changed, holds no
+// whole text: nothing is written back, the user hears which log is damaged, and the log stays as it
+// is. Before, a log cut inside the first line of its save record was read as an older log whose
+// text was that torn line, and written back as the program; one cut at a line end of its text wrote
+// the program back short; and one of its header line alone wrote an empty PROG.MPF, the program's
+// text going into PROG.bak in place of the older copy there.
 TEST_F(LogFixture, ALogCutShortOrChangedWritesNothingBack) {
     const fs::path dir = tmp.path() / "nc";
-    const Crash crash = CrashAfterEdit(
-        *this, dir, {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"}, {"PROG1.spf", "G01X1.\r\nM99\r\n"}},
-        "PROG.MPF", [](Lines& lines) { lines[0] = "O2"; });
+    const Crash crash = CrashAfterEdit(*this, dir,
+                                       {{"PROG.MPF", "O1\r\nPROG1\r\nM30\r\n"},
+                                        {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                                        {"PROG.bak", "AN OLDER COPY\r\n"}},
+                                       "PROG.MPF", [](Lines& lines) { lines[0] = "O2"; });
     const std::string whole = test::ReadFile(crash.log);
     const size_t header = whole.find('\n') + 1;
     ASSERT_EQ(whole.compare(header, 4, "\x1aMOR"), 0);
     const auto files = Snapshot(dir, true);
     std::vector<std::string> damaged;
-    for (size_t cut = header + 1; cut < whole.size(); ++cut)
+    // From the header without its line end on.
+    for (size_t cut = header - 2; cut < whole.size(); ++cut)
         damaged.push_back(whole.substr(0, cut));
     for (const size_t at : {header + 3, whole.size() - 3, whole.rfind("PROG1")}) {
         damaged.push_back(whole);
@@ -967,6 +968,139 @@ TEST_F(LogFixture, RestoreOverAChangedFileAsksAndKeepsItAsBackup) {
             EXPECT_EQ(p.asked[2].text, AppMessage(kMsgRecoveredAsNewDocument)) << c.name;
         }
     }
+}
+
+// A file whose time is later than the log's but which holds what the log's record says the crashed
+// run read of it holds no newer work: the write-back asks nothing about it and keeps it as the copy
+// it keeps of every file it changes. Where the record cannot tell (a file of other bytes, the main
+// file, of whose bytes the record holds no stamp, a log of an older version) it asks as before.
+// Before, each such file was asked about (29107).
+TEST_F(LogFixture, AFileThatHoldsWhatWasReadIsNotAskedAboutWhateverItsTime) {
+    struct Case {
+        const char* name;
+        const char* later;  // the file given a time after the log's
+        std::function<void(Lines&)> edit;
+        Files after;                  // the folder afterwards, copies included
+        const char* bytes = nullptr;  // what the later file holds; nullptr: what was read
+        bool olderLog = false;        // the log has no record
+        const char* asked = nullptr;  // the copy 29107 names with the later file; nullptr: none
+    };
+    const Files written = {{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                           {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                           {"PROG1.spf", "G01X1.5\r\nM99\r\n"},
+                           {"PROG1.spf.bak", "G01X1.\r\nM99\r\n"},
+                           {"PROG2.spf", "G01X2.5\r\nM99\r\n"},
+                           {"PROG2.spf.bak", "G01X2.\r\nM99\r\n"}};
+    // The merged text: O1 PROG1 PROG2 M30 "" (*001) G01X1. M99 "" (*002) G01X2. M99.
+    auto dropSecond = [](Lines& l) {
+        l.erase(l.begin() + 8, l.end());
+        l.erase(l.begin() + 2);
+        test::EditStickProgram(l);
+    };
+    const Case cases[] = {
+        {"a sub-program file as read", "PROG1.spf", test::EditStickProgram, written},
+        {"a stale sub-program file as read",
+         "PROG2.spf",
+         dropSecond,
+         {{"PROG.MPF", "O2\r\nPROG1\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.5\r\nM99\r\n"},
+          {"PROG1.spf.bak", "G01X1.\r\nM99\r\n"},
+          {"PROG2.spf.bak", "G01X2.\r\nM99\r\n"}}},
+        {"a sub-program file of other bytes",
+         "PROG1.spf",
+         test::EditStickProgram,
+         {{"PROG.MPF", "O2\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG.bak", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.5\r\nM99\r\n"},
+          {"PROG1.spf.1.bak", "OUTSIDE\r\nM99\r\n"},
+          {"PROG2.spf", "G01X2.5\r\nM99\r\n"},
+          {"PROG2.spf.bak", "G01X2.\r\nM99\r\n"}},
+         "OUTSIDE\r\nM99\r\n",
+         false,
+         "PROG1.spf.1.bak"},
+        {"the main file as read", "PROG.MPF", test::EditStickProgram, written, nullptr, false,
+         "PROG.bak"},
+        {"a sub-program file as read, a log of an older version", "PROG1.spf",
+         test::EditStickProgram, written, nullptr, true, "PROG1.spf.bak"},
+    };
+    const fs::path dir = tmp.path() / "nc";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Crash crash = CrashAfterEdit(*this, dir, test::StickProgram(2), "PROG.MPF", c.edit,
+                                           {}, nullptr, c.olderLog);
+        if (c.bytes) test::WriteFile(dir / c.later, c.bytes);
+        fs::last_write_time(dir / c.later,
+                            fs::last_write_time(crash.log) + std::chrono::seconds(60));
+
+        CNcLog recover;
+        InitLog(recover);
+        platform::ScriptedPrompt p;
+        p.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
+        std::string path;
+        EXPECT_EQ(recover.Recover(&path, p), 1);
+        Lines asked = {FillMessage(AppMessage(kMsgAskRestoreLog), {crash.program.string()})};
+        if (c.asked)
+            asked.push_back(FillMessage(AppMessage(kMsgAskRestoreOverNewerFile),
+                                        {(dir / c.later).string(), (dir / c.asked).string()}));
+        Lines told;
+        for (const auto& a : p.asked) told.push_back(a.text);
+        EXPECT_EQ(told, asked);
+        EXPECT_EQ(Snapshot(dir, true),
+                  (std::map<std::string, std::string>(c.after.begin(), c.after.end())));
+    }
+}
+
+// The same where a roll-back made the times: on a FAT stick mounted through FUSE, whose driver
+// stamps a renamed file with the time of the rename, a save of the program's sections cut short in
+// its renames is rolled back by the next start, every file whole as the crashed run read it and
+// later than its log; the recovery then asks only its own question and writes the log back. Before,
+// it asked about each sub-program file as one changed after the log (29107).
+TEST_F(LogFixture, AFatStickRolledBackLeavesNothingToAskAbout) {
+    test::FatStick stick(1024);
+    if (!stick.Mounted()) GTEST_SKIP() << stick.Why();
+    const fs::path dir = stick.path(), records = tmp.path() / "records";
+    struct Unset {
+        ~Unset() { platform::SetFileSetRecordFolder({}); }
+    } unset;
+    const Files read = test::StickProgram(8);
+    for (const auto& [name, bytes] : read) test::WriteFile(dir / name, bytes);
+    fs::path program = dir / "PROG.MPF";
+    Lines lines;
+    const NcStoreOptions held = AsTheDocumentHoldsIt(program, {}, nullptr, lines);
+    for (std::string& line : lines)
+        if (line.starts_with("G01X")) line += "5";
+    const fs::path log = CrashedRunsLog(lines, program, &held, dir);
+    // Written a while before the save; the files long before (the driver takes a time only
+    // together with the access time, and keeps it to two seconds).
+    const auto logTime = fs::last_write_time(log) - std::chrono::seconds(10);
+    fs::last_write_time(log, logTime);
+    const timespec older[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const auto& [name, bytes] : read)
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), older, 0), 0);
+
+    FinishCutShortSaves(records, nullptr);  // as the start does
+    constexpr int kRenamed = 4;             // PROG1.spf to PROG4.spf
+    EXPECT_TRUE(test::KilledInChild([&] {
+        test::KillAfterRenames crash(kRenamed);
+        WriteNcFile(program, lines, held, nullptr);
+    }));
+    platform::ScriptedPrompt finishing;
+    FinishCutShortSaves(records, &finishing);  // the next start rolls it back
+    EXPECT_TRUE(finishing.asked.empty());
+    EXPECT_EQ(Snapshot(dir, true), (std::map<std::string, std::string>(read.begin(), read.end())));
+    for (int n = 1; n <= kRenamed; ++n)
+        EXPECT_GT(fs::last_write_time(dir / ("PROG" + std::to_string(n) + ".spf")), logTime) << n;
+
+    Start start;
+    StartAnsweringYes(start);
+    EXPECT_EQ(start.result, 1);
+    Lines told;
+    for (const auto& a : start.prompt.asked) told.push_back(a.text);
+    EXPECT_EQ(told, Lines{FillMessage(AppMessage(kMsgAskRestoreLog), {program.string()})});
+    Files written = test::StickProgram(8, true);
+    written[0] = read[0];
+    EXPECT_EQ(Snapshot(dir), (std::map<std::string, std::string>(written.begin(), written.end())));
 }
 
 // The log of a text that could not go back into its file stands for that text in this run:
