@@ -174,9 +174,14 @@ std::vector<FileSetWrite::NotRestored> FileSetWrite::KeptAway(const std::vector<
     const std::vector<fs::path>& away = held_.AwayFolders();
     if (record_) {
         // As the finishing tells the set while it waits: every name any line of its record gives
-        // there.
-        if (std::optional<std::vector<NotRestored>> names = HiddenNamesOf(record_->Path(), away))
+        // there, but those the set itself put in place, renamed back or removed there, and
+        // flushed there, before it went.
+        if (std::optional<std::vector<NotRestored>> names = HiddenNamesOf(record_->Path(), away)) {
+            std::erase_if(*names, [&](const NotRestored& n) {
+                return gone_.count(n.kept.empty() ? n.file : n.kept) != 0;
+            });
             return std::move(*names);
+        }
         // What the set keeps there cannot be read back: the names it knows of are told.
         if (Left().error == 0) Left().error = errno ? errno : EIO;
     }
@@ -209,13 +214,29 @@ void FileSetWrite::Pending(NotRestored left, bool hidden, int error, const fs::p
     if (!hidden) set.pending.push_back(std::move(left));
 }
 
+void FileSetWrite::Gone(size_t folder, const fs::path& name) {
+    unflushedGone_.emplace_back(folder, name);
+}
+
+void FileSetWrite::Flushed(size_t folder) {
+    std::erase_if(unflushedGone_, [&](const std::pair<size_t, fs::path>& g) {
+        if (g.first != folder) return false;
+        gone_.insert(g.second);
+        return true;
+    });
+}
+
 bool FileSetWrite::Remove(const fs::path& name, size_t folder) {
     const Look look = held_.Check(folder);
     const int at = held_.Fd(folder);
-    if (look == Look::Here && DiskCalls().unlink(at, NameIn(at, name).c_str()) == 0) return true;
+    const bool removed =
+        look == Look::Here && DiskCalls().unlink(at, NameIn(at, name).c_str()) == 0;
     // In a folder that went away the name stays, for the finishing that ends the set there.
-    if (look == Look::Away || (look == Look::Here && WentAway(folder))) return false;
-    if (look == Look::Here && errno == ENOENT) return true;
+    if (!removed && (look == Look::Away || (look == Look::Here && WentAway(folder)))) return false;
+    if (removed || (look == Look::Here && errno == ENOENT)) {
+        Gone(folder, name);
+        return true;
+    }
     // A hidden name of the set's own holds nothing that is not elsewhere: its record names it.
     Pending({name, {}, NotRestored::Holds::Leftover}, name.filename().string().starts_with('.'),
             errno, name);
@@ -553,6 +574,7 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
             const Look before = held_.Check(s.folder);
             if (before == Look::Here && calls.rename(at, NameIn(at, o.kept).c_str(), at,
                                                      NameIn(at, s.target).c_str()) == 0) {
+                Gone(s.folder, o.kept);
                 o.kept.clear();
                 continue;
             }
@@ -572,9 +594,10 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         std::optional<fs::path> moved;
         if (before == Look::Here)
             moved = MoveInSight(record_ ? &*record_ : nullptr, i, s.target, o.kept, {}, at);
-        if (moved)
+        if (moved) {
+            Gone(s.folder, o.kept);
             notRestored_.insert(notRestored_.begin(), {s.file, *moved, holdsNow});
-        else if (!away())
+        } else if (!away())
             Pending({s.file, o.kept, holdsNow}, false, errno);
     }
 }
@@ -664,6 +687,7 @@ bool FileSetWrite::Commit() {
             if (WentAway(s.folder)) awayAt = done;
             break;
         }
+        Gone(s.folder, s.temp->Path());
         s.temp.reset();  // its name is the file's now
     }
     if (awayAt) {
@@ -680,10 +704,13 @@ bool FileSetWrite::Commit() {
     auto syncFolders = [&] {
         for (const size_t folder : folders) {
             if (held_.IsAway(folder)) continue;
-            if (calls.syncFolder(held_.Fd(folder), held_.Itself(folder)) != 0)
+            if (calls.syncFolder(held_.Fd(folder), held_.Itself(folder)) != 0) {
                 (void)WentAway(folder);
-            else
-                (void)held_.Check(folder);
+                continue;
+            }
+            // Flushed in the folder held, whatever stands at its name by now.
+            Flushed(folder);
+            (void)held_.Check(folder);
         }
     };
     // The way is marked before any name of the set goes: without it, a record whose names are

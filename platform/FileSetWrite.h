@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/FileSetRecord.h"
@@ -186,6 +188,9 @@ private:
     // name the failed call was about (left's file where none is given).
     void Pending(NotRestored left, bool hidden, int error, const std::filesystem::path& at = {});
     UnfinishedFileSet& Left();
+    // A name of the set's own in folder no longer stands (gone_ once the folder is flushed).
+    void Gone(size_t folder, const std::filesystem::path& name);
+    void Flushed(size_t folder);
     // Removes a name of the set's own in held folder: false where it could not (also where the
     // folder went away: the name stays).
     bool Remove(const std::filesystem::path& name, size_t folder);
@@ -203,6 +208,11 @@ private:
     int failedError_ = 0;
     std::vector<std::filesystem::path> changed_;
     std::vector<NotRestored> notRestored_;
+    // Names of the set's own that no longer stand (staged files put in place, kept old bytes
+    // renamed back, moved in sight or removed, names removed), once their folder was flushed
+    // after it: a folder that went away before leaves them where they may still be.
+    std::set<std::filesystem::path> gone_;
+    std::vector<std::pair<size_t, std::filesystem::path>> unflushedGone_;  // its folder, the name
     bool flushFileSystem_ = false;  // files past the first few were staged unflushed
 };
 

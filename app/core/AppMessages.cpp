@@ -165,6 +165,8 @@ std::string BuiltInText(int id) {
         case kMsgStagedNotInPlace:
             return "%1 is a hidden file of the save that may still hold text it had not put in "
                    "place.";
+        case kMsgNewFileNotLookedAt:
+            return "%1 was made by the save, and may hold its text: it could not be looked at.";
         case kMsgNewBytesOldLost:
             return "%1 holds the text of the save, not its old text; which file holds its old "
                    "text could not be told.";

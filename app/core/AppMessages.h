@@ -92,6 +92,7 @@ enum AppMessageId : int {
     kMsgReopenShowsFromLine = 29183,
     kMsgTextEndsHere = 29184,
     kMsgSaveAsIntoFileOfOldProgram = 29185,
+    kMsgNewFileNotLookedAt = 29205,
 };
 
 // The text of id from the string table in the user-interface language, else the built-in

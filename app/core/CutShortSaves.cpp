@@ -155,7 +155,8 @@ int MessageFor(const platform::NotRestoredFile& n) {
         case Holds::OfAnUnknownFile:
             return kMsgOldBytesOfUnknownFile;
         case Holds::Unknown:
-            return kMsgOldBytesKeptHidden;
+            // A file the save made had no old text to keep.
+            return n.kept.empty() ? kMsgNewFileNotLookedAt : kMsgOldBytesKeptHidden;
         case Holds::Staged:
             return kMsgStagedNotInPlace;
         case Holds::NewBytesOldLost:

@@ -473,6 +473,16 @@ TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
                                  return made.call == test::DiskCallWatch::Call::Rename;
                              }) -
                 calls.begin());
+        // The flush of the stick's folder that follows the set's renames there.
+        int renamesFlushed = int(calls.size());
+        for (int i = int(calls.size()); i-- > 0;) {
+            if (calls[i].call == test::DiskCallWatch::Call::Rename &&
+                fs::path(calls[i].path).parent_path().filename() == "stick")
+                break;
+            if (calls[i].call == test::DiskCallWatch::Call::SyncFolder &&
+                fs::path(calls[i].path).filename() == "stick")
+                renamesFlushed = i;
+        }
         for (int pull = 1; pull < int(calls.size()); ++pull) {
             SCOPED_TRACE("taken out after call " + std::to_string(pull) + ", before the " +
                          test::CallName(calls[pull].call) + " " + calls[pull].path);
@@ -504,18 +514,29 @@ TEST(FileSetWrite, AStickTakenOutInTheMiddleOfASetIsWaitedFor) {
                 EXPECT_EQ(waits.away, std::vector<fs::path>{stick});
                 EXPECT_EQ(waits.error, 0);
                 EXPECT_EQ(waits.record, OnlyRecord(set.records));
-                // Its record stays while it names anything of its own there: always once its
-                // renames began, unless the stick went after the record did, its last call that
-                // changes the disk (another stick is put in before the look after the flush).
+                // Its record stays while it names anything of its own there, and goes only
+                // where nothing of the set is left to finish on the stick: every step there made
+                // in the stick's own folder and flushed there, though its name led elsewhere by
+                // the last look (the stick went in the middle of those last calls).
                 EXPECT_EQ(waits.record.empty(), waits.pending.empty());
-                if (pull > firstRename) {
-                    EXPECT_EQ(waits.record.empty(),
-                              !c.anotherStick && pull + 1 == int(calls.size()));
+                if (pull > firstRename && waits.record.empty()) {
+                    for (const auto& [name, bytes] : Entries(test::OutOfItsPlace(stick)))
+                        EXPECT_NE(name[0], '.') << name << " left on the stick, with no record";
                 }
                 EXPECT_EQ(outcome.failedIndex, c.across ? 3u : 0u);
                 EXPECT_TRUE(outcome.changed.empty());
                 test::AddTold(told, waits.pending);
                 FileSetScenario::ExpectHiddenNamesTold(stick, told);
+                // Once its renames there are flushed, a staged name put in place is the file's:
+                // it is not named as one the stick may still hold.
+                if (pull > renamesFlushed) {
+                    for (const NotRestoredFile& n : waits.pending) {
+                        if (n.holds == NotRestoredFile::Holds::Staged) {
+                            EXPECT_TRUE(fs::exists(test::OutOfItsPlace(stick) / n.file.filename()))
+                                << n.file << " named, though put in place";
+                        }
+                    }
+                }
             }
             set.ExpectFinishedOnceBack(stick, told);
         }

@@ -493,6 +493,7 @@ TEST(CutShortSaves, EachFileIsToldByWhatItHolds) {
         {Holds::Leftover, false, kMsgNotRemovedYet},
         {Holds::OfAnUnknownFile, false, kMsgOldBytesOfUnknownFile},
         {Holds::Unknown, true, kMsgOldBytesKeptHidden},
+        {Holds::Unknown, false, kMsgNewFileNotLookedAt},
         {Holds::Staged, false, kMsgStagedNotInPlace},
         {Holds::NewBytesOldLost, false, kMsgNewBytesOldLost},
     };
