@@ -87,8 +87,10 @@ public:
     // out). True when it is mounted.
     bool PutIn(const std::string& image) {
         if (mounted_) return true;
-        // "rw+" is the driver's read-write mode; one thread, as a stick's driver serves one call
-        // at a time. It reports on its output, which goes nowhere.
+        // "rw+" is the driver's read-write mode. One thread ("-s"): serving several calls at
+        // once, the FUSE FAT driver may list a name that a removal it has just answered took
+        // away (seen under load), which no stick's own driver does. It reports on its output,
+        // which goes nowhere.
         const pid_t pid = Start({"fusefat", "-f", "-s", "-o", "rw+", image, path_.string()});
         if (pid <= 0) return false;
         drivers_.push_back(pid);
