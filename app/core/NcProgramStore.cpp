@@ -540,8 +540,12 @@ std::string CommitFailureMessage(const NcCommitResult& commit, int copyFailedMes
                            {commit.recordFolder.string(), CauseText(commit.error, true)});
     } else {
         const NcFileChange& failed = *commit.failed;
+        // A roll-back that could not end leaves files that say otherwise than "nothing was
+        // saved": the file is named alone, and what is left follows.
+        const bool leftFiles = commit.unfinished || !commit.notRestored.empty();
         text = commit.copyFailed ? FillMessage(AppMessage(copyFailedMessage),
                                                {failed.path.string(), failed.copy.string()})
+               : leftFiles       ? FillMessage(AppMessage(kMsgCannotWrite), {failed.path.string()})
                                  : CannotWriteMessage(failed);
         if (commit.error == ENOSPC || commit.error == EDQUOT)
             text += "\n\n" + AppMessage(kMsgNoSpaceLeft);

@@ -1455,6 +1455,37 @@ static void ExpectAFullDiskChangesNoFile(const fs::path& dir) {
                   "\n\n" + AppMessage(kMsgNoSpaceLeft));
 }
 
+// A save that fails at a file (its rename, an input/output error) whose roll-back then cannot put
+// a file it replaced back (PROG1.spf keeps the new text) names that file, with where its old text
+// is, and never says that nothing was saved. Before, the sub-program file's message said "Nothing
+// was saved: no other file of the program was written either" above the list of the files that
+// kept the save's text.
+TEST(WriteNcFile, ASaveWhoseRollBackCannotEndNeverSaysNothingWasSaved) {
+    test::TempDir tmp;
+    const fs::path dir = tmp.path() / "nc", records = tmp.path() / "records";
+    MakeFiles(dir, {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+                    {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+                    {"PROG2.spf", "G01X2.\r\nM99\r\n"}});
+    fs::create_directories(records);
+    platform::SetFileSetRecordFolder(records);
+    Lines lines;
+    const NcStoreOptions opt = LoadMpf(dir / "PROG.MPF", lines);
+    lines = {"O1",     "PROG1", "PROG2", "M30",    "",       "(*001)",
+             "G01X3.", "M99",   "",      "(*002)", "G01X4.", "M99"};
+    platform::ScriptedPrompt prompt;
+    {
+        test::FailingRename failing("PROG2.spf", "PROG1.spf");
+        EXPECT_FALSE(WriteNcFile(dir / "PROG.MPF", lines, opt, &prompt).ok);
+    }
+    platform::SetFileSetRecordFolder({});
+    ASSERT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X3.\r\nM99\r\n");
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    const std::string& told = prompt.asked[0].text;
+    EXPECT_EQ(told.find("Nothing was saved"), std::string::npos) << told;
+    EXPECT_NE(told.find((dir / "PROG2.spf").string()), std::string::npos) << told;
+    EXPECT_NE(told.find((dir / "PROG1.spf").string()), std::string::npos) << told;
+}
+
 // A disk too full for every new file stops the save before any file changes: each file's new
 // bytes are written beside it first, and only once all are there do they take the files'
 // places. Before, PROG1.spf took its new text and the disk filled at PROG2.spf: the files on
