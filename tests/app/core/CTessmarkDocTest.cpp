@@ -883,11 +883,14 @@ TEST_F(DocFixture, ASaveWritesEveryFileOrNone) {
 // A save writes where the program was read from, or where the user chose. With the stick that
 // PROG.MPF and PROG1..PROG20 were read from taken out (its mount point left empty), Save writes
 // nothing, says so naming the folder, and the document stays changed, its log carrying the disk;
-// with the stick back it writes every file. Save As into the empty mount point writes there (the
-// user chose it), and the document's disk is then the one it was saved on: a plain save there
-// writes, and with the stick back in its place writes nothing. A Save As into another folder and
-// a new program (saved here into the empty mount point) are saved as before. Before, Save wrote
-// every file into the empty mount point, where the stick, put back, hid them.
+// with the stick back it writes every file. Save As onto the program's own name, as the dialog
+// offers it, is that save: with the stick out it writes nothing, says so and keeps the changes.
+// Save As under another name into the empty mount point writes there (the user chose it), and
+// the document's disk is then the one it was saved on: a plain save there writes, and with the
+// stick back in its place writes nothing. A Save As into another folder and a new program (saved
+// here into the empty mount point) are saved as before. Before, Save wrote every file into the
+// empty mount point, where the stick, put back, hid them; and Save As onto the program's own name
+// still did so, its title losing its mark.
 TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
     const auto read = test::StickProgram(20), edited = test::StickProgram(20, true);
     test::FoldersAreDisks disks;
@@ -921,18 +924,30 @@ TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
     EXPECT_EQ(save(main, false, ""), 1);
     EXPECT_EQ(test::Entries(stick), test::FolderMap(edited.begin(), edited.end()));
 
+    // Save As onto its own name is a save of the program.
     test::TakeStickOut(stick);
-    EXPECT_EQ(save(main, true, ""), 1);
-    EXPECT_EQ(test::Entries(stick), test::FolderMap(edited.begin(), edited.end()));
-    EXPECT_EQ(save(main, false, ""), 1);
+    EXPECT_EQ(save(main, true, test::ReadFromAnotherDisk(stick)), 0);
+    EXPECT_TRUE(fs::is_empty(stick));
     test::PutStickBack(stick);
-    EXPECT_EQ(save(main, false, test::ReadFromAnotherDisk(stick)), 0);
 
     const fs::path other = tmp.path() / "other" / "PROG.MPF";
     fs::create_directories(other.parent_path());
     EXPECT_EQ(save(other, true, ""), 1);
     EXPECT_EQ(save(other, false, ""), 1);
     EXPECT_EQ(test::Entries(other.parent_path()), test::FolderMap(edited.begin(), edited.end()));
+
+    const fs::path beneath = stick / "NEW.MPF";
+    std::string renamed;
+    for (int n = 1; n <= 10; ++n)
+        renamed += "PROG" + std::to_string(n) + " -> NEW" + std::to_string(n) + "\n";
+    test::TakeStickOut(stick);
+    EXPECT_EQ(
+        save(beneath, true,
+             FillMessage(AppMessage(kMsgCallsRenamed), {beneath.string(), renamed + "...\n"})),
+        1);
+    EXPECT_EQ(save(beneath, false, ""), 1);
+    test::PutStickBack(stick);
+    EXPECT_EQ(save(beneath, false, test::ReadFromAnotherDisk(stick)), 0);
 
     doc->OnNewDocument();
     doc->ReplaceLinesFromEditor({"O5", "M30"});
@@ -1859,49 +1874,63 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
     EXPECT_TRUE(prompt.asked.empty());
 }
 
-// A Save As onto the program's own file under another name of its folder (alias, a link to the
-// folder nc) is a save of the program: with the stick that its linked main file leads to taken out,
-// it writes nothing and names the link and the folder it leads into, as a Save As onto nc does;
-// with the stick back it writes through the link and the document keeps its name. Before, Save As
-// alias/PROG.MPF (or alias/a.nc) wrote the text into the stick's empty mount point with no message.
+// A Save As onto the program's own file, under its own name as the dialog offers it or under
+// another name of its folder (alias, a link to the folder that holds it), is a save of the program:
+// with the stick its files lie on taken out (the main file linked onto it, or the program at the
+// stick's root), it writes nothing and names the folder, and the link where there is one, as a
+// plain save does, and the document keeps its changes; with the stick back it writes through the
+// link and the document keeps its name. Before, Save As alias/PROG.MPF (or alias/a.nc) wrote the
+// text into the stick's empty mount point with no message; and of the program at the stick's
+// root, Save As onto its own name did, its title losing its mark.
 TEST_F(DocFixture, ASaveAsOntoItsOwnFileByAnotherNameIsASaveOfTheProgram) {
     using Files = std::vector<std::pair<std::string, std::string>>;
     struct Case {
-        Files read, saved;  // the first file is the main file, the one linked onto the stick
+        Files read, saved;   // the first file is the main file
+        bool linked = true;  // the main file linked onto the stick; else the program lies on it
     };
     const Case cases[] = {
         {test::StickProgram(2), test::StickProgram(2, true)},
         {{{"a.nc", "O1\r\nG01X1.\r\nM30\r\n"}}, {{"a.nc", "O2\r\nG01X1.5\r\nM30\r\n"}}},
+        {test::StickProgram(2), test::StickProgram(2, true), false},
     };
     test::FoldersAreDisks disks;
     int number = 0;
     for (const Case& c : cases) {
         const std::string linked = c.read[0].first;
-        SCOPED_TRACE(linked);
-        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
-                       alias = tmp.path() / ("alias" + std::to_string(number)),
-                       stick = tmp.path() / ("stick" + std::to_string(number)), main = nc / linked;
-        test::MakeLinkedProgram(nc, stick, c.read, linked);
+        SCOPED_TRACE(linked + (c.linked ? ", linked" : ", on the stick"));
+        ++number;
+        const fs::path stick = tmp.path() / ("stick" + std::to_string(number)),
+                       nc = c.linked ? tmp.path() / ("nc" + std::to_string(number)) : stick,
+                       alias = tmp.path() / ("alias" + std::to_string(number)), main = nc / linked;
+        if (c.linked)
+            test::MakeLinkedProgram(nc, stick, c.read, linked);
+        else
+            for (const auto& [name, bytes] : c.read) test::WriteFile(stick / name, bytes);
         fs::create_directory_symlink(nc, alias);
         ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
         Lines edited = doc->Lines;
         test::EditStickProgram(edited);
         doc->ReplaceLinesFromEditor(edited);
 
-        test::TakeStickOut(stick);
-        prompt.asked.clear();
-        EXPECT_EQ(doc->OnSaveDocument((alias / linked).string(), true), 0);
-        ASSERT_EQ(prompt.asked.size(), 1u);
-        EXPECT_EQ(prompt.asked[0].text, test::LinkReadFromAnotherDisk(main));
-        EXPECT_TRUE(fs::is_empty(stick));
-        EXPECT_TRUE(doc->IsModified());
+        for (const fs::path& named : {main, alias / linked}) {
+            SCOPED_TRACE(named.string());
+            test::TakeStickOut(stick);
+            prompt.asked.clear();
+            EXPECT_EQ(doc->OnSaveDocument(named.string(), true), 0);
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, c.linked ? test::LinkReadFromAnotherDisk(main)
+                                                     : test::ReadFromAnotherDisk(stick));
+            EXPECT_TRUE(fs::is_empty(stick));
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->GetPathName(), main.string());
+            test::PutStickBack(stick);
+        }
 
-        test::PutStickBack(stick);
         prompt.asked.clear();
         EXPECT_EQ(doc->OnSaveDocument((alias / linked).string(), true), 1);
         EXPECT_TRUE(prompt.asked.empty());
         EXPECT_EQ(doc->GetPathName(), main.string());
-        EXPECT_TRUE(fs::is_symlink(main));
+        EXPECT_EQ(fs::is_symlink(main), c.linked);
         for (const auto& [name, bytes] : c.saved) EXPECT_EQ(test::ReadFile(nc / name), bytes);
     }
 }
