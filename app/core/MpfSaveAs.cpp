@@ -257,24 +257,31 @@ std::vector<TakenCall> CallsTakenOver(const fs::path& to, const std::vector<fs::
                                       const platform::FileIdentity& own,
                                       platform::FolderFilesAnyCase& folder, bool ignorePercent) {
     std::vector<TakenCall> taken;
+    // The written files by their names in any case, and those names in order, to find the ones
+    // that a program's name begins.
     std::unordered_map<std::string, size_t> byFolded;
-    std::set<std::string> folded;
+    std::set<std::string, std::less<>> inOrder;
     for (size_t i = 0; i < written.size(); ++i) {
         std::string name = platform::FoldedName(written[i].filename().string());
         // A call names a file "<line>.spf" only.
         if (!name.ends_with(".spf")) continue;
         byFolded.emplace(name, i);
-        folded.insert(std::move(name));
+        inOrder.insert(std::move(name));
     }
-    if (folded.empty()) return taken;
+    if (inOrder.empty()) return taken;
     const fs::path dir = to.parent_path();
     // Listed once; the look-ups below add nothing to it.
     for (const std::string& name : folder.FileNames()) {
+        // A main program "<stem>.MPF" in any case; the rest of a folder of thousands of
+        // sub-program files is passed over by its name alone.
+        constexpr std::string_view kMpf = ".mpf";
+        if (name.size() <= kMpf.size()) continue;
+        const std::string folded = platform::FoldedName(name);
+        if (!folded.ends_with(kMpf)) continue;
+        const std::string_view stem(folded.data(), folded.size() - kMpf.size());
+        const auto next = inOrder.lower_bound(stem);
+        if (next == inOrder.end() || !next->starts_with(stem)) continue;
         const fs::path program = dir / name;
-        const std::string stem = platform::FoldedName(program.stem().string());
-        if (stem.empty() || !IsMpfPath(program)) continue;
-        const auto next = folded.lower_bound(stem);
-        if (next == folded.end() || !next->starts_with(stem)) continue;
         const platform::FileIdentity id = platform::IdentityOf(program);
         if (id == target) continue;
         for (const std::string& call : CalledSubProgramFiles(program, ignorePercent, folder)) {
