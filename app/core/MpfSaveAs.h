@@ -73,7 +73,8 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const std::filesystem::path& from,
                                        const std::vector<std::string>& lines,
                                        const NcStoreOptions& options, bool ignorePercent);
 
-// Tells the refusal, or asks the question: true where the save may go on (no prompt: No).
+// Tells the refusal, or asks the questions (otherPrograms, then question): true where the save may
+// go on (no prompt: No).
 bool MayWriteMpfSaveAs(const MpfSaveAs& saveAs, platform::UserPrompt* prompt);
 
 // The message that tells which calls were renamed (29165): "<old> -> <new>" each on its own line,
