@@ -133,6 +133,21 @@ void BM_MpfSaveAsPlan(benchmark::State& state) {
     });
 }
 
+// The same under a name the old one begins (PROG2.MPF beside PROG.MPF): the calls of the old
+// program, which could read the new files, are read once too (its main file and every
+// sub-program file its open merges).
+void BM_MpfSaveAsPlanUnderANameTheOldOneBegins(benchmark::State& state) {
+    bench::TimeGrowth(state, [](int count) {
+        MpfFolder f(count);
+        std::optional<MpfSaveAs> as;
+        const double seconds = bench::Seconds([&] {
+            as = PlanMpfSaveAs(f.Main(), f.folder.path() / "PROG2.MPF", f.lines, f.options, false);
+        });
+        if (!as || as->knownSubPrograms.size() != size_t(count)) std::abort();
+        return seconds;
+    });
+}
+
 // What every start, open and save pays for the finishing of cut-short saves where none is: the
 // record folder (its lock alone) looked at once.
 void BM_StartWithNoRecord(benchmark::State& state) {
@@ -152,6 +167,7 @@ BENCHMARK(BM_MpfSaveAllChanged)->Apply(Sizes)->Repetitions(3);
 BENCHMARK(BM_MpfSaveUnflushed)->Apply(Sizes);
 BENCHMARK(BM_MpfSavePlan)->Apply(Sizes);
 BENCHMARK(BM_MpfSaveAsPlan)->Apply(Sizes);
+BENCHMARK(BM_MpfSaveAsPlanUnderANameTheOldOneBegins)->Apply(Sizes);
 
 }  // namespace
 

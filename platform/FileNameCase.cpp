@@ -52,12 +52,16 @@ void FolderFilesAnyCase::List() {
         const bool folder = it->is_directory(typeEc);
         entries_.insert(name);
         if (folder) continue;
+        fileNames_.push_back(name);
         // std::string orders by unsigned bytes, so the choice does not depend on the listing.
         std::string& first = files_[FoldedName(name)];
         if (first.empty() || name < first) first = std::move(name);
     }
     // A listing cut short by an error finds nothing in another case.
-    if (ec) files_.clear();
+    if (ec) {
+        files_.clear();
+        fileNames_.clear();
+    }
 }
 
 fs::path FolderFilesAnyCase::Find(std::string_view fileName) {
@@ -84,6 +88,22 @@ fs::path FolderFilesAnyCase::Find(std::string_view fileName) {
     if (entries_.count(std::string(fileName))) return named;
     const auto at = files_.find(FoldedName(fileName));
     return at == files_.end() ? named : folder_ / at->second;
+}
+
+const std::vector<std::string>& FolderFilesAnyCase::FileNames() {
+    if (!listed_) List();
+    return fileNames_;
+}
+
+bool FolderFilesAnyCase::Lists(std::string_view name) {
+    if (!listed_) List();
+    return entries_.count(std::string(name)) > 0;
+}
+
+std::string_view FolderFilesAnyCase::FirstInAnyCase(std::string_view fileName) {
+    if (!listed_) List();
+    const auto at = files_.find(FoldedName(fileName));
+    return at == files_.end() ? std::string_view() : std::string_view(at->second);
 }
 
 fs::path FindFileAnyCase(const fs::path& named) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace platform {
 
@@ -39,6 +40,13 @@ class FolderFilesAnyCase {
 public:
     explicit FolderFilesAnyCase(std::filesystem::path folder);
     std::filesystem::path Find(std::string_view fileName);
+    // From the folder's listing (made now, where Find has not made it yet): the names of its
+    // files (no folders), in no order; whether it lists exactly this name (which Find then
+    // takes, whatever stands there); and the name Find takes for a file name it does not list,
+    // the first file name in byte order that equals it ignoring case (empty where none does).
+    const std::vector<std::string>& FileNames();
+    bool Lists(std::string_view name);
+    std::string_view FirstInAnyCase(std::string_view fileName);
 
 private:
     void List();
@@ -48,6 +56,7 @@ private:
     int shared_ = -1;  // SpellingsShareIdentity of the folder, once asked
     int lookups_ = 0;
     std::unordered_set<std::string> entries_;  // every name of the listing, exactly
+    std::vector<std::string> fileNames_;       // those that are no folders
     // The first file name in byte order of each name with its ASCII letters in lower case.
     std::unordered_map<std::string, std::string> files_;
 };

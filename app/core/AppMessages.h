@@ -92,6 +92,8 @@ enum AppMessageId : int {
     kMsgReopenShowsFromLine = 29183,
     kMsgTextEndsHere = 29184,
     kMsgSaveAsIntoFileOfOldProgram = 29185,
+    kMsgFileOfProgramOfSameName = 29190,
+    kMsgAskFilesOfOtherPrograms = 29191,
     kMsgNewFileNotLookedAt = 29205,
 };
 

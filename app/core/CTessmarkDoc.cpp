@@ -246,9 +246,13 @@ int CTessmarkDoc::Store(const std::string& path, const std::string& backup, bool
 
 int CTessmarkDoc::OnSaveDocument(const std::string& named, bool chosen) {
     // The program's own file under another name is a save of the program: it keeps its name, and
-    // its files and the disks they were read from stay the ones it writes.
+    // its files and the disks they were read from stay the ones it writes. So is its own name
+    // where no file is there (its stick taken out): the user chose the program, not the empty
+    // mount point its folder now is, which a put-back stick would hide.
     const std::string& program = pathName_.empty() ? recoveredFrom_ : pathName_;
-    const std::string path = chosen && IsFileOf(program, named) ? program : named;
+    const bool own = chosen && IsFileOf(program, named);
+    const std::string path = own ? program : named;
+    chosen = chosen && !own;
     // A file the user may not write is refused whole by the store (no backup, no sub-program
     // file), after it says so of a save that could not be finished over its files.
     // The backup is asked for: the file is not replaced without it (the store says why).

@@ -113,13 +113,14 @@ public:
     // sub-program file (20107), two sections of one file (29125), or a folder that now lies on
     // another disk than the one the program's files were read from (29160, 29161). chosen: the
     // user picked path (Save As), which is written wherever it lies; the program's own file under
-    // another name (a link to its folder, another case where the file system folds cases) is a
-    // plain save of the program. After a save the program's disk is the one its folder lies on
-    // then. A Save As of an .MPF program into another file, and of any text into an .MPF file,
-    // writes what PlanMpfSaveAs plans (its calls renamed with their files, or its text whole in a
-    // file that is no main program); once every file is written the document takes that text and
-    // name (a main program or none, as the file is), its elements are made again and the renamed
-    // calls are told (29165).
+    // another name (a link to its folder, another case where the file system folds cases), or
+    // under its own name where the file is missing (a stick taken out), is a plain save of the
+    // program, held to the disks its files were read from. After a save the program's disk is the
+    // one its folder lies on then. A Save As of an .MPF program into another file, and of any text
+    // into an .MPF file, writes what PlanMpfSaveAs plans (its calls renamed with their files, or
+    // its text whole in a file that is no main program); once every file is written the document
+    // takes that text and name (a main program or none, as the file is), its elements are made
+    // again and the renamed calls are told (29165).
     int OnSaveDocument(const std::string& path, bool chosen = false);
     // The question before the document is closed or replaced; false cancels. After the DDE
     // command CLOSE only Yes and No are offered and the close always goes on.

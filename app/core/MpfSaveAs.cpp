@@ -2,9 +2,11 @@
 #include "app/core/MpfSaveAs.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "app/core/AppMessages.h"
@@ -217,6 +219,110 @@ std::optional<size_t> ShownLinesOfWhole(const fs::path& to, const std::vector<st
     return shown;
 }
 
+// A call of a main program of the folder a Save As writes into that would read a file the Save As
+// writes.
+struct TakenCall {
+    size_t written;    // the file, of those the Save As writes
+    fs::path program;  // the main program whose call it is
+    std::string call;  // the calling line, as the name of its file gives it
+    bool old = false;  // the program is the one the text was read from
+};
+
+// Whether a call that names the file name call (in folder, as the disk holds it now) reads file
+// once the Save As has written it: its own spelling where the folder holds that, else the first
+// name in byte order that equals it ignoring case (platform::FolderFilesAnyCase), a new file
+// taking its place among them as any other; on a file system that folds case, that name may be
+// file in another spelling.
+bool ReadsWrittenFile(const std::string& call, const fs::path& file,
+                      platform::FolderFilesAnyCase& folder) {
+    const std::string name = file.filename().string();
+    if (call == name) return true;
+    auto same = [&](std::string_view other) {
+        const platform::FileIdentity id = platform::IdentityOf(file.parent_path() / other);
+        return id.exists && id == platform::IdentityOf(file);
+    };
+    if (folder.Lists(call)) return same(call);
+    const std::string_view first = folder.FirstInAnyCase(call);
+    return first.empty() || name < first || first == name || same(first);
+}
+
+// The calls of the main programs of to's folder (to itself aside, whose program the Save As
+// replaces) that would read one of written, the files the Save As writes there, once they are
+// written. Only a program whose name begins the name of one of those files (ignoring case) can
+// call it: only such programs are read (each once, its calls looked up in the one listing of the
+// folder), so that a folder of many programs and thousands of sub-program files costs no more
+// than those few opens.
+std::vector<TakenCall> CallsTakenOver(const fs::path& to, const std::vector<fs::path>& written,
+                                      const platform::FileIdentity& target,
+                                      const platform::FileIdentity& own,
+                                      platform::FolderFilesAnyCase& folder, bool ignorePercent) {
+    std::vector<TakenCall> taken;
+    // The written files by their names in any case, and those names in order, to find the ones
+    // that a program's name begins.
+    std::unordered_map<std::string, size_t> byFolded;
+    std::set<std::string, std::less<>> inOrder;
+    for (size_t i = 0; i < written.size(); ++i) {
+        std::string name = platform::FoldedName(written[i].filename().string());
+        // A call names a file "<line>.spf" only.
+        if (!name.ends_with(".spf")) continue;
+        byFolded.emplace(name, i);
+        inOrder.insert(std::move(name));
+    }
+    if (inOrder.empty()) return taken;
+    const fs::path dir = to.parent_path();
+    // Listed once; the look-ups below add nothing to it.
+    for (const std::string& name : folder.FileNames()) {
+        // A main program "<stem>.MPF" in any case; the rest of a folder of thousands of
+        // sub-program files is passed over by its name alone.
+        constexpr std::string_view kMpf = ".mpf";
+        if (name.size() <= kMpf.size()) continue;
+        const std::string folded = platform::FoldedName(name);
+        if (!folded.ends_with(kMpf)) continue;
+        const std::string_view stem(folded.data(), folded.size() - kMpf.size());
+        const auto next = inOrder.lower_bound(stem);
+        if (next == inOrder.end() || !next->starts_with(stem)) continue;
+        const fs::path program = dir / name;
+        const platform::FileIdentity id = platform::IdentityOf(program);
+        if (id == target) continue;
+        for (const std::string& call : CalledSubProgramFiles(program, ignorePercent, folder)) {
+            const auto at = byFolded.find(platform::FoldedName(call));
+            if (at == byFolded.end() || !ReadsWrittenFile(call, written[at->second], folder))
+                continue;
+            // The name of a sub-program file ends with ".spf".
+            taken.push_back({at->second, program, call.substr(0, call.size() - 4), id == own});
+        }
+    }
+    return taken;
+}
+
+// Why a Save As into to may not write the files written, or the question before it does: where a
+// call of the program the text was read from (own) would read one of them, the refusal that tells
+// (fromsRefusal, given the index of that file); where a call of another program of that folder
+// would, whose name differs from to's only in case (which the machines take for one program),
+// 29190; else the question that names each such file, call and program (29191). Both empty where no
+// call would read one.
+std::pair<std::string, std::string> OtherProgramsCheck(
+    const fs::path& to, const std::vector<fs::path>& written, const platform::FileIdentity& target,
+    const platform::FileIdentity& own, platform::FolderFilesAnyCase& folder, bool ignorePercent,
+    const std::function<std::string(size_t)>& fromsRefusal) {
+    const std::vector<TakenCall> taken =
+        CallsTakenOver(to, written, target, own, folder, ignorePercent);
+    for (const TakenCall& t : taken)
+        if (t.old) return {fromsRefusal(t.written), {}};
+    const std::string name = platform::FoldedName(to.stem().string());
+    for (const TakenCall& t : taken)
+        if (platform::FoldedName(t.program.stem().string()) == name)
+            return {FillMessage(AppMessage(kMsgFileOfProgramOfSameName),
+                                {written[t.written].string(), t.program.string(), t.call}),
+                    {}};
+    if (taken.empty()) return {};
+    std::vector<std::string> items;
+    for (const TakenCall& t : taken)
+        items.push_back(t.call + " (" + t.program.string() + ") -> " + written[t.written].string());
+    return {{},
+            FillMessage(AppMessage(kMsgAskFilesOfOtherPrograms), {to.string(), ListText(items)})};
+}
+
 }  // namespace
 
 void MpfSaveAs::ApplyTo(NcStoreOptions& options) const {
@@ -251,9 +357,17 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
             return as;
         }
     }
+    platform::FolderFilesAnyCase folder(to.parent_path());
     if (!toMain) {
         // No open reads it as a main program: the sections stay in its text, and no
-        // sub-program file is written or removed.
+        // sub-program file is written or removed. Its name may still be one that a call of a
+        // program beside it reads.
+        std::tie(as.refusal, as.otherPrograms) =
+            OtherProgramsCheck(to, {to}, target, own, folder, ignorePercent, [&](size_t) {
+                return FillMessage(AppMessage(kMsgSaveAsIntoFileOfOldProgram),
+                                   {to.string(), from.string(), to.string()});
+            });
+        if (!as.refusal.empty()) return as;
         NcStoreOptions whole = options;
         as.ApplyTo(whole);
         if (const std::optional<size_t> shown = ShownLinesOfWhole(to, lines, whole, ignorePercent))
@@ -291,7 +405,6 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
     std::set<std::string_view> markers;
     for (size_t row = SectionsStart(to, text); row < text.size(); ++row)
         if (StartsWith(text[row], "(*")) markers.insert(text[row]);
-    platform::FolderFilesAnyCase folder(to.parent_path());
     // A text that was no main program knows no sub-programs: its sections are those the open of
     // to takes them for.
     const std::vector<NcSubProgram> inText =
@@ -305,49 +418,31 @@ std::optional<MpfSaveAs> PlanMpfSaveAs(const fs::path& from, const fs::path& to,
         NcSubProgram& sub = as.knownSubPrograms.emplace_back(k);
         sub.MoveTo(std::move(file));
     }
-    // Nor a file beside them that a call of that program would take for its own: its look-up
-    // takes the call's own spelling, else the first name in byte order that equals it ignoring
-    // case (PROG1.spf before prog1.SPF, which "Prog1" in Prog.MPF was read from).
-    platform::FolderFilesAnyCase oldFolder(from.parent_path());
-    const platform::FileIdentity oldFolderId = platform::IdentityOf(platform::FolderOf(from));
-    // The old program's calls by their folded file names, looked up once each: a program of
-    // thousands of sub-programs is checked in one pass.
-    std::unordered_multimap<std::string, std::string> oldCalls;
-    for (const NcSubProgram& k : options.knownSubPrograms) {
-        std::string called = SubProgramFileName(oldName + k.suffix);
-        oldCalls.emplace(platform::FoldedName(called), std::move(called));
-    }
-    fs::path lastFolder;
-    bool inOldFolder = false;
-    auto takesOldCall = [&](const fs::path& file) {
-        const fs::path folder = platform::FolderOf(file);
-        if (folder != lastFolder) {
-            lastFolder = folder;
-            inOldFolder = platform::IdentityOf(folder) == oldFolderId;
-        }
-        if (!inOldFolder) return false;
-        const std::string name = file.filename().string();
-        const auto [begin, end] = oldCalls.equal_range(platform::FoldedName(name));
-        for (auto at = begin; at != end; ++at) {
-            const std::string& called = at->second;
-            const fs::path found = oldFolder.Find(called);
-            std::error_code ec;
-            const bool there = fs::exists(fs::symlink_status(found, ec));
-            if (there && found.filename() == called) continue;
-            if (!there || name < found.filename().string()) return true;
-        }
-        return false;
-    };
     NcStoreOptions store = options;
     as.ApplyTo(store);
     const NcStorePlan plan = PlanNcStore(to, text, store);
+    auto intoFileOfFrom = [&](size_t i) {
+        return FillMessage(
+            AppMessage(kMsgSectionIntoFileOfOldProgram),
+            {plan.subFiles[i].path.string(), from.string(), plan.subPrograms[i].marker});
+    };
     for (size_t i = 0; i < plan.subFiles.size(); ++i)
-        if (oldFile(plan.subFiles[i].path) || takesOldCall(plan.subFiles[i].path)) {
-            as.refusal = FillMessage(
-                AppMessage(kMsgSectionIntoFileOfOldProgram),
-                {plan.subFiles[i].path.string(), from.string(), plan.subPrograms[i].marker});
+        if (oldFile(plan.subFiles[i].path)) {
+            as.refusal = intoFileOfFrom(i);
             return as;
         }
+    // Nor a file that a call of that program, or of another beside the new one, would read: its
+    // look-up takes the call's own spelling, else the first name in byte order that equals it
+    // ignoring case, and a call that found no file finds the one the Save As makes. (A plan the
+    // store refuses writes nothing, and says why.)
+    if (!plan.refused && !plan.clash) {
+        std::vector<fs::path> written;
+        written.reserve(plan.subFiles.size());
+        for (const NcFileWrite& w : plan.subFiles) written.push_back(w.path);
+        std::tie(as.refusal, as.otherPrograms) =
+            OtherProgramsCheck(to, written, target, own, folder, ignorePercent, intoFileOfFrom);
+        if (!as.refusal.empty()) return as;
+    }
     // The program opened again must show what the window shows: what it would show otherwise is
     // asked about first. Of a text that was no main program, the calls by the new name are the
     // ones the user makes it a main program for.
@@ -364,9 +459,12 @@ bool MayWriteMpfSaveAs(const MpfSaveAs& saveAs, platform::UserPrompt* prompt) {
         if (prompt) prompt->Message(saveAs.refusal, PromptIcon::Error, PromptButtons::Ok);
         return false;
     }
-    return saveAs.question.empty() ||
-           (prompt && prompt->Message(saveAs.question, PromptIcon::Warning,
-                                      PromptButtons::YesNoDefaultNo) == PromptAnswer::Yes);
+    auto yes = [&](const std::string& question) {
+        return question.empty() ||
+               (prompt && prompt->Message(question, PromptIcon::Warning,
+                                          PromptButtons::YesNoDefaultNo) == PromptAnswer::Yes);
+    };
+    return yes(saveAs.otherPrograms) && yes(saveAs.question);
 }
 
 std::string RenamedCallsMessage(const MpfSaveAs& saveAs, const fs::path& to) {

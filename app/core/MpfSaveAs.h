@@ -34,6 +34,9 @@ struct MpfSaveAs {
     std::string refusal;
     // The question before anything is written (Yes saves); empty where there is none.
     std::string question;
+    // The question that comes first: files that other programs of the folder read as their own
+    // (29191; Yes goes on to question).
+    std::string otherPrograms;
 
     // The store's options for this text: the main-program split and the known sub-programs.
     void ApplyTo(NcStoreOptions& options) const;
@@ -58,14 +61,20 @@ struct MpfSaveAs {
 // renames nothing, and its sections are those the open of to takes them for.
 // Into a file that is no .MPF main program, the text goes whole into that file; where the next
 // open of it would show fewer lines ("%" rule unless ignorePercent), that is asked about (29169).
-// A file beside from's that a call of from would take in place of its own (its name in another
-// case, which from's look-up finds first) counts as a file of from: from opens as before.
+// No file is written that a call of a main program of to's folder reads, or would read once it is
+// there (its look-up takes the call's own spelling, else the first name in byte order that equals
+// it ignoring case; a call that found no file finds the new one): for a call of from, that is
+// refused (29167; 29185 for a file that is no main program), so that from opens as before; for one
+// of another program whose name differs from to's only in case (which the machines take for one
+// name), too (29190); for one of any other, the user is asked first, told each file, call and
+// program (otherPrograms, 29191).
 std::optional<MpfSaveAs> PlanMpfSaveAs(const std::filesystem::path& from,
                                        const std::filesystem::path& to,
                                        const std::vector<std::string>& lines,
                                        const NcStoreOptions& options, bool ignorePercent);
 
-// Tells the refusal, or asks the question: true where the save may go on (no prompt: No).
+// Tells the refusal, or asks the questions (otherPrograms, then question): true where the save may
+// go on (no prompt: No).
 bool MayWriteMpfSaveAs(const MpfSaveAs& saveAs, platform::UserPrompt* prompt);
 
 // The message that tells which calls were renamed (29165): "<old> -> <new>" each on its own line,

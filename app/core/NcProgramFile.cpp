@@ -343,6 +343,29 @@ std::vector<NcSubProgram> MergeFrom(const fs::path& mainPath, std::vector<std::s
     return merged;
 }
 
+// The sub-program files of a main program's folder as the disk holds them, found through a
+// listing that the look-ups of other programs share, each name looked up kept.
+class CalledFiles {
+public:
+    CalledFiles(platform::FolderFilesAnyCase& folder, std::vector<std::string>& names)
+        : folder_(folder), names_(names) {}
+    fs::path Find(std::string_view fileName) {
+        names_.emplace_back(fileName);
+        return folder_.Find(fileName);
+    }
+    std::optional<std::string> DiskOf(const fs::path&) { return std::nullopt; }
+    std::optional<std::string_view> Read(const fs::path& file) {
+        read_ = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
+        if (!read_.ok()) return std::nullopt;
+        return std::string_view(read_.bytes);
+    }
+
+private:
+    platform::FolderFilesAnyCase& folder_;
+    std::vector<std::string>& names_;
+    platform::FileReadResult read_;
+};
+
 }  // namespace
 
 size_t SectionsStart(const fs::path& mainPath, const std::vector<std::string>& lines) {
@@ -429,6 +452,16 @@ std::vector<NcSubProgram> MergeSubPrograms(const fs::path& mainPath,
                                            NcFileFrame* frame) {
     GivenFiles files(mainPath, given);
     return MergeFrom(mainPath, lines, frame, nullptr, files);
+}
+
+std::vector<std::string> CalledSubProgramFiles(const fs::path& mainPath, bool ignorePercent,
+                                               platform::FolderFilesAnyCase& folder) {
+    std::vector<std::string> names;
+    std::optional<NcLoadResult> read = ReadNcFile(mainPath, ignorePercent);
+    if (!read) return names;
+    CalledFiles files(folder, names);
+    MergeFrom(mainPath, read->lines, &read->frame, nullptr, files);
+    return names;
 }
 
 std::vector<NcSubProgram> SubProgramsInText(const fs::path& mainPath,

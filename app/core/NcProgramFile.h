@@ -11,6 +11,10 @@
 
 #include "platform/UserPrompt.h"
 
+namespace platform {
+class FolderFilesAnyCase;
+}
+
 // Lines longer than this are kept whole, but the machine's own buffers hold no more.
 inline constexpr size_t kNcLineWarnLength = 127;
 
@@ -155,6 +159,15 @@ std::vector<NcSubProgram> MergeSubPrograms(const std::filesystem::path& mainPath
                                            std::vector<std::string>& lines,
                                            const std::vector<NcFileBytes>& given,
                                            NcFileFrame* frame = nullptr);
+
+// The names of the files that the calls of the .MPF main program mainPath name, as its open
+// follows them (MergeSubPrograms): each number's first calling line, in the main file as read
+// (ReadNcFile) and in the sub-program files that the open merges, whether or not a file of that
+// name is there. folder: the listing of mainPath's folder, which the look-ups of the programs of
+// one folder share. Nothing where the main file cannot be read.
+std::vector<std::string> CalledSubProgramFiles(const std::filesystem::path& mainPath,
+                                               bool ignorePercent,
+                                               platform::FolderFilesAnyCase& folder);
 
 // The sub-programs that a text merged from mainPath holds, as MergeSubPrograms recorded them,
 // found from the text alone (a recovered text whose files were not read): each first calling

@@ -453,13 +453,22 @@ NcCommitResult CommitNcStore(const NcStorePlan& plan, const std::vector<NcFileCh
             if (disk && folders.insert(folder.native()).second) files.HoldFolder(folder, *disk);
         };
         hold(platform::FolderOf(plan.mainFile.path), held->folder);
-        // A file held to the folder's disk lies in it, or leads onto that disk as the check
-        // found: only a link onto another disk needs the folder it leads into held as well.
+        // A link onto another disk needs the folder it leads into held as well.
         for (size_t i = 0; i < held->files.size(); ++i)
             if (held->files[i] != held->folder)
                 hold(platform::FolderOf(platform::FileToReplace(
                          i == 0 ? plan.mainFile.path : plan.subFiles[i - 1].path)),
                      held->files[i]);
+        // So does a link into another folder of the folder's disk that the set writes through
+        // (or guards): held from the check, not from the set's first step there, by when another
+        // stick may stand in the place of the one checked.
+        auto holdLinked = [&](const fs::path& file, size_t i) {
+            if (i < held->files.size() && held->files[i] == held->folder)
+                hold(platform::FolderOf(platform::FileToReplace(file)), held->files[i]);
+        };
+        for (const NcFileChange& c : changes)
+            if (c.kind != Kind::Stale) holdLinked(c.path, c.kind == Kind::Main ? 0 : c.index + 1);
+        if (main) holdLinked(main->path, 0);
     }
     // Each staged file's change, and whether it is that change's copy.
     std::vector<std::pair<size_t, bool>> staged;

@@ -182,7 +182,8 @@ struct NcCommitResult {
 // check found it (main), where it is no change, must still be so. When a file or copy cannot be
 // written (a full disk) or put in place, or a file changed or went since the check, no file and
 // no copy changes.
-// With held, every folder the set writes in is held to its disk from the check to its last step
+// With held, every folder the set writes in (also one that a file's link leads into, on the disk
+// of the program's folder or not) is held to its disk from the check to its last step
 // (platform::FileSetWrite::HoldFolder): where one goes away meanwhile (a stick taken out), nothing
 // more is made, renamed or removed there, and unfinished names it (away) with what the set keeps
 // there until the disk is back.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,14 @@ TEST(FindFileAnyCase, ExactNameFirstElseFirstOtherCaseElseAsWritten) {
         FolderFilesAnyCase many(tmp.path());
         for (int i = 0; i < 40; ++i) many.Find("name " + std::to_string(i));
         EXPECT_EQ(many.Find(c.named), tmp.path() / c.found) << c.named;
+        // Its listing tells the same: the name where it lists it, else the first in any case.
+        FolderFilesAnyCase listed(tmp.path());
+        const std::string first(listed.FirstInAnyCase(c.named));
+        EXPECT_EQ(listed.Lists(c.named) || first.empty() ? c.named : first, c.found) << c.named;
+        std::vector<std::string> names = listed.FileNames(), files = c.files;
+        std::sort(names.begin(), names.end());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(names, files);
     }
 }
 

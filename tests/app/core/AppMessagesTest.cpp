@@ -77,6 +77,9 @@ TEST(AppMessages, EveryMessageHasBothLanguages) {
         kMsgReopenLeavesSections,
         kMsgReopenShowsFromLine,
         kMsgTextEndsHere,
+        kMsgSaveAsIntoFileOfOldProgram,
+        kMsgFileOfProgramOfSameName,
+        kMsgAskFilesOfOtherPrograms,
     };
     platform::StringTable table;
     ASSERT_TRUE(table.Load(platform::DefaultStringTablePath()));

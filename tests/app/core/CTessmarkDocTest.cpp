@@ -883,11 +883,14 @@ TEST_F(DocFixture, ASaveWritesEveryFileOrNone) {
 // A save writes where the program was read from, or where the user chose. With the stick that
 // PROG.MPF and PROG1..PROG20 were read from taken out (its mount point left empty), Save writes
 // nothing, says so naming the folder, and the document stays changed, its log carrying the disk;
-// with the stick back it writes every file. Save As into the empty mount point writes there (the
-// user chose it), and the document's disk is then the one it was saved on: a plain save there
-// writes, and with the stick back in its place writes nothing. A Save As into another folder and
-// a new program (saved here into the empty mount point) are saved as before. Before, Save wrote
-// every file into the empty mount point, where the stick, put back, hid them.
+// with the stick back it writes every file. Save As onto the program's own name, as the dialog
+// offers it, is that save: with the stick out it writes nothing, says so and keeps the changes.
+// Save As under another name into the empty mount point writes there (the user chose it), and
+// the document's disk is then the one it was saved on: a plain save there writes, and with the
+// stick back in its place writes nothing. A Save As into another folder and a new program (saved
+// here into the empty mount point) are saved as before. Before, Save wrote every file into the
+// empty mount point, where the stick, put back, hid them; and Save As onto the program's own name
+// still did so, its title losing its mark.
 TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
     const auto read = test::StickProgram(20), edited = test::StickProgram(20, true);
     test::FoldersAreDisks disks;
@@ -921,18 +924,30 @@ TEST_F(DocFixture, ASaveWritesWhereTheProgramWasReadFromOrWhereTheUserChose) {
     EXPECT_EQ(save(main, false, ""), 1);
     EXPECT_EQ(test::Entries(stick), test::FolderMap(edited.begin(), edited.end()));
 
+    // Save As onto its own name is a save of the program.
     test::TakeStickOut(stick);
-    EXPECT_EQ(save(main, true, ""), 1);
-    EXPECT_EQ(test::Entries(stick), test::FolderMap(edited.begin(), edited.end()));
-    EXPECT_EQ(save(main, false, ""), 1);
+    EXPECT_EQ(save(main, true, test::ReadFromAnotherDisk(stick)), 0);
+    EXPECT_TRUE(fs::is_empty(stick));
     test::PutStickBack(stick);
-    EXPECT_EQ(save(main, false, test::ReadFromAnotherDisk(stick)), 0);
 
     const fs::path other = tmp.path() / "other" / "PROG.MPF";
     fs::create_directories(other.parent_path());
     EXPECT_EQ(save(other, true, ""), 1);
     EXPECT_EQ(save(other, false, ""), 1);
     EXPECT_EQ(test::Entries(other.parent_path()), test::FolderMap(edited.begin(), edited.end()));
+
+    const fs::path beneath = stick / "NEW.MPF";
+    std::string renamed;
+    for (int n = 1; n <= 10; ++n)
+        renamed += "PROG" + std::to_string(n) + " -> NEW" + std::to_string(n) + "\n";
+    test::TakeStickOut(stick);
+    EXPECT_EQ(
+        save(beneath, true,
+             FillMessage(AppMessage(kMsgCallsRenamed), {beneath.string(), renamed + "...\n"})),
+        1);
+    EXPECT_EQ(save(beneath, false, ""), 1);
+    test::PutStickBack(stick);
+    EXPECT_EQ(save(beneath, false, test::ReadFromAnotherDisk(stick)), 0);
 
     doc->OnNewDocument();
     doc->ReplaceLinesFromEditor({"O5", "M30"});
@@ -1306,8 +1321,12 @@ TEST_F(DocFixture, ASaveAsUnderAnotherNameCallsItsSubProgramsByThatName) {
 // (a call of PROG7, which had no file, renamed NEW7 in a folder that holds NEW7.spf; a line NEWS
 // that starts with the new name only), declined (29168); a name that is a sub-program file of the
 // old program under another name, the main file's (a symbolic link to PROG1.spf) or a plain
-// file's (a hard link to PROG2.spf) (29185). Before, the text went through such a name into the
-// old program's file, and the message said that program's files were unchanged.
+// file's (a hard link to PROG2.spf) (29185); files that another program of the folder it is saved
+// into calls, where its name differs from the new one only in case (PROG.MPF beside prog.MPF)
+// (29190), or declined where it does not (PRO.MPF, whose PRO11 and PRO12 the sections of PRO1.MPF
+// would take) (29191). Before, the text went through such a name into the old program's file, and
+// the message said that program's files were unchanged; the sections went into the files of the
+// other program, after a question that named no program or none at all.
 TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
     const fs::path other = tmp.path() / "other";
     struct Case {
@@ -1399,6 +1418,28 @@ TEST_F(DocFixture, ASaveAsThatCannotBeMadeOrIsDeclinedChangesNothing) {
          },
          dir / "PROG2.spf",
          false},
+        {"a program of the same name in another case in that folder",
+         two,
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG2\r\nM30\r\n"},
+          {"PROG1.spf", "G01X1.\r\nM99\r\n"},
+          {"PROG2.spf", "G01X2.\r\nM99\r\n"}},
+         other / "prog.MPF",
+         [&] {
+             return FillMessage(
+                 AppMessage(kMsgFileOfProgramOfSameName),
+                 {(other / "PROG1.spf").string(), (other / "PROG.MPF").string(), "PROG1"});
+         }},
+        {"a program in that folder whose calls would read the new files, declined",
+         two,
+         {{"PRO.MPF", "O1\r\nPRO11\r\nPRO12\r\nM30\r\n"}, {"PRO11.spf", "G01X11.\r\nM99\r\n"}},
+         other / "PRO1.MPF",
+         [&] {
+             const std::string program = " (" + (other / "PRO.MPF").string() + ") -> ";
+             return FillMessage(AppMessage(kMsgAskFilesOfOtherPrograms),
+                                {(other / "PRO1.MPF").string(),
+                                 "PRO11" + program + (other / "PRO11.spf").string() + "\nPRO12" +
+                                     program + (other / "PRO12.spf").string() + "\n"});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1833,49 +1874,63 @@ TEST_F(DocFixture, AProgramOfAnUnfinishedSaveIsReadWithAWarningAndNotSavedOver) 
     EXPECT_TRUE(prompt.asked.empty());
 }
 
-// A Save As onto the program's own file under another name of its folder (alias, a link to the
-// folder nc) is a save of the program: with the stick that its linked main file leads to taken out,
-// it writes nothing and names the link and the folder it leads into, as a Save As onto nc does;
-// with the stick back it writes through the link and the document keeps its name. Before, Save As
-// alias/PROG.MPF (or alias/a.nc) wrote the text into the stick's empty mount point with no message.
+// A Save As onto the program's own file, under its own name as the dialog offers it or under
+// another name of its folder (alias, a link to the folder that holds it), is a save of the program:
+// with the stick its files lie on taken out (the main file linked onto it, or the program at the
+// stick's root), it writes nothing and names the folder, and the link where there is one, as a
+// plain save does, and the document keeps its changes; with the stick back it writes through the
+// link and the document keeps its name. Before, Save As alias/PROG.MPF (or alias/a.nc) wrote the
+// text into the stick's empty mount point with no message; and of the program at the stick's
+// root, Save As onto its own name did, its title losing its mark.
 TEST_F(DocFixture, ASaveAsOntoItsOwnFileByAnotherNameIsASaveOfTheProgram) {
     using Files = std::vector<std::pair<std::string, std::string>>;
     struct Case {
-        Files read, saved;  // the first file is the main file, the one linked onto the stick
+        Files read, saved;   // the first file is the main file
+        bool linked = true;  // the main file linked onto the stick; else the program lies on it
     };
     const Case cases[] = {
         {test::StickProgram(2), test::StickProgram(2, true)},
         {{{"a.nc", "O1\r\nG01X1.\r\nM30\r\n"}}, {{"a.nc", "O2\r\nG01X1.5\r\nM30\r\n"}}},
+        {test::StickProgram(2), test::StickProgram(2, true), false},
     };
     test::FoldersAreDisks disks;
     int number = 0;
     for (const Case& c : cases) {
         const std::string linked = c.read[0].first;
-        SCOPED_TRACE(linked);
-        const fs::path nc = tmp.path() / ("nc" + std::to_string(++number)),
-                       alias = tmp.path() / ("alias" + std::to_string(number)),
-                       stick = tmp.path() / ("stick" + std::to_string(number)), main = nc / linked;
-        test::MakeLinkedProgram(nc, stick, c.read, linked);
+        SCOPED_TRACE(linked + (c.linked ? ", linked" : ", on the stick"));
+        ++number;
+        const fs::path stick = tmp.path() / ("stick" + std::to_string(number)),
+                       nc = c.linked ? tmp.path() / ("nc" + std::to_string(number)) : stick,
+                       alias = tmp.path() / ("alias" + std::to_string(number)), main = nc / linked;
+        if (c.linked)
+            test::MakeLinkedProgram(nc, stick, c.read, linked);
+        else
+            for (const auto& [name, bytes] : c.read) test::WriteFile(stick / name, bytes);
         fs::create_directory_symlink(nc, alias);
         ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
         Lines edited = doc->Lines;
         test::EditStickProgram(edited);
         doc->ReplaceLinesFromEditor(edited);
 
-        test::TakeStickOut(stick);
-        prompt.asked.clear();
-        EXPECT_EQ(doc->OnSaveDocument((alias / linked).string(), true), 0);
-        ASSERT_EQ(prompt.asked.size(), 1u);
-        EXPECT_EQ(prompt.asked[0].text, test::LinkReadFromAnotherDisk(main));
-        EXPECT_TRUE(fs::is_empty(stick));
-        EXPECT_TRUE(doc->IsModified());
+        for (const fs::path& named : {main, alias / linked}) {
+            SCOPED_TRACE(named.string());
+            test::TakeStickOut(stick);
+            prompt.asked.clear();
+            EXPECT_EQ(doc->OnSaveDocument(named.string(), true), 0);
+            ASSERT_EQ(prompt.asked.size(), 1u);
+            EXPECT_EQ(prompt.asked[0].text, c.linked ? test::LinkReadFromAnotherDisk(main)
+                                                     : test::ReadFromAnotherDisk(stick));
+            EXPECT_TRUE(fs::is_empty(stick));
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(doc->GetPathName(), main.string());
+            test::PutStickBack(stick);
+        }
 
-        test::PutStickBack(stick);
         prompt.asked.clear();
         EXPECT_EQ(doc->OnSaveDocument((alias / linked).string(), true), 1);
         EXPECT_TRUE(prompt.asked.empty());
         EXPECT_EQ(doc->GetPathName(), main.string());
-        EXPECT_TRUE(fs::is_symlink(main));
+        EXPECT_EQ(fs::is_symlink(main), c.linked);
         for (const auto& [name, bytes] : c.saved) EXPECT_EQ(test::ReadFile(nc / name), bytes);
     }
 }
@@ -2062,44 +2117,120 @@ TEST_F(DocFixture, OnAFatStickTheNamesOfOneFileInAnyCaseAreThatFile) {
                                {"PROG11.spf", "G01X11.5\r\nM99\r\n"}}));
 }
 
-// Two programs whose names differ only in case, in one folder of a file system that keeps case: a
-// Save As of Prog.MPF (its call Prog1 read from prog1.SPF) as PROG.MPF is refused, since the
-// look-up of Prog1 would take the new PROG1.spf, which sorts first, in place of prog1.SPF; where
-// the call's own spelling is a file (Prog1.spf), that stays its file, and the Save As writes
-// PROG1.spf. Before, the Save As wrote PROG1.spf: Prog.MPF then opened with the new program's
-// section, and its next save wrote into PROG1.spf while prog1.SPF went stale.
+// A Save As of an edited program writes no file that a call of the program it was read from, in
+// the folder it writes into, would read once the file is there: opened again, that program shows
+// what it showed before, or the Save As is refused (29167; 29185 for a plain file) and writes
+// nothing.
+// - Two programs whose names differ only in case, in one folder of a file system that keeps case:
+//   Prog.MPF (its call Prog1 read from prog1.SPF) saved as PROG.MPF is refused, since the look-up
+//   of Prog1 would take the new PROG1.spf, which sorts first, in place of prog1.SPF; where the
+//   call's own spelling is a file (Prog1.spf), that stays its file, and the Save As writes
+//   PROG1.spf.
+// - The look-up takes the call's own spelling first: Prog.MPF (Prog1 read from PROG1.SPF) saved as
+//   Prog.mpf would write Prog1.spf; saved as Prog2.MPF, with a call Prog21 read from PROG21.SPF,
+//   its section 1 would go into Prog21.spf.
+// - A call that had no file: PROG1.MPF calls PROG12 (no file) and PROG112; saved as PROG.MPF, the
+//   section of PROG112 would go into PROG12.spf (and so where the calls are Prog12 and Prog112,
+//   whose look-up finds PROG12.spf in any case). So too P.MPF, a line PROG1 among its calls, saved
+//   as PROG.MPF; and PROG.MPF, a call PROG7 without a file, saved whole as PROG7.spf.
+// Before, the Save As wrote that file: the old program then opened with the new program's section
+// (or text), and its next save wrote into that file while its own went stale.
 TEST_F(DocFixture, ASaveAsWritesNoFileThatACallOfTheOldProgramWouldTakeForItsOwn) {
     struct Case {
-        const char* own;  // the file of Prog.MPF's call Prog1
-        bool refused;
+        const char* name;
+        test::FolderMap program;            // in dir
+        const char* main;                   // the old program, of program
+        const char* target;                 // in dir
+        std::function<std::string()> told;  // the refusal; null: saved
     };
-    const Case cases[] = {{"prog1.SPF", true}, {"Prog1.spf", false}};
+    const std::string one = "G01X1.\r\nM99\r\n";
+    auto refused = [&](const char* file, const char* main, const char* marker) {
+        return [=, this] {
+            return FillMessage(AppMessage(kMsgSectionIntoFileOfOldProgram),
+                               {(dir / file).string(), (dir / main).string(), marker});
+        };
+    };
+    const Case cases[] = {
+        {"another case that sorts first",
+         {{"Prog.MPF", "O1\r\nProg1\r\nM30\r\n"}, {"prog1.SPF", one}},
+         "Prog.MPF",
+         "PROG.MPF",
+         refused("PROG1.spf", "Prog.MPF", "(*001)")},
+        {"the call's own spelling a file",
+         {{"Prog.MPF", "O1\r\nProg1\r\nM30\r\n"}, {"Prog1.spf", one}},
+         "Prog.MPF",
+         "PROG.MPF",
+         nullptr},
+        {"the call's own spelling, the same name",
+         {{"Prog.MPF", "O1\r\nProg1\r\nM30\r\n"}, {"PROG1.SPF", one}},
+         "Prog.MPF",
+         "Prog.mpf",
+         refused("Prog1.spf", "Prog.MPF", "(*001)")},
+        {"the call's own spelling, a name the old one begins",
+         {{"Prog.MPF", "O1\r\nProg1\r\nProg21\r\nM30\r\n"},
+          {"PROG1.SPF", one},
+          {"PROG21.SPF", "G01X21.\r\nM99\r\n"}},
+         "Prog.MPF",
+         "Prog2.MPF",
+         refused("Prog21.spf", "Prog.MPF", "(*001)")},
+        {"a call without a file",
+         {{"PROG1.MPF", "O1\r\nPROG12\r\nPROG112\r\nM30\r\n"}, {"PROG112.spf", one}},
+         "PROG1.MPF",
+         "PROG.MPF",
+         refused("PROG12.spf", "PROG1.MPF", "(*012)")},
+        {"a call without a file, in another case than the new file",
+         {{"Prog1.MPF", "O1\r\nProg12\r\nProg112\r\nM30\r\n"}, {"Prog112.spf", one}},
+         "Prog1.MPF",
+         "PROG.MPF",
+         refused("PROG12.spf", "Prog1.MPF", "(*012)")},
+        {"a line that starts with the old name and calls no file",
+         {{"P.MPF", "O1\r\nP1\r\nPROG1\r\nM30\r\n"}, {"P1.spf", one}},
+         "P.MPF",
+         "PROG.MPF",
+         refused("PROG1.spf", "P.MPF", "(*001)")},
+        {"the whole text under the name of a call without a file",
+         {{"PROG.MPF", "O1\r\nPROG1\r\nPROG7\r\nM30\r\n"}, {"PROG1.spf", one}},
+         "PROG.MPF",
+         "PROG7.spf",
+         [&] {
+             return FillMessage(AppMessage(kMsgSaveAsIntoFileOfOldProgram),
+                                {(dir / "PROG7.spf").string(), (dir / "PROG.MPF").string(),
+                                 (dir / "PROG7.spf").string()});
+         }},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.own);
+        SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        const fs::path main = dir / "Prog.MPF", target = dir / "PROG.MPF";
-        test::WriteFile(main, "O1\r\nProg1\r\nM30\r\n");
-        test::WriteFile(dir / c.own, "G01X1.\r\nM99\r\n");
+        for (const auto& [name, bytes] : c.program) test::WriteFile(dir / name, bytes);
+        const fs::path main = dir / c.main, target = dir / c.target;
         ASSERT_EQ(doc->OnOpenDocument(main.string()), 1);
+        const Lines shown = doc->Lines;
+        const std::vector<fs::path> read = [&] {
+            std::vector<fs::path> paths;
+            for (const NcSubProgram& sub : doc->SubPrograms) paths.push_back(sub.path);
+            return paths;
+        }();
         Lines edited = doc->Lines;
-        edited.at(0) = "O2";
+        test::EditStickProgram(edited);
         doc->ReplaceLinesFromEditor(edited);
         const test::FolderMap before = test::Entries(dir);
         prompt.asked.clear();
-        EXPECT_EQ(doc->OnSaveDocument(target.string(), true), c.refused ? 0 : 1);
-        ASSERT_EQ(prompt.asked.size(), 1u);
-        if (c.refused) {
-            EXPECT_EQ(prompt.asked[0].text,
-                      FillMessage(AppMessage(kMsgSectionIntoFileOfOldProgram),
-                                  {(dir / "PROG1.spf").string(), main.string(), "(*001)"}));
+        EXPECT_EQ(doc->OnSaveDocument(target.string(), true), c.told ? 0 : 1);
+        if (c.told) {
+            std::vector<std::string> told;
+            for (const auto& asked : prompt.asked) told.push_back(asked.text);
+            EXPECT_EQ(told, Lines{c.told()});
             EXPECT_EQ(test::Entries(dir), before);
+            EXPECT_TRUE(doc->IsModified());
         } else {
-            EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.\r\nM99\r\n");
+            EXPECT_EQ(test::ReadFile(dir / "PROG1.spf"), "G01X1.5\r\nM99\r\n");
         }
-        // Prog.MPF opens with its own section.
+        // The old program opens as it showed before, with its own files.
         CTessmarkDoc again(Plain());
         ASSERT_EQ(again.OnOpenDocument(main.string()), 1);
-        ASSERT_EQ(again.SubPrograms.size(), 1u);
-        EXPECT_EQ(again.SubPrograms[0].path, dir / c.own);
+        EXPECT_EQ(again.Lines, shown);
+        std::vector<fs::path> reread;
+        for (const NcSubProgram& sub : again.SubPrograms) reread.push_back(sub.path);
+        EXPECT_EQ(reread, read);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "FatStick.h"
 #include "TempDir.h"
 #include "app/core/AppMessages.h"
 
@@ -179,5 +180,46 @@ TEST(MpfSaveAs, AWholeTextThatOpensEvenOneLineShortIsAskedAbout) {
         EXPECT_EQ(as->question, c.shown ? FillMessage(AppMessage(kMsgAskSaveWholeCutShort),
                                                       {to.string(), std::to_string(c.shown)})
                                         : std::string());
+    }
+}
+
+// A file that the call of another main program of the folder reads, or would read once it is
+// there, is asked about first, naming the call, its program and the file: OTHER.MPF calls OTHER1
+// (OTHER1.spf) and OTHER2 (no file), and a text saved whole as OTHER1.spf, or as Other2.spf (which
+// the look-up of OTHER2 finds in any case), would take their place. As other1.spf it is another
+// file beside OTHER1.spf, which the look-up of OTHER1 keeps, where the file system keeps case; on
+// a FAT stick it is OTHER1.spf.
+TEST(MpfSaveAs, AFileThatAnotherProgramOfItsFolderReadsIsAskedAboutFirst) {
+    struct Case {
+        const char* name;
+        const char* call;  // of OTHER.MPF that reads it
+        bool asked;        // where the file system keeps case; on the FAT stick always
+    };
+    const Case cases[] = {{"OTHER1.spf", "OTHER1", true},
+                          {"Other2.spf", "OTHER2", true},
+                          {"other1.spf", "OTHER1", false}};
+    test::TempDir tmp;
+    test::FatStick stick(1024);
+    const fs::path from = tmp.path() / "PROG.MPF";
+    NcStoreOptions options;
+    options.isMpf = true;
+    const Lines text = {"O1", "M30"};
+    for (const fs::path& dir : {tmp.path() / "nc", stick.path()}) {
+        if (dir == stick.path() && !stick.Mounted()) GTEST_SKIP() << stick.Why();
+        fs::create_directories(dir);
+        std::ofstream(dir / "OTHER.MPF") << "O1\r\nOTHER1\r\nOTHER2\r\nM30\r\n";
+        std::ofstream(dir / "OTHER1.spf") << "G01X1.\r\nM99\r\n";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(dir.string() + ": " + c.name);
+            const fs::path to = dir / c.name;
+            const std::optional<MpfSaveAs> as = PlanMpfSaveAs(from, to, text, options, false);
+            ASSERT_TRUE(as);
+            EXPECT_EQ(as->refusal, "");
+            const std::string asked = FillMessage(
+                AppMessage(kMsgAskFilesOfOtherPrograms),
+                {to.string(), std::string(c.call) + " (" + (dir / "OTHER.MPF").string() + ") -> " +
+                                  to.string() + "\n"});
+            EXPECT_EQ(as->otherPrograms, c.asked || dir == stick.path() ? asked : "");
+        }
     }
 }

@@ -1706,6 +1706,64 @@ TEST(WriteNcFile, AFileReadThroughALinkIsWrittenOnlyOnTheDiskItLeadsTo) {
     }
 }
 
+// A file whose name is a link into another folder of the disk the program's folder lies on is held
+// to that disk from the save's check to its last step, as a link onto another disk is: where
+// another stick of the same names (a copy of the program, its link too) takes the stick's place
+// after the check, the set makes no name on it, and the folder is told as gone. Here the program
+// is read through alias, a link to the stick's folder, and PROG1.spf leads to PROG1.keep beside
+// it, so that the folder the link leads into is the stick by another name (on a real stick,
+// nc/PROG1.spf leading into lib). Before, only a link onto another disk had its folder held: the
+// set took the second stick for that folder at its first step there and made its staged file on it.
+TEST(CommitNcStore, ALinkIntoAnotherFolderOfItsDiskIsHeldToThatDisk) {
+    using Call = test::DiskCallWatch::Call;
+    test::FoldersAreDisks disks;
+    test::TempDir tmp;
+    const fs::path stick = tmp.path() / "stick", alias = tmp.path() / "alias",
+                   main = alias / "PROG.MPF";
+    const Files read = test::StickProgram(2);
+    auto makeStick = [&] {
+        MakeFiles(stick, read);
+        fs::rename(stick / "PROG1.spf", stick / "PROG1.keep");
+        fs::create_symlink("PROG1.keep", stick / "PROG1.spf");
+    };
+    makeStick();
+    const auto onTheStick = FilesIn(stick);
+    fs::create_directory_symlink(stick, alias);
+    Lines lines;
+    const NcStoreOptions opt = EditedAsReadFromItsDisks(main, lines);
+    ASSERT_TRUE(opt.disk);
+    ASSERT_EQ(opt.knownSubPrograms.size(), 2u);
+    ASSERT_EQ(opt.knownSubPrograms[0].disk, opt.disk);
+    // As the save checks it, right before its set.
+    const NcStorePlan plan = PlanNcStore(main, lines, opt);
+    const NcStoreCheck check = CheckNcStore(plan);
+    ASSERT_EQ(check.refusal, "");
+    FileDisks first;
+    ASSERT_EQ(OtherDiskRefusal(plan, opt, first), "");
+    const NcStoreDisks held = StoreDisks(plan, opt, &first);
+
+    fs::rename(stick, test::OutOfItsPlace(stick));
+    makeStick();
+    int made = 0;
+    NcCommitResult commit;
+    {
+        test::DiskCallWatch watch([&](Call call, const char* path) {
+            if ((call == Call::Create || call == Call::Link) && path &&
+                fs::path(path).parent_path() == stick)
+                ++made;
+            return 0;
+        });
+        commit = CommitNcStore(plan, check.changes, &check.main, &held);
+    }
+    EXPECT_FALSE(commit.ok);
+    EXPECT_EQ(made, 0);
+    ASSERT_TRUE(commit.unfinished);
+    EXPECT_NE(std::find(commit.unfinished->away.begin(), commit.unfinished->away.end(), stick),
+              commit.unfinished->away.end());
+    EXPECT_EQ(FilesIn(stick), onTheStick);
+    EXPECT_EQ(FilesIn(test::OutOfItsPlace(stick)), onTheStick);
+}
+
 // The same with a real FAT stick, unmounted and mounted again from its image.
 TEST(WriteNcFile, AFileReadThroughALinkWaitsForItsFatStick) {
     for (const char* linked : {"PROG2.spf", "PROG.MPF"}) {

@@ -262,8 +262,10 @@ TEST_F(MainFrame, ContextMenuHoldsTheBarItems) {
 
 // Save writes only on the disk the program was read from, Save As where the user chose: with the
 // stick that PROG.MPF was read from taken out (its mount point left empty), Save says why, writes
-// nothing and the title keeps its mark; Save As into that folder writes there. Before, Save wrote
-// every file into the empty mount point without a word.
+// nothing and the title keeps its mark; so does Save As onto the program's own name, as the dialog
+// offers it, which is that save; Save As into that folder under another name writes there. Before,
+// Save wrote every file into the empty mount point without a word, and Save As onto the program's
+// own name still did, the title losing its mark.
 TEST_F(MainFrame, SaveWritesOnTheDiskTheProgramWasReadFromAndSaveAsWhereChosen) {
     test::FoldersAreDisks disks;
     const std::filesystem::path stick = dir_.path() / "stick", main = stick / "PROG.MPF";
@@ -277,10 +279,16 @@ TEST_F(MainFrame, SaveWritesOnTheDiskTheProgramWasReadFromAndSaveAsWhereChosen) 
     EXPECT_TRUE(Asked(test::ReadFromAnotherDisk(stick)));
     EXPECT_TRUE(std::filesystem::is_empty(stick));
     EXPECT_TRUE(Frame()->isWindowModified());
+    prompt_->asked.clear();
     prompt_->fileNames = {main.string()};
+    EXPECT_FALSE(app_->OnFileSaveAs());
+    EXPECT_TRUE(Asked(test::ReadFromAnotherDisk(stick)));
+    EXPECT_TRUE(std::filesystem::is_empty(stick));
+    EXPECT_TRUE(Frame()->isWindowModified());
+    prompt_->fileNames = {(stick / "NEW.MPF").string()};
     EXPECT_TRUE(app_->OnFileSaveAs());
-    EXPECT_EQ(test::ReadFile(main), "O2\r\nPROG1\r\nPROG2\r\nPROG3\r\nM30\r\n");
-    EXPECT_EQ(test::ReadFile(stick / "PROG3.spf"), "G01X3.\r\nM99\r\n");
+    EXPECT_EQ(test::ReadFile(stick / "NEW.MPF"), "O2\r\nNEW1\r\nNEW2\r\nNEW3\r\nM30\r\n");
+    EXPECT_EQ(test::ReadFile(stick / "NEW3.spf"), "G01X3.\r\nM99\r\n");
     EXPECT_FALSE(Frame()->isWindowModified());
 }
 
