@@ -117,35 +117,31 @@ void BM_MpfSavePlan(benchmark::State& state) {
     });
 }
 
-// A Save As under another name in the same folder, worked out before anything is written: the
-// calls renamed, the plan of the new files, and the open of the planned files that the window's
-// text is compared with (every section read from the plan, every name looked up in the folder).
+// The plan of a Save As of the program as name in its folder, worked out before anything is
+// written; unasked: a name that leaves nothing to ask.
+double SaveAsPlanSeconds(int count, const char* name, bool unasked) {
+    MpfFolder f(count);
+    std::optional<MpfSaveAs> as;
+    const double seconds = bench::Seconds(
+        [&] { as = PlanMpfSaveAs(f.Main(), f.folder.path() / name, f.lines, f.options, false); });
+    if (!as || (unasked && !as->question.empty()) || as->knownSubPrograms.size() != size_t(count))
+        std::abort();
+    return seconds;
+}
+
+// A Save As under another name in the same folder: the calls renamed, the plan of the new files,
+// and the open of the planned files that the window's text is compared with (every section read
+// from the plan, every name looked up in the folder).
 void BM_MpfSaveAsPlan(benchmark::State& state) {
-    bench::TimeGrowth(state, [](int count) {
-        MpfFolder f(count);
-        std::optional<MpfSaveAs> as;
-        const double seconds = bench::Seconds([&] {
-            as = PlanMpfSaveAs(f.Main(), f.folder.path() / "NEW.MPF", f.lines, f.options, false);
-        });
-        if (!as || !as->question.empty() || as->knownSubPrograms.size() != size_t(count))
-            std::abort();
-        return seconds;
-    });
+    bench::TimeGrowth(state, [](int count) { return SaveAsPlanSeconds(count, "NEW.MPF", true); });
 }
 
 // The same under a name the old one begins (PROG2.MPF beside PROG.MPF): the calls of the old
 // program, which could read the new files, are read once too (its main file and every
 // sub-program file its open merges).
 void BM_MpfSaveAsPlanUnderANameTheOldOneBegins(benchmark::State& state) {
-    bench::TimeGrowth(state, [](int count) {
-        MpfFolder f(count);
-        std::optional<MpfSaveAs> as;
-        const double seconds = bench::Seconds([&] {
-            as = PlanMpfSaveAs(f.Main(), f.folder.path() / "PROG2.MPF", f.lines, f.options, false);
-        });
-        if (!as || as->knownSubPrograms.size() != size_t(count)) std::abort();
-        return seconds;
-    });
+    bench::TimeGrowth(state,
+                      [](int count) { return SaveAsPlanSeconds(count, "PROG2.MPF", false); });
 }
 
 // What every start, open and save pays for the finishing of cut-short saves where none is: the

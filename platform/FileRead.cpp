@@ -20,8 +20,8 @@ FileReadResult ReadRegularFileIn(int folder, const std::filesystem::path& file, 
     FileReadResult result;
     // Non-blocking, so that a pipe or a terminal device cannot hold the program at open.
     const DiskSyncCalls calls = DiskCalls();
-    const int fd = calls.open(folder, NameIn(folder, file).c_str(),
-                              O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+    const int fd =
+        calls.open(folder, NameIn(folder, file), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0) {
         result.status = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG
                             ? FileReadStatus::Missing

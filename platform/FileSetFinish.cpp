@@ -99,15 +99,15 @@ public:
         Found f;
         if (name.empty()) return f;
         const int at = held_ ? held_->FdOf(name) : AT_FDCWD;
-        const std::string in = NameIn(at, name);
-        if (calls_.statName(at, in.c_str(), &f.st) != 0) {
+        const char* in = NameIn(at, name);
+        if (calls_.statName(at, in, &f.st) != 0) {
             Missed(f, name, errno);
             return f;
         }
         f.exists = true;
         if (S_ISLNK(f.st.st_mode)) {
             std::string text(size_t(f.st.st_size) + 1, '\0');
-            const ssize_t n = calls_.readLink(at, in.c_str(), text.data(), text.size());
+            const ssize_t n = calls_.readLink(at, in, text.data(), text.size());
             if (n < 0) {
                 Missed(f, name, errno);
                 return f;
@@ -115,8 +115,8 @@ public:
             text.resize(size_t(n));
             f.bytes = OldBytes{true, text.size(), ContentHash(text)};
         } else if (S_ISREG(f.st.st_mode)) {
-            const int fd = calls_.open(
-                at, in.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+            const int fd =
+                calls_.open(at, in, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
             if (fd < 0) {
                 Missed(f, name, errno);
                 return f;
@@ -483,7 +483,7 @@ std::vector<Orphan> FindOrphans(const Parsed& record, const fs::path& recordFold
             if (KeptForm(name) || StagedForm(name)) continue;
             struct stat st;
             const int at = look.FolderOf(l.folder / name);
-            if (DiskCalls().statName(at, NameIn(at, l.folder / name).c_str(), &st) == 0 &&
+            if (DiskCalls().statName(at, NameIn(at, l.folder / name), &st) == 0 &&
                 (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
                 ++inodes[st.st_ino];
         }
@@ -696,7 +696,7 @@ private:
     // elsewhere, is not named), or where its folder went away.
     bool Remove(const fs::path& name) {
         const int at = held_.FdOf(name);
-        if (Here(name) && calls_.unlink(at, NameIn(at, name).c_str()) == 0) return true;
+        if (Here(name) && calls_.unlink(at, NameIn(at, name)) == 0) return true;
         if (away_ || WentAway(name)) return false;
         if (errno == ENOENT) return true;
         const int error = errno;
@@ -792,8 +792,8 @@ private:
             }
             if (way == Way::Back && holdsNew) {
                 const int at = held_.FdOf(e.target);
-                if ((!Here(e.target) || calls_.rename(at, NameIn(at, e.kept).c_str(), at,
-                                                      NameIn(at, e.target).c_str()) != 0) &&
+                if ((!Here(e.target) ||
+                     calls_.rename(at, NameIn(at, e.kept), at, NameIn(at, e.target)) != 0) &&
                     !away_ && !WentAway(e.target))
                     Failed({e.target, e.kept, Holds::NewBytes}, errno);
                 return;

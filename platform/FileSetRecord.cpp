@@ -209,15 +209,15 @@ std::optional<bool> NameHolds(const fs::path& name, const OldBytes& bytes, int f
     const DiskSyncCalls calls = DiskCalls();
     struct stat st;
     if (name.empty()) return false;
-    const std::string at = NameIn(folder, name);
-    if (calls.statName(folder, at.c_str(), &st) != 0) {
+    const char* at = NameIn(folder, name);
+    if (calls.statName(folder, at, &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return false;
         return std::nullopt;
     }
     if (bytes.link) {
         if (!S_ISLNK(st.st_mode) || std::uint64_t(st.st_size) != bytes.size) return false;
         std::string text(bytes.size + 1, '\0');
-        const ssize_t n = calls.readLink(folder, at.c_str(), text.data(), text.size());
+        const ssize_t n = calls.readLink(folder, at, text.data(), text.size());
         if (n < 0) return std::nullopt;
         if (std::uint64_t(n) != bytes.size) return false;
         text.resize(size_t(n));
@@ -233,7 +233,7 @@ std::optional<bool> NameHolds(const fs::path& name, const OldBytes& bytes, int f
 NotRestoredFile::Holds HoldsNow(const fs::path& file, const OldBytes* newBytes, int folder) {
     using Holds = NotRestoredFile::Holds;
     struct stat st;
-    if (DiskCalls().statName(folder, NameIn(folder, file).c_str(), &st) != 0)
+    if (DiskCalls().statName(folder, NameIn(folder, file), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? Holds::Gone : Holds::Unknown;
     if (S_ISLNK(st.st_mode)) return Holds::Link;
     if (!S_ISREG(st.st_mode)) return Holds::NotAFile;
@@ -244,11 +244,11 @@ NotRestoredFile::Holds HoldsNow(const fs::path& file, const OldBytes* newBytes, 
 
 bool setrecord::MoveToFreeName(const fs::path& from, const fs::path& to, int folder) {
     const DiskSyncCalls calls = DiskCalls();
-    const std::string source = NameIn(folder, from), name = NameIn(folder, to);
-    if (calls.renameNoReplace(folder, source.c_str(), folder, name.c_str()) == 0) return true;
+    const char* source = NameIn(folder, from);
+    const char* name = NameIn(folder, to);
+    if (calls.renameNoReplace(folder, source, folder, name) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    if (calls.link(folder, source.c_str(), folder, name.c_str()) == 0)
-        return calls.unlink(folder, source.c_str()) == 0;
+    if (calls.link(folder, source, folder, name) == 0) return calls.unlink(folder, source) == 0;
     if (errno == EEXIST) return false;
     const FileReadResult read = ReadRegularFileIn(folder, from, kDocumentFileLimit);
     if (!read.ok()) {
@@ -259,7 +259,7 @@ bool setrecord::MoveToFreeName(const fs::path& from, const fs::path& to, int fol
     if (!copy) return false;
     if (!copy->Write(read.bytes) || !copy->Seal(from, true)) return false;
     copy->Keep();
-    return calls.unlink(folder, source.c_str()) == 0;
+    return calls.unlink(folder, source) == 0;
 }
 
 std::optional<fs::path> MoveInSight(FileSetRecord* record, size_t entry, const fs::path& target,
@@ -273,7 +273,7 @@ std::optional<fs::path> MoveInSight(FileSetRecord* record, size_t entry, const f
             name = TempFile::FreshName(FolderOf(target), "Morv", ".bak");
         if (ofTheSet && ofTheSet(name)) continue;
         struct stat st;
-        if (calls.statName(folder, NameIn(folder, name).c_str(), &st) == 0) continue;
+        if (calls.statName(folder, NameIn(folder, name), &st) == 0) continue;
         if (errno != ENOENT) return std::nullopt;
         if (record && !record->InSight(entry, target, name)) return std::nullopt;
         // A file made at the name since it was looked at keeps its bytes: the next name is tried.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/ContentHash.h"
@@ -177,8 +178,11 @@ std::vector<FileSetWrite::NotRestored> FileSetWrite::KeptAway(const std::vector<
         // there, but those the set itself put in place, renamed back or removed there, and
         // flushed there, before it went.
         if (std::optional<std::vector<NotRestored>> names = HiddenNamesOf(record_->Path(), away)) {
+            std::unordered_set<std::string> gone;
+            for (const GoneName& g : gone_)
+                if (g.flushed) gone.insert(g.name);
             std::erase_if(*names, [&](const NotRestored& n) {
-                return gone_.count(n.kept.empty() ? n.file : n.kept) != 0;
+                return gone.count((n.kept.empty() ? n.file : n.kept).native()) != 0;
             });
             return std::move(*names);
         }
@@ -215,22 +219,18 @@ void FileSetWrite::Pending(NotRestored left, bool hidden, int error, const fs::p
 }
 
 void FileSetWrite::Gone(size_t folder, const fs::path& name) {
-    unflushedGone_.emplace_back(folder, name);
+    gone_.push_back({folder, name.native(), false});
 }
 
 void FileSetWrite::Flushed(size_t folder) {
-    std::erase_if(unflushedGone_, [&](const std::pair<size_t, fs::path>& g) {
-        if (g.first != folder) return false;
-        gone_.insert(g.second);
-        return true;
-    });
+    for (GoneName& g : gone_)
+        if (g.folder == folder) g.flushed = true;
 }
 
 bool FileSetWrite::Remove(const fs::path& name, size_t folder) {
     const Look look = held_.Check(folder);
     const int at = held_.Fd(folder);
-    const bool removed =
-        look == Look::Here && DiskCalls().unlink(at, NameIn(at, name).c_str()) == 0;
+    const bool removed = look == Look::Here && DiskCalls().unlink(at, NameIn(at, name)) == 0;
     // In a folder that went away the name stays, for the finishing that ends the set there.
     if (!removed && (look == Look::Away || (look == Look::Here && WentAway(folder)))) return false;
     if (removed || (look == Look::Here && errno == ENOENT)) {
@@ -353,11 +353,11 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
     // that fails in a folder that went away proves nothing, "no such file" least of all.
     auto failed = [&] { return WentAway(folder) ? Read::Away : Read::Failed; };
     const int at = held_.Fd(folder);
-    const std::string name = NameIn(at, target);
+    const char* name = NameIn(at, target);
     for (int tries = 0; tries < 3; ++tries) {
         struct stat st;
         // A file that cannot be examined is not known to be gone: its old bytes are not kept.
-        if (DiskCalls().statName(at, name.c_str(), &st) != 0) {
+        if (DiskCalls().statName(at, name, &st) != 0) {
             if (errno != ENOENT) return failed();
             if (WentAway(folder)) return Read::Away;
             o.existed = false;
@@ -365,7 +365,7 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
         }
         if (S_ISLNK(st.st_mode)) {
             bytes.assign(size_t(st.st_size) + 1, '\0');
-            const ssize_t n = ::readlinkat(at, name.c_str(), bytes.data(), bytes.size());
+            const ssize_t n = ::readlinkat(at, name, bytes.data(), bytes.size());
             if (n < 0 || size_t(n) == bytes.size()) continue;
             bytes.resize(size_t(n));
             o.existed = true;
@@ -377,7 +377,7 @@ FileSetWrite::Read FileSetWrite::ReadOld(const fs::path& target, const StillHold
             const FileReadResult through = ReadRegularFileIn(at, target, kDocumentFileLimit);
             return through.ok() && expected(&through.bytes) ? Read::Kept : Read::Changed;
         } else if (S_ISREG(st.st_mode)) {
-            const int fd = ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT || errno == ELOOP) continue;
                 return failed();
@@ -418,18 +418,18 @@ FileSetWrite::Read FileSetWrite::KeepOld(size_t index, OldFile& o) {
     }
     const DiskSyncCalls calls = DiskCalls();
     const int at = held_.Fd(s.folder);
-    const std::string target = NameIn(at, s.target);
+    const char* target = NameIn(at, s.target);
     // ".MorvXXXXXX.old": short, so that it fits wherever the file's own name does.
     for (int tries = 0; tries < 100; ++tries) {
         const fs::path kept = TempFile::FreshName(FolderOf(s.target), ".Morv", ".old");
         if (record_ && !record_->Kept(index, s.target, kept, o.bytes)) return Read::RecordFailed;
         if (const Look look = held_.Check(s.folder); look != Look::Here)
             return look == Look::Away ? Read::Away : Read::Failed;
-        const std::string keptName = NameIn(at, kept);
-        if (calls.link(at, target.c_str(), at, keptName.c_str()) == 0) {
+        const char* keptName = NameIn(at, kept);
+        if (calls.link(at, target, at, keptName) == 0) {
             o.kept = kept;
             struct stat linked;
-            if (::fstatat(at, keptName.c_str(), &linked, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(at, keptName, &linked, AT_SYMLINK_NOFOLLOW) != 0)
                 return WentAway(s.folder) ? Read::Away : Read::Failed;
             // The name holds the state that was read, else another took its place meanwhile. In
             // a folder that went away meanwhile it stays, with the record that names it.
@@ -498,7 +498,7 @@ std::optional<bool> FileSetWrite::StateUnchanged(const fs::path& target, const s
                                                  bool existed, size_t folder) {
     struct stat now;
     const int at = held_.Fd(folder);
-    if (::fstatat(at, NameIn(at, target).c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(at, NameIn(at, target), &now, AT_SYMLINK_NOFOLLOW) != 0) {
         if (WentAway(folder)) return std::nullopt;
         return errno == ENOENT && !existed;
     }
@@ -550,7 +550,7 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         std::optional<bool> holds;
         if (look == Look::Here) {
             struct stat now;
-            if (calls.statName(at, NameIn(at, s.target).c_str(), &now) == 0)
+            if (calls.statName(at, NameIn(at, s.target), &now) == 0)
                 holds = now.st_ino == s.stagedInode ? NameHolds(s.target, s.newBytes, at) : false;
             else if (errno == ENOENT || errno == ENOTDIR)
                 holds = false;
@@ -572,8 +572,8 @@ void FileSetWrite::Undo(size_t done, std::vector<OldFile>& old) {
         }
         if (ours) {
             const Look before = held_.Check(s.folder);
-            if (before == Look::Here && calls.rename(at, NameIn(at, o.kept).c_str(), at,
-                                                     NameIn(at, s.target).c_str()) == 0) {
+            if (before == Look::Here &&
+                calls.rename(at, NameIn(at, o.kept), at, NameIn(at, s.target)) == 0) {
                 Gone(s.folder, o.kept);
                 o.kept.clear();
                 continue;
@@ -681,8 +681,7 @@ bool FileSetWrite::Commit() {
         }
         if (!*same || !*guarded) break;
         const int at = held_.Fd(s.folder);
-        if (calls.rename(at, NameIn(at, s.temp->Path()).c_str(), at,
-                         NameIn(at, s.target).c_str()) != 0) {
+        if (calls.rename(at, NameIn(at, s.temp->Path()), at, NameIn(at, s.target)) != 0) {
             failedError_ = errno;
             if (WentAway(s.folder)) awayAt = done;
             break;

@@ -6,10 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/FileSetRecord.h"
@@ -209,10 +207,15 @@ private:
     std::vector<std::filesystem::path> changed_;
     std::vector<NotRestored> notRestored_;
     // Names of the set's own that no longer stand (staged files put in place, kept old bytes
-    // renamed back, moved in sight or removed, names removed), once their folder was flushed
-    // after it: a folder that went away before leaves them where they may still be.
-    std::set<std::filesystem::path> gone_;
-    std::vector<std::pair<size_t, std::filesystem::path>> unflushedGone_;  // its folder, the name
+    // renamed back, moved in sight or removed, names removed), in the order they went; only
+    // those whose folder was flushed after it are surely gone: a folder that went away before
+    // leaves the others where they may still be.
+    struct GoneName {
+        size_t folder = 0;
+        std::string name;
+        bool flushed = false;
+    };
+    std::vector<GoneName> gone_;
     bool flushFileSystem_ = false;  // files past the first few were staged unflushed
 };
 

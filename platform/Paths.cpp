@@ -105,8 +105,13 @@ int StatFileSystem(int fd) {
 }
 }  // namespace
 
-std::string NameIn(int folder, const fs::path& path) {
-    return folder == AT_FDCWD ? path.native() : path.filename().native();
+const char* NameIn(int folder, const fs::path& path) {
+    // The last part by its separator, within the path's own text: a set names many files, and a
+    // path's own split of its parts costs more than the call it names.
+    const std::string& whole = path.native();
+    if (folder == AT_FDCWD) return whole.c_str();
+    const size_t slash = whole.rfind('/');
+    return whole.c_str() + (slash == std::string::npos ? 0 : slash + 1);
 }
 
 DiskSyncCalls& CurrentDiskSyncCalls() {
@@ -197,7 +202,7 @@ std::optional<TempFile> TempFile::CreateBeside(const fs::path& target, std::stri
 }
 
 std::optional<TempFile> TempFile::CreateAt(const fs::path& path, int folder) {
-    const int fd = DiskCalls().createFile(folder, NameIn(folder, path).c_str());
+    const int fd = DiskCalls().createFile(folder, NameIn(folder, path));
     if (fd < 0) return std::nullopt;
     return TempFile(path, fd, folder);
 }
@@ -235,7 +240,7 @@ TempFile::~TempFile() {
 void TempFile::Discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!keep_ && !path_.empty()) DiskCalls().unlink(folder_, NameIn(folder_, path_).c_str());
+    if (!keep_ && !path_.empty()) DiskCalls().unlink(folder_, NameIn(folder_, path_));
     path_.clear();
 }
 
@@ -348,7 +353,7 @@ bool TempFile::Seal(const fs::path& target, bool flush) {
     if (path_.empty() || fd_ < 0) return false;
     mode_t mode;
     struct stat st;
-    if (::fstatat(folder_, NameIn(folder_, target).c_str(), &st, 0) == 0) {
+    if (::fstatat(folder_, NameIn(folder_, target), &st, 0) == 0) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
@@ -366,8 +371,7 @@ bool TempFile::CommitTo(const fs::path& target) {
     bool ok = !path_.empty() && (fd_ < 0 || Seal(target));
     const DiskSyncCalls& calls = CurrentDiskSyncCalls();
     if (ok)
-        ok = calls.rename(folder_, NameIn(folder_, path_).c_str(), folder_,
-                          NameIn(folder_, target).c_str()) == 0;
+        ok = calls.rename(folder_, NameIn(folder_, path_), folder_, NameIn(folder_, target)) == 0;
     if (ok) {
         keep_ = true;
         path_.clear();

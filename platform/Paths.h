@@ -96,8 +96,9 @@ struct DiskSyncCalls {
     int (*statFileSystem)(int fd) = nullptr;
 };
 // The name to give a call about path: its last part where folder is the descriptor of the
-// folder path lies in, else path as it stands (folder AT_FDCWD).
-std::string NameIn(int folder, const std::filesystem::path& path);
+// folder path lies in, else path as it stands (folder AT_FDCWD). Within path's own text: valid
+// while path is, and unchanged.
+const char* NameIn(int folder, const std::filesystem::path& path);
 // The calls in force: the system's unless a test has changed them.
 DiskSyncCalls& CurrentDiskSyncCalls();
 // The calls in force, with the system's own where a test left one unset.
