@@ -24,8 +24,8 @@ std::string KeyOf(const fs::path& folder) {
     return normal.native();
 }
 
-// A look at a folder's name that failed: a name that leads to nothing, or a disk that answers
-// as a dead one does, is no folder held; any other failure tells nothing.
+// A look at a folder's name that failed: a name that leads to nothing is no folder held; any
+// other failure tells nothing by itself (a dead disk is told by asking the disk).
 HeldFolders::Look Failed() {
     using Look = HeldFolders::Look;
     return errno == ENOENT || errno == ENOTDIR ? Look::Away : Look::Unknown;
