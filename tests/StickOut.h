@@ -53,7 +53,9 @@ public:
                       if (meanwhile_) meanwhile_();
                   }
                   if (call < DiskCallWatch::Call::Open) ++made_;
-                  // A name made there in the instant the stick went is the only one that may be.
+                  // The call it went before is told by the path the stick's place had when the
+                  // call began (a set's steps go to the folder it holds open, wherever that went:
+                  // what stands at the place afterwards is looked at by the test itself).
                   const bool makes =
                       call == DiskCallWatch::Call::Create || call == DiskCallWatch::Call::Link;
                   if (out_ && !pulledNow && makes && path &&
