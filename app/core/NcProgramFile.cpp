@@ -221,6 +221,14 @@ std::optional<SubProgramCall> CallOf(const std::string& line, const std::string&
     return SubProgramCall{number, line.substr(name.size()), folder.Find(SubProgramFileName(line))};
 }
 
+// A file's bytes, read whole into read (valid until its next read); nothing where it is no
+// regular file or cannot be read.
+std::optional<std::string_view> ReadInto(platform::FileReadResult& read, const fs::path& file) {
+    read = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
+    if (!read.ok()) return std::nullopt;
+    return std::string_view(read.bytes);
+}
+
 // The sub-program files of a main program's folder as the disk holds them.
 class DiskFiles {
 public:
@@ -229,12 +237,7 @@ public:
     // Where a save writes it, told before it is read: a stick changed meanwhile holds that save
     // back.
     std::optional<std::string> DiskOf(const fs::path& file) { return disks_.OfLink(file); }
-    // Its bytes; nothing where it is no regular file or cannot be read.
-    std::optional<std::string_view> Read(const fs::path& file) {
-        read_ = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
-        if (!read_.ok()) return std::nullopt;
-        return std::string_view(read_.bytes);
-    }
+    std::optional<std::string_view> Read(const fs::path& file) { return ReadInto(read_, file); }
 
 private:
     platform::FolderFilesAnyCase folder_;
@@ -354,11 +357,7 @@ public:
         return folder_.Find(fileName);
     }
     std::optional<std::string> DiskOf(const fs::path&) { return std::nullopt; }
-    std::optional<std::string_view> Read(const fs::path& file) {
-        read_ = platform::ReadRegularFile(file, platform::kDocumentFileLimit);
-        if (!read_.ok()) return std::nullopt;
-        return std::string_view(read_.bytes);
-    }
+    std::optional<std::string_view> Read(const fs::path& file) { return ReadInto(read_, file); }
 
 private:
     platform::FolderFilesAnyCase& folder_;
