@@ -277,10 +277,11 @@ bool StickSweepPoint(const test::StickLayout& layout, Op op, Pull how, int pullA
         how == Pull::Swapped ? StickFiles(program.stick) : test::FolderMap{};
 
     bool pulled = false;
-    // Where another stick was put in: whether it took the first one's device number, which it
-    // can only where nothing held the first one open (the operation had not yet looked at its
-    // disks); else an open folder of this process still lies on the first one.
-    bool tookItsNumber = false;
+    // Where another stick was put in: whether nothing of this process held the first one open
+    // then (the operation had not yet looked at its disks). Held, the first stick keeps its device
+    // number from any other; not held, the other may take it (or another mount of the machine
+    // took it first: the numbers tell nothing then).
+    bool swappedUnheld = false;
     auto pull = [&] {
         if (std::exchange(pulled, true)) return;
         if (how == Pull::Moved) return test::TakeStickOut(program.stick);
@@ -293,9 +294,9 @@ bool StickSweepPoint(const test::StickLayout& layout, Op op, Pull how, int pullA
         EXPECT_TRUE(fat->PutIn(other));
         struct stat now {};
         ::stat(program.stick.c_str(), &now);
-        tookItsNumber = now.st_dev == first.st_dev;
-        EXPECT_NE(tookItsNumber, test::FatStick::HeldOpen(mount))
-            << "the other stick took the first one's number though it is held, or neither";
+        swappedUnheld = !test::FatStick::HeldOpen(mount);
+        EXPECT_FALSE(!swappedUnheld && now.st_dev == first.st_dev)
+            << "the other stick took the number of the first one, which is held";
     };
     if (pullAfter < 0) prompt.atChangedFileQuestion = pull;
     int calls = 0, result = 0;
@@ -316,12 +317,12 @@ bool StickSweepPoint(const test::StickLayout& layout, Op op, Pull how, int pullA
             FinishCutShortSaves(records, &prompt);
         }
     }
-    // The other stick took the first one's number: the operation held neither when it went in.
-    // Either it had not looked at its disks yet (its question waited, or it had not begun): it
-    // took that stick for the one it was read from (the same names and bytes, under the same
-    // number, where a FUSE stick tells no volume) and ended on it as on that one. Or it had ended
-    // with the first one. Each stick is then as it was, or as the operation ends one.
-    const bool onTheOtherStick = pulled && tookItsNumber;
+    // The operation held neither stick when the other went in. Either it had not looked at its
+    // disks yet (its question waited, or it had not begun): it took that stick for the one it was
+    // read from (the same names and bytes, where a FUSE stick tells no volume) and ended on it as
+    // on that one. Or it had ended with the first one. Each stick is then as it was, or as the
+    // operation ends one.
+    const bool onTheOtherStick = pulled && swappedUnheld;
     auto asItWasOrEnded = [&](const char* which) {
         if (StickFiles(program.stick) == onTheOther) return;
         for (const fs::path& name : program.OtherNames(read))
